@@ -1,0 +1,38 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+
+void Component::SetEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (gameObject_) gameObject_->engine().SetComponentEnabled(*this, on);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroying_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return gameObject_->engine().StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineHandle h) {
+    if (h) gameObject_->engine().StopRoutine(h.id);
+}
+void Component::StopAllRoutines() { gameObject_->engine().StopAllRoutines(*this); }
+
+void Component::Invoke(const std::string& method, float delay, std::function<void()> call) {
+    gameObject_->engine().Invoke(*this, method, delay, std::move(call));
+}
+void Component::CancelInvoke(const std::string& method) { gameObject_->engine().CancelInvoke(*this, &method); }
+void Component::CancelInvoke() { gameObject_->engine().CancelInvoke(*this, nullptr); }
+bool Component::IsInvoking(const std::string& method) const {
+    return gameObject_->engine().IsInvoking(*this, method);
+}
+
+}  // namespace engine

@@ -1,0 +1,538 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+static Engine* g_current = nullptr;
+
+Engine::Engine() {
+    if (g_current) Log::Info("A second engine replaces the running one");
+    g_current = this;
+}
+
+Engine::~Engine() {
+    for (auto& o : objects_)
+        if (!o->transform().parent()) DestroyNow(*o);
+    CollectDead();
+    for (auto& r : routines_)
+        if (r && r->root) r->root.destroy();
+    routines_.clear();
+    systems_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::Current() { return *g_current; }
+bool Engine::Exists() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- objects and lifecycle
+
+GameObject& Engine::CreateObject(const std::string& name, Transform* parent) {
+    auto o = std::make_unique<GameObject>(*this, name);
+    GameObject& ref = *o;
+    objects_.push_back(std::move(o));
+    if (parent) ref.transform().SetParent(parent, false);
+    return ref;
+}
+
+GameObject& Engine::CreateTemplate(const std::string& name) {
+    GameObject& o = CreateObject(name, nullptr);
+    o.template_ = true;
+    return o;
+}
+
+bool Engine::Eligible(const Component* c, bool includeInactive) {
+    if (c->destroying_) return false;
+    const GameObject& o = *c->gameObject_;
+    if (o.isTemplate()) return false;
+    return includeInactive || o.activeInHierarchy();
+}
+
+void Engine::Attached(Component& c) {
+    components_.push_back(&c);
+    if (c.gameObject().activeInHierarchy()) {
+        Awaken(c);
+        if (c.enabled_) EnableNow(c);
+    }
+}
+
+void Engine::Awaken(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.Awake();
+}
+
+void Engine::EnableNow(Component& c) {
+    if (c.enabledCalled_ || c.destroying_) return;
+    c.enabledCalled_ = true;
+    if (!c.started_) startQueue_.push_back(&c);
+    c.OnEnable();
+}
+
+void Engine::DisableNow(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void Engine::Activated(GameObject& o) {
+    // Awake and OnEnable per object, parents before children; inactive children stay asleep.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        Awaken(c);
+        if (c.enabled_ && o.activeInHierarchy()) EnableNow(c);
+    }
+    auto children = o.transform().children();
+    for (Transform* t : children)
+        if (t->gameObject().activeSelf_) Activated(t->gameObject());
+}
+
+void Engine::Deactivated(GameObject& o) {
+    for (auto& c : o.components_) {
+        StopAllRoutines(*c);
+        DisableNow(*c);
+    }
+    auto children = o.transform().children();
+    for (Transform* t : children)
+        if (t->gameObject().activeSelf_) Deactivated(t->gameObject());
+}
+
+void Engine::SetComponentEnabled(Component& c, bool on) {
+    if (!c.gameObject().activeInHierarchy()) return;
+    if (on) {
+        Awaken(c);
+        EnableNow(c);
+    } else {
+        DisableNow(c);
+    }
+}
+
+// ---------------------------------------------------------------- instantiate
+
+namespace {
+class RefRemapper : public FieldVisitor {
+public:
+    explicit RefRemapper(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
+    void Visit(const char*, RefBase& r) override {
+        auto it = map_.find(r.object());
+        if (it != map_.end()) r.Reset(it->second);
+    }
+
+private:
+    const std::unordered_map<const Object*, Object*>& map_;
+};
+}  // namespace
+
+GameObject& Engine::Clone(const GameObject& original, Transform* parent, const Vector3* position,
+                          const Quaternion* rotation) {
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<Component*> cloned;
+    std::function<GameObject&(const GameObject&, Transform*)> copy = [&](const GameObject& src,
+                                                                       Transform* into) -> GameObject& {
+        GameObject& dst = CreateObject(src.name_, nullptr);
+        dst.tag_ = src.tag_;
+        dst.layer_ = src.layer_;
+        dst.activeSelf_ = src.activeSelf_;
+        dst.transform_.localPosition_ = src.transform_.localPosition_;
+        dst.transform_.localRotation_ = src.transform_.localRotation_;
+        dst.transform_.localScale_ = src.transform_.localScale_;
+        if (into) {
+            dst.transform_.parent_ = into;
+            into->children_.push_back(&dst.transform_);
+        }
+        dst.transform_.Touch();
+        map[&src] = &dst;
+        map[&src.transform_] = &dst.transform_;
+        for (auto& c : src.components_) {
+            if (c->destroying_) continue;
+            std::unique_ptr<Component> k = c->Clone();
+            k->gameObject_ = &dst;
+            map[c.get()] = k.get();
+            cloned.push_back(k.get());
+            dst.components_.push_back(std::move(k));
+        }
+        for (Transform* child : src.transform_.children_) copy(child->gameObject(), &dst.transform_);
+        return dst;
+    };
+    GameObject& root = copy(original, nullptr);
+    root.name_ += "(Clone)";
+    RefRemapper remap(map);
+    for (Component* c : cloned) c->Fields(remap);
+    if (parent) root.transform_.SetParent(parent, false);
+    // Placed before anything wakes, so Awake sees the final pose.
+    if (position) root.transform_.SetPosition(*position);
+    if (rotation) root.transform_.SetRotation(*rotation);
+    for (Component* c : cloned) components_.push_back(c);
+    if (root.activeInHierarchy()) Activated(root);
+    return root;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
+    return Clone(original, parent, nullptr, nullptr);
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+    return Clone(original, parent, &position, &rotation);
+}
+
+// ---------------------------------------------------------------- destroy
+
+void Engine::Destroy(GameObject& o, float delay) {
+    destroyQueue_.push_back({Ref<GameObject>(&o), {}, time_ + std::max(0.0f, delay)});
+}
+
+void Engine::Destroy(Component& c, float delay) {
+    destroyQueue_.push_back({{}, Ref<Component>(&c), time_ + std::max(0.0f, delay)});
+}
+
+void Engine::DestroyNow(Component& c) {
+    if (c.destroying_) return;
+    StopAllRoutines(c);
+    CancelInvoke(c, nullptr);
+    DisableNow(c);
+    if (c.awoken_) c.OnDestroy();
+    c.destroying_ = true;
+    c.EndLife();
+    deadPending_ = true;
+}
+
+void Engine::DestroyNow(GameObject& o) {
+    if (o.destroyed_) return;
+    // Children go first, so a parent's OnDestroy still finds itself whole.
+    auto children = o.transform_.children_;
+    for (Transform* t : children) DestroyNow(t->gameObject());
+    for (auto& c : o.components_) DestroyNow(*c);
+    o.destroyed_ = true;
+    o.transform_.EndLife();
+    o.EndLife();
+    deadPending_ = true;
+}
+
+void Engine::CollectDead() {
+    if (!deadPending_) return;
+    deadPending_ = false;
+    auto dead = [](Component* c) { return c->destroying_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
+    for (auto& o : objects_) {
+        auto& list = o->components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [](auto& c) { return c->destroying_; }), list.end());
+        if (o->destroyed_) o->transform_.Detach();
+    }
+    for (auto& o : objects_)
+        if (o->destroyed_) o->transform_.children_.clear();
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                   objects_.end());
+}
+
+void Engine::RunDestroyQueue(bool all) {
+    std::vector<PendingDestroy> due;
+    auto keep = std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), [&](PendingDestroy& p) {
+        if (!all && p.due > time_) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    destroyQueue_.erase(keep, destroyQueue_.end());
+    for (auto& p : due) {
+        if (GameObject* o = p.object.get()) DestroyNow(*o);
+        if (Component* c = p.component.get()) DestroyNow(*c);
+    }
+    CollectDead();
+}
+
+void Engine::DontDestroyOnLoad(GameObject& o) {
+    o.transform().root()->gameObject().scene_ = kPersistentScene;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    // A path "a/b" finds b below a root named a.
+    auto slash = name.find('/');
+    for (auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        if (slash == std::string::npos) {
+            if (o->name_ == name) return o.get();
+        } else if (!o->transform_.parent_ && o->name_ == name.substr(0, slash)) {
+            if (Transform* t = o->transform_.Find(name.substr(slash + 1))) return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    if (!owner.gameObject().activeInHierarchy() || owner.destroying_) {
+        Log::Info("Routine not started: ", owner.name(), " is inactive");
+        return {};
+    }
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    auto state = std::make_unique<RoutineState>();
+    state->id = nextId_++;
+    state->owner = &owner;
+    state->root = h;
+    state->leaf = h;
+    h.promise().state = state.get();
+    RoutineState& s = *state;
+    std::uint64_t id = s.id;
+    routines_.push_back(std::move(state));
+    ++routineDepth_;
+    Resume(s);
+    --routineDepth_;
+    CompactRoutines();
+    return {id};
+}
+
+void Engine::Resume(RoutineState& s) {
+    s.running = true;
+    s.kind = WaitKind::None;
+    s.leaf.resume();
+    s.running = false;
+    if (s.done || s.stopped || s.kind == WaitKind::None)
+        FinishRoutine(s);
+    else
+        Stamp(s);
+}
+
+void Engine::Stamp(RoutineState& s) {
+    s.stampFrame = frameCount_;
+    s.stampFixed = fixedSteps_;
+    s.stampEnd = endPasses_;
+    if (s.kind == WaitKind::Seconds) s.resumeAt = time() + s.seconds;
+    if (s.kind == WaitKind::Realtime) s.resumeAt = realtime_ + s.seconds;
+}
+
+void Engine::FinishRoutine(RoutineState& s) {
+    if (!s.root) return;
+    auto root = s.root;
+    s.root = {};
+    s.done = true;
+    root.destroy();
+}
+
+void Engine::StopRoutine(std::uint64_t id) {
+    for (auto& r : routines_) {
+        if (!r || r->id != id || !r->root) continue;
+        r->stopped = true;
+        if (!r->running) FinishRoutine(*r);
+    }
+    CompactRoutines();
+}
+
+void Engine::StopAllRoutines(const Component& owner) {
+    for (auto& r : routines_) {
+        if (!r || r->owner != &owner || !r->root) continue;
+        r->stopped = true;
+        if (!r->running) FinishRoutine(*r);
+    }
+    CompactRoutines();
+}
+
+void Engine::CompactRoutines() {
+    if (routineDepth_ > 0) return;
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->root; }),
+                    routines_.end());
+}
+
+void Engine::ResumeRoutines(bool (*ready)(const RoutineState&, const Engine&)) {
+    ++routineDepth_;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        RoutineState& s = *routines_[i];
+        if (!s.root || s.running || !ready(s, *this)) continue;
+        Resume(s);
+    }
+    --routineDepth_;
+    CompactRoutines();
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Engine::Invoke(Component& owner, const std::string& name, float delay, std::function<void()> call) {
+    invocations_.push_back({nextId_++, &owner, name, time_ + std::max(0.0f, delay), std::move(call)});
+}
+
+void Engine::CancelInvoke(const Component& owner, const std::string* name) {
+    for (auto& i : invocations_)
+        if (i.owner == &owner && (!name || i.name == *name)) i.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component& owner, const std::string& name) const {
+    for (auto& i : invocations_)
+        if (!i.cancelled && i.owner == &owner && i.name == name) return true;
+    return false;
+}
+
+void Engine::RunInvocations() {
+    std::vector<Invocation> due;
+    for (auto& i : invocations_)
+        if (!i.cancelled && i.due <= time_) due.push_back(i), i.cancelled = true;
+    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(), [](auto& i) { return i.cancelled; }),
+                       invocations_.end());
+    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due < b.due; });
+    for (auto& i : due) {
+        if (i.owner->destroying_) continue;
+        i.call();
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+template <class F>
+void Engine::ForEachLive(F&& f) {
+    // Components added during the pass wait for their Start; removed ones are skipped.
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabledCalled_ && !c->destroying_) f(*c);
+    }
+}
+
+void Engine::RunStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue_);
+        for (Component* c : batch) {
+            if (c->started_ || c->destroying_) continue;
+            if (!c->enabledCalled_) continue;  // queued again when it is enabled
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::Frame(float realDelta) {
+    ++frameCount_;
+    realtime_ += realDelta;
+    unscaledDeltaTime_ = std::min(realDelta, Time::kMaximumDeltaTime);
+    unscaledTime_ += unscaledDeltaTime_;
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    time_ += deltaTime_;
+
+    for (auto& s : systems_) s->BeginFrame();
+
+    RunStarts();
+    while (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
+        fixedTime_ += fixedDeltaTime_;
+        inFixedStep_ = true;
+        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        for (auto& s : systems_) s->PhysicsStep(fixedDeltaTime_);
+        ++fixedSteps_;
+        for (auto& s : systems_) s->AfterPhysicsStep();
+        ResumeRoutines([](const RoutineState& s, const Engine& e) {
+            return s.kind == WaitKind::FixedStep && e.fixedSteps_ > s.stampFixed;
+        });
+        inFixedStep_ = false;
+        RunStarts();
+    }
+
+    RunStarts();
+    ForEachLive([](Component& c) { c.Update(); });
+    ResumeRoutines([](const RoutineState& s, const Engine& e) {
+        if (s.stampFrame >= e.frameCount_) return false;
+        switch (s.kind) {
+            case WaitKind::NextFrame: return true;
+            case WaitKind::Seconds: return e.time_ >= s.resumeAt;
+            case WaitKind::Realtime: return e.realtime_ >= s.resumeAt;
+            case WaitKind::Until: return !s.predicate || s.predicate();
+            default: return false;
+        }
+    });
+    RunInvocations();
+    for (auto& s : systems_) s->Animate(deltaTime_, unscaledDeltaTime_);
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+    for (auto& s : systems_) s->Render();
+    ++endPasses_;
+    ResumeRoutines([](const RoutineState& s, const Engine& e) {
+        return s.kind == WaitKind::EndOfFrame && e.endPasses_ > s.stampEnd;
+    });
+    for (auto& s : systems_) s->EndFrame();
+    RunDestroyQueue(false);
+    if (pendingScene_ >= 0) SwitchScene();
+}
+
+void Engine::RunFrames(int count, float realDelta) {
+    for (int i = 0; i < count; ++i) Frame(realDelta);
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float realDelta) {
+    double end = time_ + maxSeconds;
+    while (!done()) {
+        if (time_ >= end) return false;
+        Frame(realDelta);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        Log::Info("Scene with build index ", buildIndex, " is not in the build list");
+        return false;
+    }
+    pendingScene_ = buildIndex;
+    return true;
+}
+
+bool Engine::LoadScene(const std::string& name) {
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return LoadScene(static_cast<int>(i));
+    Log::Info("Scene '", name, "' is not in the build list");
+    return false;
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    if (LoadScene(buildIndex)) SwitchScene();
+}
+
+void Engine::SwitchScene() {
+    int index = pendingScene_;
+    pendingScene_ = -1;
+    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                       [](PendingDestroy& p) { return !p.object && !p.component; }),
+                        destroyQueue_.end());
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform_.parent_ && o->scene_ != kPersistentScene) roots.push_back(o.get());
+    for (GameObject* o : roots) DestroyNow(*o);
+    CollectDead();
+    for (auto& s : systems_) s->SceneUnloaded();
+    ++sceneHandle_;
+    active_ = {buildList_[static_cast<std::size_t>(index)].name, index};
+    if (auto& build = buildList_[static_cast<std::size_t>(index)].build) build();
+}
+
+// ---------------------------------------------------------------- facade
+
+GameObject* Find(const std::string& name) { return Engine::Current().Find(name); }
+GameObject* FindWithTag(const std::string& tag) { return Engine::Current().FindWithTag(tag); }
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
+    return Engine::Current().Instantiate(original, parent);
+}
+GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    return Engine::Current().Instantiate(original, position, rotation, parent);
+}
+void Destroy(GameObject& object, float delay) { Engine::Current().Destroy(object, delay); }
+void Destroy(Component& component, float delay) { Engine::Current().Destroy(component, delay); }
+void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Position, rotation and scale of a GameObject, relative to its parent.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
+    Transform* Find(const std::string& childName) const;  // direct children; "a/b" descends
+    Transform* root();
+    int GetSiblingIndex() const;
+    bool IsChildOf(const Transform& other) const;  // true for itself too
+
+    // keepWorld keeps the world pose; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool keepWorld = true);
+
+    const Vector3& localPosition() const { return localPosition_; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touch(); }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); Touch(); }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; Touch(); }
+    Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(math::Euler(e)); }
+
+    Vector3 forward() const { return rotation() * math::kForward; }
+    Vector3 up() const { return rotation() * math::kUp; }
+    Vector3 right() const { return rotation() * math::kRight; }
+
+    void Translate(const Vector3& delta) { SetPosition(position() + delta); }  // world space
+    void Rotate(const Vector3& eulerDegrees);  // local space, like a local Euler rotation
+    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = math::kUp);
+
+    Matrix4 localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+
+    // Counts every change of this transform or an ancestor; lets physics notice moves by game code.
+    std::uint64_t version() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void Touch();
+    void Detach();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0};
+    Quaternion localRotation_ = math::Identity();
+    Vector3 localScale_{1};
+    std::uint64_t localVersion_ = 0;
+};
+
+}  // namespace engine
