@@ -2,7 +2,21 @@
 
 #include "platform/engine/Engine.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace engine {
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    char* full = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && full ? full : type.name();
+    std::free(full);
+    // "game::Player" -> "Player"; local classes read "Fn()::Name" -> "Name".
+    auto cut = name.rfind("::");
+    return cut == std::string::npos ? name : name.substr(cut + 2);
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }

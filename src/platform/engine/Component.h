@@ -1,10 +1,11 @@
 #pragma once
 // A piece of behaviour or data attached to a GameObject, with the engine's callbacks.
 // Concrete components derive from Behaviour<Self> (or Behaviour<Self, Base>), which gives them
-// cloning for Instantiate; Fields() lists their settings for cloning, the loader and inspectors.
+// cloning for Instantiate and their type name; Fields() lists their settings for cloning, the loader and inspectors.
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Fields.h"
@@ -78,6 +79,8 @@ private:
     bool destroying_ = false;
 };
 
+std::string ShortTypeName(const std::type_info& type);
+
 template <class Self, class Base = Component>
 class Behaviour : public Base {
 public:
@@ -85,7 +88,15 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Self>(static_cast<const Self&>(*this));
     }
-    const char* TypeName() const override { return Self::kTypeName; }
+    // The class name without namespaces, or Self::kTypeName when the class declares one.
+    const char* TypeName() const override {
+        if constexpr (requires { Self::kTypeName; }) {
+            return Self::kTypeName;
+        } else {
+            static const std::string name = ShortTypeName(typeid(Self));
+            return name.c_str();
+        }
+    }
 };
 
 }  // namespace engine
