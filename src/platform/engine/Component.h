@@ -62,6 +62,8 @@ public:
     virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnApplicationPause(bool paused) { (void)paused; }  // focus lost or regained
+    virtual void OnApplicationQuit() {}
 
     // Settings for cloning, loading and inspecting. Every Ref field belongs here.
     virtual void Fields(FieldVisitor& f) { (void)f; }

@@ -111,6 +111,18 @@ void Engine::SetComponentEnabled(Component& c, bool on) {
     }
 }
 
+void Engine::SendApplicationPause(bool paused) {
+    auto list = components_;
+    for (Component* c : list)
+        if (!c->destroying_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Engine::SendApplicationQuit() {
+    auto list = components_;
+    for (Component* c : list)
+        if (!c->destroying_ && c->awoken_ && !c->gameObject().isTemplate()) c->OnApplicationQuit();
+}
+
 // ---------------------------------------------------------------- instantiate
 
 namespace {

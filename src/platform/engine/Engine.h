@@ -77,6 +77,10 @@ public:
     }
     std::size_t objectCount() const { return objects_.size(); }
 
+    // Application events, sent to every live component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
     // Time.
     float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
