@@ -438,16 +438,16 @@ void Engine::Frame(float realDelta) {
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     time_ += deltaTime_;
 
-    for (auto& s : systems_) s->BeginFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
 
     RunStarts();
     while (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
         fixedTime_ += fixedDeltaTime_;
         inFixedStep_ = true;
         ForEachLive([](Component& c) { c.FixedUpdate(); });
-        for (auto& s : systems_) s->PhysicsStep(fixedDeltaTime_);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(fixedDeltaTime_);
         ++fixedSteps_;
-        for (auto& s : systems_) s->AfterPhysicsStep();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterPhysicsStep();
         ResumeRoutines([](const RoutineState& s, const Engine& e) {
             return s.kind == WaitKind::FixedStep && e.fixedSteps_ > s.stampFixed;
         });
@@ -468,14 +468,14 @@ void Engine::Frame(float realDelta) {
         }
     });
     RunInvocations();
-    for (auto& s : systems_) s->Animate(deltaTime_, unscaledDeltaTime_);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(deltaTime_, unscaledDeltaTime_);
     ForEachLive([](Component& c) { c.LateUpdate(); });
-    for (auto& s : systems_) s->Render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     ++endPasses_;
     ResumeRoutines([](const RoutineState& s, const Engine& e) {
         return s.kind == WaitKind::EndOfFrame && e.endPasses_ > s.stampEnd;
     });
-    for (auto& s : systems_) s->EndFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
     RunDestroyQueue(false);
     if (pendingScene_ >= 0) SwitchScene();
 }
@@ -526,7 +526,7 @@ void Engine::SwitchScene() {
         if (!o->transform_.parent_ && o->scene_ != kPersistentScene) roots.push_back(o.get());
     for (GameObject* o : roots) DestroyNow(*o);
     CollectDead();
-    for (auto& s : systems_) s->SceneUnloaded();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneUnloaded();
     ++sceneHandle_;
     active_ = {buildList_[static_cast<std::size_t>(index)].name, index};
     if (auto& build = buildList_[static_cast<std::size_t>(index)].build) build();
