@@ -1,0 +1,45 @@
+#pragma once
+// Draws the MeshFilter's mesh on the same object with its material. Only renderers that are enabled
+// on active objects are drawn; they list themselves while enabled, so the renderer never walks the scene.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour<MeshRenderer> {
+public:
+    static constexpr const char* kTypeName = "MeshRenderer";
+
+    // The first material shades the whole mesh (meshes carry their detail in vertex colours).
+    std::vector<MaterialPtr> sharedMaterials;
+    // Casts a soft blob shadow on the shadow receivers below it.
+    bool castShadows = false;
+    bool receiveShadows = true;
+
+    const MaterialPtr& material() const;
+    void SetMaterial(MaterialPtr m);
+    // The MeshFilter's mesh, or null.
+    Mesh* mesh() const;
+    MeshPtr sharedMesh() const;
+    // The mesh's bounds in world space (a zero box at the object when there is no mesh).
+    Bounds bounds() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(FieldVisitor& f) override {
+        f("castShadows", castShadows);
+        f("receiveShadows", receiveShadows);
+    }
+
+    // Every renderer that is enabled on an active object, in no particular order.
+    static const std::vector<MeshRenderer*>& live();
+
+private:
+    bool listed_ = false;
+};
+
+}  // namespace engine

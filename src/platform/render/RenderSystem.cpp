@@ -1,0 +1,150 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Light.h"
+
+namespace engine {
+
+void RenderSystem::Animate(float delta, float unscaledDelta) {
+    // A system may destroy or disable others from nowhere here, but the list can change if a
+    // simulation ever triggers callbacks; copy it to be safe.
+    std::vector<ParticleSystem*> systems = ParticleSystem::live();
+    for (ParticleSystem* p : systems) p->Simulate(p->useUnscaledTime ? unscaledDelta : delta);
+}
+
+int RenderSystem::AddOverlay(std::function<void(Draw2D&)> paint) {
+    overlays_.push_back({nextOverlay_, std::move(paint)});
+    return nextOverlay_++;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.id == id; }),
+                    overlays_.end());
+}
+
+void RenderSystem::PaintOverlays() {
+    auto copy = overlays_;
+    for (auto& o : copy) o.paint(draw2D_);
+}
+
+namespace {
+
+bool InLayers(const Camera& c, const GameObject& o) {
+    int layer = o.layer();
+    return layer >= 0 && layer < 32 && (static_cast<unsigned>(c.cullingMask) >> layer & 1u);
+}
+
+// Frustum planes from the view-projection matrix (Gribb and Hartmann); inside when all distances >= 0.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& vp) {
+        Matrix4 m = glm::transpose(vp);
+        planes[0] = m[3] + m[0];
+        planes[1] = m[3] - m[0];
+        planes[2] = m[3] + m[1];
+        planes[3] = m[3] - m[1];
+        planes[4] = m[3] + m[2];
+        planes[5] = m[3] - m[2];
+    }
+    bool Sees(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            Vector3 n(p);
+            float r = b.extents.x * std::fabs(n.x) + b.extents.y * std::fabs(n.y) + b.extents.z * std::fabs(n.z);
+            if (glm::dot(n, b.center) + p.w + r < 0) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) {
+    opaque.clear();
+    transparent.clear();
+    Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    Vector3 eye = camera.transform().position(), fwd = camera.transform().forward();
+    for (MeshRenderer* r : MeshRenderer::live()) {
+        if (!r->isActiveAndEnabled() || !InLayers(camera, r->gameObject())) continue;
+        Mesh* mesh = r->mesh();
+        Material* mat = r->material().get();
+        if (!mesh || !mat || mesh->triangleCount() == 0) continue;
+        Matrix4 model = r->transform().localToWorldMatrix();
+        Bounds wb = mesh->bounds().Transformed(model);
+        if (!frustum.Sees(wb)) continue;
+        DrawItem item{r, mesh, mat, model, glm::dot(wb.center - eye, fwd)};
+        (mat->transparent || mat->color.a < 0.999f ? transparent : opaque).push_back(item);
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+void RenderSystem::CollectParticles(const Camera& camera, std::vector<ParticleSystem*>& out) {
+    out.clear();
+    for (ParticleSystem* p : ParticleSystem::live())
+        if (p->particleCount() > 0 && p->isActiveAndEnabled() && InLayers(camera, p->gameObject())) out.push_back(p);
+    Vector3 eye = camera.transform().position();
+    std::sort(out.begin(), out.end(), [&](ParticleSystem* a, ParticleSystem* b) {
+        return math::SqrMagnitude(a->transform().position() - eye) > math::SqrMagnitude(b->transform().position() - eye);
+    });
+}
+
+void RenderSystem::CollectShadows(std::vector<ShadowBlob>& out) {
+    out.clear();
+    const auto& all = MeshRenderer::live();
+    bool any = false;
+    for (MeshRenderer* r : all) any = any || r->castShadows;
+    if (!any) return;
+    Light* light = Light::main();
+    float strength = light ? light->shadowStrength : 0.45f;
+    if (strength <= 0) return;
+    struct Receiver {
+        MeshRenderer* r;
+        Bounds bounds;
+    };
+    std::vector<Receiver> receivers;
+    for (MeshRenderer* r : all)
+        if (r->receiveShadows && !r->castShadows && r->isActiveAndEnabled() && r->mesh() && r->material() &&
+            !r->material()->transparent)
+            receivers.push_back({r, r->bounds()});
+    constexpr float kReach = 12;  // no blob for casters higher than this above their receiver
+    for (MeshRenderer* caster : all) {
+        if (!caster->castShadows || !caster->isActiveAndEnabled() || !caster->mesh()) continue;
+        Bounds cb = caster->bounds();
+        Ray down{Vector3(cb.center.x, cb.min().y + 0.01f, cb.center.z), Vector3(0, -1, 0)};
+        float best = kReach;
+        Vector3 hitNormal(0, 1, 0);
+        bool hit = false;
+        for (const Receiver& rc : receivers) {
+            float d;
+            if (!rc.bounds.IntersectRay(down, d) || d >= best) continue;
+            // Into the receiver's mesh space; distances are measured again in the world.
+            Matrix4 toWorld = rc.r->transform().localToWorldMatrix();
+            Matrix4 toLocal = glm::inverse(toWorld);
+            Ray local{Vector3(toLocal * Vector4(down.origin, 1)), math::Normalized(glm::mat3(toLocal) * down.direction)};
+            float t;
+            Vector3 n;
+            if (!rc.r->mesh()->Raycast(local, 1e9f, t, &n)) continue;
+            Vector3 p = Vector3(toWorld * Vector4(local.GetPoint(t), 1));
+            float dist = glm::length(p - down.origin);
+            if (dist >= best) continue;
+            n = math::Normalized(glm::transpose(glm::inverse(glm::mat3(toWorld))) * n);
+            if (n.y < 0) n = -n;
+            if (n.y < 0.3f) continue;  // walls take no blob
+            best = dist;
+            hitNormal = n;
+            hit = true;
+        }
+        if (!hit) continue;
+        float size = std::max(cb.extents.x, cb.extents.z);
+        float fade = 1 - best / kReach;
+        out.push_back({down.GetPoint(best) + hitNormal * 0.015f, hitNormal, size * (1.1f + 0.15f * best),
+                       strength * fade * fade});
+    }
+}
+
+}  // namespace engine

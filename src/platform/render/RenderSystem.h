@@ -1,0 +1,79 @@
+#pragma once
+// The frame's drawing service. This base gathers what each camera sees (enabled renderers on active
+// objects, in the camera's layers and view), steps the particle systems in Animate, computes the
+// blob shadows and holds the 2D queue; NullRenderSystem (headless) and GLRenderSystem draw it.
+//
+// Shadows: every renderer with castShadows gets a soft dark disc on the nearest shadow receiver
+// straight below its bounds (a ray against the receivers' triangles), lying on that surface, wider
+// and fainter the higher the caster floats. Casters never receive blobs themselves.
+#include <functional>
+#include <vector>
+
+#include "platform/engine/System.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace engine {
+
+struct RenderStats {
+    int cameras = 0;
+    int meshSubmissions = 0;  // renderers submitted, summed over cameras
+    int triangles = 0;
+    int particles = 0;
+    int shadowBlobs = 0;
+    int quads2D = 0;
+    int drawCalls = 0;  // GL only
+};
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    Mesh* mesh;
+    Material* material;
+    Matrix4 model;
+    float distance;  // from the camera, along its forward
+};
+
+struct ShadowBlob {
+    Vector3 center;
+    Vector3 normal;
+    float radius;
+    float alpha;
+};
+
+class RenderSystem : public System {
+public:
+    void Animate(float delta, float unscaledDelta) override;
+
+    // The 2D queue (see Draw2D); emptied after each frame.
+    Draw2D& draw2D() { return draw2D_; }
+    // `paint` is called every frame, after the cameras and before the 2D queue is drawn; returns an id.
+    int AddOverlay(std::function<void(Draw2D&)> paint);
+    void RemoveOverlay(int id);
+
+    const RenderStats& stats() const { return stats_; }
+
+    // What `camera` draws: opaque items nearest first, transparent ones farthest first.
+    static void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
+    // Particle systems with live particles in the camera's layers, farthest first.
+    static void CollectParticles(const Camera& camera, std::vector<ParticleSystem*>& out);
+    static void CollectShadows(std::vector<ShadowBlob>& out);
+
+protected:
+    // Runs the overlays into draw2D().
+    void PaintOverlays();
+
+    RenderStats stats_;
+    Draw2D draw2D_;
+
+private:
+    struct Overlay {
+        int id;
+        std::function<void(Draw2D&)> paint;
+    };
+    std::vector<Overlay> overlays_;
+    int nextOverlay_ = 1;
+};
+
+}  // namespace engine

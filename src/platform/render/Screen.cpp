@@ -1,0 +1,20 @@
+#include "platform/render/Screen.h"
+
+namespace engine {
+
+namespace {
+int g_width = Screen::kDefaultWidth;
+int g_height = Screen::kDefaultHeight;
+float g_dpi = 1;
+}  // namespace
+
+int Screen::width() { return g_width; }
+int Screen::height() { return g_height; }
+void Screen::SetSize(int width, int height) {
+    g_width = width < 1 ? 1 : width;
+    g_height = height < 1 ? 1 : height;
+}
+float Screen::dpiScale() { return g_dpi; }
+void Screen::SetDpiScale(float scale) { g_dpi = scale > 0 ? scale : 1; }
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+// What the renderer submits, counted headless: nothing inactive or disabled, culling, sorting,
+// blob shadows and the 2D queue.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/NullRenderSystem.h"
+#include "platform/render/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    RenderSystemTest() : render(engine.AddSystem<NullRenderSystem>(true)) {
+        GameObject& cam = GameObject::Create("Main Camera");
+        cam.SetTag("MainCamera");
+        cam.transform().SetPosition({0, 0, -10});
+        camera = &cam.AddComponent<Camera>();
+    }
+
+    MeshRenderer& Box(const std::string& name, const Vector3& at, MaterialPtr mat = Material::Create({1, 0, 0, 1}),
+                      Transform* parent = nullptr) {
+        GameObject& o = GameObject::Create(name, parent);
+        o.transform().SetPosition(at);
+        o.AddComponent<MeshFilter>().mesh = box;
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        r.SetMaterial(std::move(mat));
+        return r;
+    }
+    int Submitted() {
+        engine.Frame(1 / 60.f);
+        return render.stats().meshSubmissions;
+    }
+
+    Engine engine;
+    NullRenderSystem& render;
+    Camera* camera;
+    MeshPtr box = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+};
+
+TEST_F(RenderSystemTest, NothingInactiveOrDisabledIsDrawn) {
+    MeshRenderer& a = Box("a", {0, 0, 0});
+    MeshRenderer& parentBox = Box("parent", {1, 0, 0});
+    MeshRenderer& child = Box("child", {2, 0, 0}, Material::Create({0, 1, 0, 1}), &parentBox.transform());
+    EXPECT_EQ(Submitted(), 3);
+    EXPECT_EQ(render.stats().triangles, 36);
+
+    a.SetEnabled(false);
+    EXPECT_EQ(Submitted(), 2);
+    parentBox.gameObject().SetActive(false);  // takes its child with it
+    EXPECT_EQ(Submitted(), 0);
+    parentBox.gameObject().SetActive(true);
+    child.gameObject().SetActive(false);
+    EXPECT_EQ(Submitted(), 1);
+    a.SetEnabled(true);
+    engine.Destroy(a.gameObject());
+    EXPECT_EQ(Submitted(), 2) << "destroyed at the end of the frame: still drawn in it";
+    EXPECT_EQ(Submitted(), 1);
+}
+
+TEST_F(RenderSystemTest, NoMeshNoMaterialOrWrongLayerIsNotDrawn) {
+    MeshRenderer& noMat = Box("noMaterial", {0, 0, 0}, nullptr);
+    MeshRenderer& noMesh = Box("noMesh", {0, 0, 0});
+    noMesh.GetComponent<MeshFilter>()->mesh = nullptr;
+    MeshRenderer& layered = Box("layered", {0, 0, 0});
+    layered.gameObject().SetLayer(5);
+    EXPECT_EQ(Submitted(), 1);
+    camera->cullingMask = ~(1 << 5);
+    EXPECT_EQ(Submitted(), 0);
+    (void)noMat;
+}
+
+TEST_F(RenderSystemTest, OutsideTheViewIsCulled) {
+    Box("behind", {0, 0, -20});
+    Box("beyondFar", {0, 0, 1000});
+    Box("farLeft", {-100, 0, 0});
+    Box("straddlingTheEdge", {-3.5f, 0, 0});  // centre outside (half-width 3.25 at z 0), one side inside
+    EXPECT_EQ(Submitted(), 1);
+}
+
+TEST_F(RenderSystemTest, OpaqueNearFirstTransparentFarFirst) {
+    Box("near", {0, 0, -5});
+    Box("far", {0, 0, 5});
+    auto glass = Material::Create({0.6f, 0.8f, 1, 0.4f}, true);
+    Box("glassNear", {0, 0, -4}, glass);
+    Box("glassFar", {0, 0, 6}, glass);
+    std::vector<DrawItem> opaque, transparent;
+    RenderSystem::Collect(*camera, opaque, transparent);
+    ASSERT_EQ(opaque.size(), 2u);
+    ASSERT_EQ(transparent.size(), 2u);
+    EXPECT_EQ(opaque[0].renderer->name(), "near");
+    EXPECT_EQ(transparent[0].renderer->name(), "glassFar");
+}
+
+TEST_F(RenderSystemTest, ShadowBlobLiesOnTheReceiverBelowAndFadesWithHeight) {
+    MeshRenderer& ground = Box("ground", {0, -1, 0});
+    ground.transform().SetLocalScale({20, 1, 20});
+    MeshRenderer& ball = Box("ball", {0, 1, 0});
+    ball.castShadows = true;
+    std::vector<ShadowBlob> blobs;
+    RenderSystem::CollectShadows(blobs);
+    ASSERT_EQ(blobs.size(), 1u);
+    EXPECT_NEAR(blobs[0].center.y, -0.5f, 0.05f);
+    EXPECT_NEAR(blobs[0].normal.y, 1, 1e-4);
+    float low = blobs[0].alpha;
+
+    ball.transform().SetPosition({0, 6, 0});
+    RenderSystem::CollectShadows(blobs);
+    ASSERT_EQ(blobs.size(), 1u);
+    EXPECT_LT(blobs[0].alpha, low);
+
+    ball.transform().SetPosition({30, 1, 0});  // off the ground: nothing below
+    RenderSystem::CollectShadows(blobs);
+    EXPECT_TRUE(blobs.empty());
+    ball.transform().SetPosition({0, 1, 0});
+    ground.gameObject().SetActive(false);
+    RenderSystem::CollectShadows(blobs);
+    EXPECT_TRUE(blobs.empty()) << "an inactive receiver takes no shadow";
+}
+
+TEST_F(RenderSystemTest, OverlaysPaintEveryFrameAndTheQueueEmpties) {
+    int painted = 0;
+    int id = render.AddOverlay([&](Draw2D& d) {
+        ++painted;
+        d.DrawRect({10, 10, 100, 50}, {1, 1, 1, 1}, nullptr, {0, 0, 1, 1}, 2);
+    });
+    render.draw2D().DrawRect({0, 0, 5, 5}, {0, 0, 0, 1});
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(render.stats().quads2D, 2);
+    EXPECT_TRUE(render.draw2D().items().empty());
+    render.RemoveOverlay(id);
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(render.stats().quads2D, 0);
+}
+
+TEST(Draw2DTest, DrawingOrderIsByOrderThenSubmissionAndClipsNest) {
+    Draw2D d;
+    d.DrawRect({0, 0, 1, 1}, {}, nullptr, {0, 0, 1, 1}, 5);
+    d.PushClip({0, 0, 100, 100});
+    d.DrawRect({0, 0, 1, 1}, {}, nullptr, {0, 0, 1, 1}, 0);
+    d.PushClip({50, 50, 100, 100});
+    d.DrawRect({0, 0, 1, 1}, {}, nullptr, {0, 0, 1, 1}, 5);
+    d.PopClip();
+    d.PopClip();
+    d.DrawRect({0, 0, 1, 1}, {}, nullptr, {0, 0, 1, 1}, 0);
+    EXPECT_EQ(d.DrawingOrder(), (std::vector<std::size_t>{1, 3, 0, 2}));
+    EXPECT_FALSE(d.items()[0].clipped);
+    EXPECT_EQ(d.items()[2].clip, (Rect{50, 50, 50, 50}));
+    EXPECT_FALSE(d.items()[3].clipped);
+}
+
+TEST(TextureTest, ShortPixelDataIsPaddedNotOverread) {
+    std::vector<std::uint8_t> px(10, 255);
+    auto t = Texture::FromRGBA(2, 2, px.data(), px.size());
+    ASSERT_EQ(t->pixels().size(), 16u);
+    EXPECT_EQ(t->pixels()[9], 255);
+    EXPECT_EQ(t->pixels()[10], 0);
+    auto empty = Texture::FromRGBA(0, 3, nullptr, 0);
+    EXPECT_EQ(empty->width(), 1);
+}
+
+}  // namespace
