@@ -52,7 +52,9 @@ MeshPtr MeshRenderer::sharedMesh() const {
 Bounds MeshRenderer::bounds() const {
     Mesh* m = mesh();
     if (!m) return {transform().position(), Vector3(0)};
-    return m->bounds().Transformed(transform().localToWorldMatrix());
+    return m->bounds().Transformed(RenderMatrix());
 }
+
+Matrix4 MeshRenderer::RenderMatrix() const { return transform().localToWorldMatrix(); }
 
 }  // namespace engine

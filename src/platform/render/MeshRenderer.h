@@ -25,6 +25,8 @@ public:
     // The MeshFilter's mesh, or null.
     Mesh* mesh() const;
     MeshPtr sharedMesh() const;
+    // Where the mesh is drawn: the object's own pose here; a skinned piece draws at its bone.
+    virtual Matrix4 RenderMatrix() const;
     // The mesh's bounds in world space (a zero box at the object when there is no mesh).
     Bounds bounds() const;
 

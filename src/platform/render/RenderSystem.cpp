@@ -72,7 +72,7 @@ void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, 
         Mesh* mesh = r->mesh();
         Material* mat = r->material().get();
         if (!mesh || !mat || mesh->triangleCount() == 0) continue;
-        Matrix4 model = r->transform().localToWorldMatrix();
+        Matrix4 model = r->RenderMatrix();
         Bounds wb = mesh->bounds().Transformed(model);
         if (!frustum.Sees(wb)) continue;
         DrawItem item{r, mesh, mat, model, glm::dot(wb.center - eye, fwd)};
@@ -123,7 +123,7 @@ void RenderSystem::CollectShadows(std::vector<ShadowBlob>& out) {
             float d;
             if (!rc.bounds.IntersectRay(down, d) || d >= best) continue;
             // Into the receiver's mesh space; distances are measured again in the world.
-            Matrix4 toWorld = rc.r->transform().localToWorldMatrix();
+            Matrix4 toWorld = rc.r->RenderMatrix();
             Matrix4 toLocal = glm::inverse(toWorld);
             Ray local{Vector3(toLocal * Vector4(down.origin, 1)), math::Normalized(glm::mat3(toLocal) * down.direction)};
             float t;
