@@ -1,0 +1,273 @@
+#include "platform/storage/NrbfWriter.h"
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+class Emitter {
+public:
+    std::string Run(const NrbfGraph& graph) {
+        const NrbfValue& root = graph.root;
+        U8(0);
+        I32(1);
+        I32(-1);
+        I32(1);
+        I32(0);
+        if (root.isString()) {
+            nextId_ = 2;
+            U8(6);
+            I32(1);
+            Lps(root.text);
+        } else if (root.isObject()) {
+            Reference(root.object);
+            while (!queue_.empty()) {
+                const NrbfObject* o = queue_.front();
+                queue_.pop_front();
+                if (o->isClass()) WriteClass(*o, ids_.at(o));
+                else WriteArray(*o, ids_.at(o));
+            }
+        } else {
+            throw std::invalid_argument("the root of an object graph must be an object or a string");
+        }
+        U8(11);
+        return std::move(out_);
+    }
+
+private:
+    void U8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
+    template <class T>
+    void Raw(T v) {
+        char b[sizeof(T)];
+        std::memcpy(b, &v, sizeof(T));
+        out_.append(b, sizeof(T));
+    }
+    void I32(std::int32_t v) { Raw(v); }
+    void Lps(const std::string& s) {
+        std::uint32_t n = static_cast<std::uint32_t>(s.size());
+        do {
+            std::uint8_t b = n & 0x7f;
+            n >>= 7;
+            U8(n ? (b | 0x80) : b);
+        } while (n);
+        out_ += s;
+    }
+
+    std::int32_t NewId() { return nextId_++; }
+
+    std::int32_t Reference(const NrbfObject* o) {
+        if (auto it = ids_.find(o); it != ids_.end()) return it->second;
+        std::int32_t id = NewId();
+        ids_[o] = id;
+        queue_.push_back(o);
+        return id;
+    }
+
+    std::int32_t LibraryId(const std::string& library) {
+        if (auto it = libraries_.find(library); it != libraries_.end()) return it->second;
+        std::int32_t id = NewId();
+        libraries_[library] = id;
+        U8(12);
+        I32(id);
+        Lps(library);
+        return id;
+    }
+
+    void DeclareLibraries(const NrbfClassInfo& info) {
+        if (!info.library.empty()) LibraryId(info.library);
+        for (const auto& t : info.memberTypes)
+            if (t.kind == NrbfBinaryType::Class) LibraryId(t.library);
+    }
+
+    void TypeKind(const NrbfType& t) { U8(static_cast<std::uint8_t>(t.kind)); }
+    void TypeInfo(const NrbfType& t) {
+        switch (t.kind) {
+            case NrbfBinaryType::Primitive:
+            case NrbfBinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(t.primitive)); break;
+            case NrbfBinaryType::SystemClass: Lps(t.className); break;
+            case NrbfBinaryType::Class:
+                Lps(t.className);
+                I32(libraries_.at(t.library));
+                break;
+            default: break;
+        }
+    }
+
+    static bool SameLayout(const NrbfClassInfo& a, const NrbfClassInfo& b) {
+        return a.memberNames == b.memberNames && a.memberTypes == b.memberTypes && a.hasTypes == b.hasTypes;
+    }
+
+    void WriteClass(const NrbfObject& o, std::int32_t id) {
+        if (++depth_ > 128) throw std::invalid_argument("value types nested deeper than 128 (a cycle of inline values?)");
+        const NrbfClassInfo& info = *o.info;
+        if (o.members.size() != info.memberNames.size())
+            throw std::invalid_argument("class " + info.name + " has " + std::to_string(o.members.size()) + " values for " +
+                                        std::to_string(info.memberNames.size()) + " members");
+        if (info.hasTypes && info.memberTypes.size() != info.memberNames.size())
+            throw std::invalid_argument("class " + info.name + " lacks member types");
+        const std::string key = info.library + '\n' + info.name;
+        auto meta = metadata_.find(key);
+        if (meta != metadata_.end() && SameLayout(*meta->second.second, info)) {
+            U8(1);
+            I32(id);
+            I32(meta->second.first);
+        } else {
+            DeclareLibraries(info);
+            bool system = info.library.empty();
+            U8(info.hasTypes ? (system ? 4 : 5) : (system ? 2 : 3));
+            I32(id);
+            Lps(info.name);
+            I32(static_cast<std::int32_t>(info.memberNames.size()));
+            for (const auto& m : info.memberNames) Lps(m);
+            if (info.hasTypes) {
+                for (const auto& t : info.memberTypes) TypeKind(t);
+                for (const auto& t : info.memberTypes) TypeInfo(t);
+            }
+            if (!system) I32(libraries_.at(info.library));
+            metadata_[key] = {id, &info};
+        }
+        for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+            const NrbfValue& v = o.members[i];
+            if (info.hasTypes && info.memberTypes[i].kind == NrbfBinaryType::Primitive)
+                RawPrimitive(info.memberTypes[i].primitive, v, info.name + "." + info.memberNames[i]);
+            else
+                ValueRecord(v);
+        }
+        --depth_;
+    }
+
+    void RawPrimitive(NrbfPrimitive p, const NrbfValue& v, const std::string& where) {
+        if (!v.is(p))
+            throw std::invalid_argument(where + " is declared " + NrbfPrimitiveName(p) + " but holds another kind of value");
+        switch (p) {
+            case NrbfPrimitive::Boolean: U8(v.i ? 1 : 0); break;
+            case NrbfPrimitive::Byte: U8(static_cast<std::uint8_t>(v.u)); break;
+            case NrbfPrimitive::SByte: Raw(static_cast<std::int8_t>(v.i)); break;
+            case NrbfPrimitive::Int16: Raw(static_cast<std::int16_t>(v.i)); break;
+            case NrbfPrimitive::Int32: Raw(static_cast<std::int32_t>(v.i)); break;
+            case NrbfPrimitive::Int64:
+            case NrbfPrimitive::TimeSpan:
+            case NrbfPrimitive::DateTime: Raw(static_cast<std::int64_t>(v.i)); break;
+            case NrbfPrimitive::UInt16: Raw(static_cast<std::uint16_t>(v.u)); break;
+            case NrbfPrimitive::UInt32: Raw(static_cast<std::uint32_t>(v.u)); break;
+            case NrbfPrimitive::UInt64: Raw(static_cast<std::uint64_t>(v.u)); break;
+            case NrbfPrimitive::Single: Raw(static_cast<float>(v.d)); break;
+            case NrbfPrimitive::Double: Raw(v.d); break;
+            case NrbfPrimitive::Decimal: Lps(v.text); break;
+            case NrbfPrimitive::Char:
+                if (v.text.empty() || v.text.size() > 4) throw std::invalid_argument(where + " holds no single UTF-8 character");
+                out_ += v.text;
+                break;
+            default: throw std::invalid_argument(where + ": no raw encoding for " + NrbfPrimitiveName(p));
+        }
+    }
+
+    void ValueRecord(const NrbfValue& v) {
+        switch (v.kind) {
+            case NrbfValue::Kind::Null: U8(10); return;
+            case NrbfValue::Kind::Primitive:
+                U8(8);
+                U8(static_cast<std::uint8_t>(v.primitive));
+                RawPrimitive(v.primitive, v, "a boxed value");
+                return;
+            case NrbfValue::Kind::String:
+                U8(6);
+                I32(NewId());
+                Lps(v.text);
+                return;
+            case NrbfValue::Kind::Object:
+                if (v.object->isClass() && v.object->inlineValue) {
+                    WriteClass(*v.object, -NewId());
+                } else {
+                    std::int32_t id = Reference(v.object);
+                    U8(9);
+                    I32(id);
+                }
+                return;
+        }
+    }
+
+    void WriteArray(const NrbfObject& a, std::int32_t id) {
+        std::size_t total = 1;
+        for (auto len : a.lengths) total *= static_cast<std::size_t>(len < 0 ? 0 : len);
+        if (a.lengths.empty() || total != a.elements.size())
+            throw std::invalid_argument("array " + std::to_string(a.id) + " holds " + std::to_string(a.elements.size()) +
+                                        " elements for its lengths");
+        bool single = a.lengths.size() == 1 && a.shape == NrbfArrayShape::Single;
+        NrbfRecord rec = a.arrayRecord;
+        if (rec != NrbfRecord::BinaryArray && !single) rec = NrbfRecord::BinaryArray;
+        switch (rec) {
+            case NrbfRecord::ArraySinglePrimitive:
+                if (a.elementType.kind != NrbfBinaryType::Primitive)
+                    throw std::invalid_argument("ArraySinglePrimitive needs a primitive element type");
+                U8(15);
+                I32(id);
+                I32(a.lengths[0]);
+                U8(static_cast<std::uint8_t>(a.elementType.primitive));
+                break;
+            case NrbfRecord::ArraySingleObject:
+            case NrbfRecord::ArraySingleString:
+                U8(static_cast<std::uint8_t>(rec));
+                I32(id);
+                I32(a.lengths[0]);
+                break;
+            default: {
+                if (a.elementType.kind == NrbfBinaryType::Class) LibraryId(a.elementType.library);
+                U8(7);
+                I32(id);
+                U8(static_cast<std::uint8_t>(a.shape));
+                I32(static_cast<std::int32_t>(a.lengths.size()));
+                for (auto len : a.lengths) I32(len);
+                if (a.shape >= NrbfArrayShape::SingleOffset) {
+                    if (a.lowerBounds.size() != a.lengths.size())
+                        throw std::invalid_argument("an offset array needs one lower bound per rank");
+                    for (auto lb : a.lowerBounds) I32(lb);
+                }
+                TypeKind(a.elementType);
+                TypeInfo(a.elementType);
+                break;
+            }
+        }
+        if (a.elementType.kind == NrbfBinaryType::Primitive) {
+            for (const auto& e : a.elements) RawPrimitive(a.elementType.primitive, e, "an array element");
+            return;
+        }
+        for (std::size_t i = 0; i < a.elements.size();) {
+            if (!a.elements[i].isNull()) {
+                ValueRecord(a.elements[i++]);
+                continue;
+            }
+            std::size_t run = 0;
+            while (i + run < a.elements.size() && a.elements[i + run].isNull()) ++run;
+            if (run == 1) {
+                U8(10);
+            } else if (run < 256) {
+                U8(13);
+                U8(static_cast<std::uint8_t>(run));
+            } else {
+                U8(14);
+                I32(static_cast<std::int32_t>(run));
+            }
+            i += run;
+        }
+    }
+
+    std::string out_;
+    std::int32_t nextId_ = 1;
+    int depth_ = 0;
+    std::unordered_map<const NrbfObject*, std::int32_t> ids_;
+    std::map<std::string, std::int32_t> libraries_;
+    std::map<std::string, std::pair<std::int32_t, const NrbfClassInfo*>> metadata_;
+    std::deque<const NrbfObject*> queue_;
+};
+
+}  // namespace
+
+std::string NrbfWriter::Write(const NrbfGraph& graph) { return Emitter().Run(graph); }
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "platform/storage/PreferenceStore.h"
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "platform/engine/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Paths.h"
+
+namespace engine {
+
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct Store {
+    bool loaded = false;
+    std::string path;
+    std::map<std::string, Value> values;
+};
+
+Store& State() {
+    static Store store;
+    return store;
+}
+
+// File layout: {"ints": {key: n}, "floats": {key: x}, "strings": {key: "text"}}; a key is in one of them.
+bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "expected a JSON object at the top";
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& section = it.key();
+        if (section != "ints" && section != "floats" && section != "strings") {
+            error = "unknown section \"" + section + "\"";
+            return false;
+        }
+        if (!it->is_object()) {
+            error = "section \"" + section + "\" is not an object";
+            return false;
+        }
+        for (auto e = it->begin(); e != it->end(); ++e) {
+            const auto& v = e.value();
+            if (section == "ints" && v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
+                v.get<std::int64_t>() <= INT32_MAX) {
+                out[e.key()] = v.get<int>();
+            } else if (section == "floats" && v.is_number()) {
+                out[e.key()] = v.get<float>();
+            } else if (section == "strings" && v.is_string()) {
+                out[e.key()] = v.get<std::string>();
+            } else {
+                error = "\"" + section + "\".\"" + e.key() + "\" holds " + v.dump() + ", which does not fit the section";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Store& Loaded() {
+    Store& s = State();
+    if (s.loaded) return s;
+    s.loaded = true;
+    s.values.clear();
+    s.path = PreferenceStore::FilePath();
+    if (!Files::Exists(s.path)) return s;
+    std::string readError, parseError;
+    auto text = Files::ReadAllText(s.path, &readError);
+    if (text && Parse(*text, s.values, parseError)) return s;
+    s.values.clear();
+    std::string why = text ? parseError : readError;
+    auto aside = Files::MoveAside(s.path);
+    Log::Info("Preferences ", s.path, " are unreadable (", why, "); ",
+              aside ? "kept as " + *aside : std::string("could not move them aside"), "; starting from defaults");
+    return s;
+}
+
+bool Write(Store& s) {
+    nlohmann::json j = {{"ints", nlohmann::json::object()},
+                        {"floats", nlohmann::json::object()},
+                        {"strings", nlohmann::json::object()}};
+    for (const auto& [key, v] : s.values) {
+        if (auto* i = std::get_if<int>(&v)) j["ints"][key] = *i;
+        else if (auto* f = std::get_if<float>(&v)) j["floats"][key] = std::isfinite(*f) ? nlohmann::json(*f) : nlohmann::json(0.0);
+        else j["strings"][key] = std::get<std::string>(v);
+    }
+    auto slash = s.path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) Paths::EnsureDirectory(s.path.substr(0, slash));
+    // Invalid UTF-8 in a text must not make the file unwritable.
+    return Files::WriteAtomic(s.path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
+template <class T>
+const T* Find(const std::string& key) {
+    Store& s = Loaded();
+    auto it = s.values.find(key);
+    return it == s.values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+bool Set(const std::string& key, Value v) {
+    Store& s = Loaded();
+    s.values[key] = std::move(v);
+    return Write(s);
+}
+
+}  // namespace
+
+int PreferenceStore::GetInt(const std::string& key, int fallback) {
+    const int* v = Find<int>(key);
+    return v ? *v : fallback;
+}
+
+float PreferenceStore::GetFloat(const std::string& key, float fallback) {
+    const float* v = Find<float>(key);
+    return v ? *v : fallback;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) {
+    const std::string* v = Find<std::string>(key);
+    return v ? *v : fallback;
+}
+
+bool PreferenceStore::HasKey(const std::string& key) { return Loaded().values.count(key) != 0; }
+
+bool PreferenceStore::SetInt(const std::string& key, int value) { return Set(key, value); }
+bool PreferenceStore::SetFloat(const std::string& key, float value) { return Set(key, value); }
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) { return Set(key, value); }
+
+bool PreferenceStore::DeleteKey(const std::string& key) {
+    Store& s = Loaded();
+    if (!s.values.erase(key)) return true;
+    return Write(s);
+}
+
+bool PreferenceStore::DeleteAll() {
+    Store& s = Loaded();
+    s.values.clear();
+    return Write(s);
+}
+
+bool PreferenceStore::Save() { return Write(Loaded()); }
+
+void PreferenceStore::Reload() {
+    State().loaded = false;
+    State().values.clear();
+}
+
+std::string PreferenceStore::FilePath() { return Paths::persistentDataPath() + "/" + kFileName; }
+
+}  // namespace engine
