@@ -1,0 +1,26 @@
+#pragma once
+// The legacy data component: on a first run without a save file it supplies the record of an older
+// build, read from "data.json" in the application data directory, else its own configured value.
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "save/GameData.h"
+
+namespace game {
+
+class Data : public engine::Behaviour<Data> {
+public:
+    static constexpr const char* kTypeName = "Data";
+    static constexpr const char* kFileName = "data.json";
+
+    // The legacy layout: the fifteen fields of GameData with the same names, types and order.
+    struct DataStruct : GameData {};
+
+    DataStruct _data;  // returned when no legacy file can be read
+
+    // The parsed legacy file (missing keys leave zero, false or null arrays), or `_data`.
+    DataStruct GetOldData();
+    static std::string FilePath();
+};
+
+}  // namespace game
