@@ -1,0 +1,78 @@
+#include "SaveCommand.h"
+
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/storage/Files.h"
+#include "save/GameDataCodec.h"
+#include "save/GameDataJson.h"
+
+namespace {
+
+constexpr int kBadInput = 2;
+constexpr int kWriteFailed = 1;
+
+int Usage(std::ostream& err) {
+    err << "usage: ragfall save dump FILE\n"
+           "       ragfall save write JSON FILE   (JSON is a file path, or - for standard input)\n";
+    return kBadInput;
+}
+
+int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::string problem;
+    auto bytes = engine::Files::ReadAllBytes(file, &problem);
+    if (!bytes) {
+        err << file << ": cannot read: " << problem << "\n";
+        return kBadInput;
+    }
+    try {
+        out << game::GameDataJson::ToJson(game::GameDataCodec::Read(*bytes)).dump() << "\n";
+        return 0;
+    } catch (const game::SaveFormatError& e) {
+        err << file << ": not a readable save file: " << e.what() << "\n";
+        return kBadInput;
+    }
+}
+
+int Write(const std::string& source, const std::string& file, std::istream& in, std::ostream& err) {
+    std::string text;
+    const std::string name = source == "-" ? "standard input" : source;
+    if (source == "-") {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        std::string problem;
+        auto read = engine::Files::ReadAllText(source, &problem);
+        if (!read) {
+            err << source << ": cannot read: " << problem << "\n";
+            return kBadInput;
+        }
+        text = std::move(*read);
+    }
+    game::GameData data;
+    try {
+        data = game::GameDataJson::FromJson(nlohmann::json::parse(text), game::GameDataJson::Mode::Strict);
+    } catch (const nlohmann::json::parse_error& e) {
+        err << name << ": not JSON: byte " << e.byte << ": " << e.what() << "\n";
+        return kBadInput;
+    } catch (const game::GameDataJsonError& e) {
+        err << name << ": not a save record: " << e.what() << "\n";
+        return kBadInput;
+    }
+    if (!engine::Files::WriteAtomic(file, game::GameDataCodec::Write(data))) {
+        err << file << ": cannot write the save file\n";
+        return kWriteFailed;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunSaveCommand(int argc, char** argv, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (argc == 3 && std::string(argv[1]) == "dump") return Dump(argv[2], out, err);
+    if (argc == 4 && std::string(argv[1]) == "write") return Write(argv[2], argv[3], in, err);
+    return Usage(err);
+}
+
+int RunSaveCommand(int argc, char** argv) { return RunSaveCommand(argc, argv, std::cin, std::cout, std::cerr); }
