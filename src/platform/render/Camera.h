@@ -29,6 +29,8 @@ public:
     Color skyTop{0.36f, 0.62f, 0.95f, 1};
     Color skyHorizon{0.86f, 0.93f, 1.0f, 1};
     Color skyBottom{0.72f, 0.8f, 0.9f, 1};
+    // Distance fog towards skyHorizon between these distances; none while fogEnd <= fogStart.
+    float fogStart = 0, fogEnd = 0;
     // Layers drawn (bit n = layer n).
     int cullingMask = ~0;
     RenderTexturePtr targetTexture;
@@ -70,6 +72,8 @@ public:
         f("skyTop", skyTop);
         f("skyHorizon", skyHorizon);
         f("skyBottom", skyBottom);
+        f("fogStart", fogStart);
+        f("fogEnd", fogEnd);
         f("cullingMask", cullingMask);
     }
 

@@ -10,13 +10,14 @@ class Light : public Behaviour<Light> {
 public:
     static constexpr const char* kTypeName = "Light";
 
-    Color color{1.0f, 0.97f, 0.92f, 1};
-    float intensity = 1.0f;
-    Color ambientSky{0.55f, 0.6f, 0.7f, 1};
-    Color ambientGround{0.3f, 0.27f, 0.25f, 1};
+    // Tuned so a face turned up to a sun 50 degrees high comes out near its own colour.
+    Color color{1.0f, 0.96f, 0.9f, 1};
+    float intensity = 0.7f;
+    Color ambientSky{0.44f, 0.47f, 0.55f, 1};
+    Color ambientGround{0.24f, 0.21f, 0.2f, 1};
     float rimStrength = 0.25f;
     // Darkness of the blob shadows under shadow casters, 0 (none) to 1 (black).
-    float shadowStrength = 0.45f;
+    float shadowStrength = 0.35f;
 
     Vector3 direction() const;
     // The first light on an active object, or null (the renderer then uses a default from above).

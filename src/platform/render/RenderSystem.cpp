@@ -100,7 +100,7 @@ void RenderSystem::CollectShadows(std::vector<ShadowBlob>& out) {
     for (MeshRenderer* r : all) any = any || r->castShadows;
     if (!any) return;
     Light* light = Light::main();
-    float strength = light ? light->shadowStrength : 0.45f;
+    float strength = light ? light->shadowStrength : 0.35f;
     if (strength <= 0) return;
     struct Receiver {
         MeshRenderer* r;
@@ -142,7 +142,7 @@ void RenderSystem::CollectShadows(std::vector<ShadowBlob>& out) {
         if (!hit) continue;
         float size = std::max(cb.extents.x, cb.extents.z);
         float fade = 1 - best / kReach;
-        out.push_back({down.GetPoint(best) + hitNormal * 0.015f, hitNormal, size * (1.1f + 0.15f * best),
+        out.push_back({down.GetPoint(best) + hitNormal * 0.015f, hitNormal, size * (1.5f + 0.15f * best),
                        strength * fade * fade});
     }
 }

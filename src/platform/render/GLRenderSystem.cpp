@@ -1,0 +1,687 @@
+#include "platform/render/GLRenderSystem.h"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/GLShaders.h"
+#include "platform/render/Light.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+
+namespace engine {
+
+namespace {
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    std::uint8_t color[4];
+};
+
+struct Instance {
+    float model[16];
+    float tint[4];
+    float emission[4];
+};
+
+struct QuadVertex {
+    float position[3];
+    float uv[2];
+    std::uint8_t color[4];
+};
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<Mesh> owner;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<TextureBase> owner;
+};
+
+struct GpuTarget {
+    GLuint fbo = 0, color = 0, depth = 0;
+    std::uint64_t version = ~0ull;
+    std::weak_ptr<RenderTexture> owner;
+};
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint U(const char* name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        return uniforms[name] = glGetUniformLocation(id, name);
+    }
+};
+
+GLuint Compile(GLenum kind, const char* header, const char* body, std::string& log) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[2] = {header, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048] = {};
+        glGetShaderInfoLog(s, sizeof buf - 1, nullptr, buf);
+        log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Program& p, const char* header, const char* vs, const char* fs, std::string& log) {
+    GLuint v = Compile(GL_VERTEX_SHADER, header, vs, log);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, log);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof buf - 1, nullptr, buf);
+        log = buf;
+        return false;
+    }
+    return true;
+}
+
+void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
+
+}  // namespace
+
+struct GLRenderSystem::Impl {
+    bool ok = false, gles = false;
+    Program mesh, quad, sky;
+    GLuint skyVao = 0, quadVao = 0, quadVbo = 0, instanceVbo = 0, whiteTexture = 0;
+    std::size_t instanceCapacity = 0, quadCapacity = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> textures;
+    std::unordered_map<std::uint64_t, GpuTarget> targets;
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<ParticleSystem*> systems;
+    std::vector<ShadowBlob> blobs;
+    std::vector<Instance> instances;
+    std::vector<QuadVertex> quads;
+    RenderStats* stats = nullptr;
+
+    bool Init(std::string& why);
+    void Release();
+    void Sweep();
+    GpuMesh* Upload(MeshRenderer& r, Mesh& m);
+    GLuint TextureName(const std::shared_ptr<TextureBase>& t);
+    GpuTarget* Target(const RenderTexturePtr& t);
+    void StreamQuads();
+    void DrawCamera(Camera& cam);
+    void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
+    void DrawSky(const Camera& cam);
+    void DrawBlobs(const Matrix4& viewProj);
+    void DrawParticles(const Camera& cam, const Matrix4& viewProj);
+    void Draw2D(Draw2D& queue);
+};
+
+bool GLRenderSystem::Impl::Init(std::string& why) {
+    gles = !epoxy_is_desktop_gl();
+    const char* header = glshaders::Header(gles);
+    if (!Link(mesh, header, glshaders::kMeshVertex, glshaders::kMeshFragment, why)) return false;
+    if (!Link(quad, header, glshaders::kQuadVertex, glshaders::kQuadFragment, why)) return false;
+    if (!Link(sky, header, glshaders::kSkyVertex, glshaders::kSkyFragment, why)) return false;
+    glGenVertexArrays(1, &skyVao);
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glGenBuffers(1, &instanceVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glBindVertexArray(0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUseProgram(quad.id);
+    glUniform1i(quad.U("uTexture"), 0);
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        why = "GL error " + std::to_string(err) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void GLRenderSystem::Impl::Release() {
+    for (auto& [id, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
+    for (auto& [id, t] : targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    meshes.clear();
+    textures.clear();
+    targets.clear();
+    for (Program* p : {&mesh, &quad, &sky})
+        if (p->id) glDeleteProgram(p->id);
+    glDeleteVertexArrays(1, &skyVao);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteBuffers(1, &quadVbo);
+    glDeleteBuffers(1, &instanceVbo);
+    glDeleteTextures(1, &whiteTexture);
+}
+
+void GLRenderSystem::Impl::Sweep() {
+    // GPU copies of meshes and textures nobody holds any more.
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = targets.begin(); it != targets.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.color);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
+    GpuMesh& g = meshes[m.id()];
+    if (g.vao && g.version == m.version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint a = 3; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    }
+    m.Validate();  // never let a bad index reach the GPU
+    std::vector<MeshVertex> v(m.positions.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Vector3& p = m.positions[i];
+        Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
+        Color c = i < m.colors.size() ? m.colors[i] : Color{};
+        v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    g.count = static_cast<GLsizei>(m.indices.size());
+    g.version = m.version();
+    g.owner = r.sharedMesh();
+    glBindVertexArray(0);
+    return &g;
+}
+
+GLuint GLRenderSystem::Impl::TextureName(const std::shared_ptr<TextureBase>& t) {
+    if (!t) return whiteTexture;
+    if (auto rt = std::dynamic_pointer_cast<RenderTexture>(t)) {
+        GpuTarget* g = Target(rt);
+        return g ? g->color : whiteTexture;
+    }
+    auto tex = std::dynamic_pointer_cast<Texture>(t);
+    if (!tex) return whiteTexture;
+    GpuTexture& g = textures[tex->id()];
+    if (g.texture && g.version == tex->version()) return g.texture;
+    if (!g.texture) glGenTextures(1, &g.texture);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    // Rows arrive top first; GL wants the bottom row first (texture origin bottom-left).
+    int w = tex->width(), h = tex->height();
+    std::vector<std::uint8_t> flipped(tex->pixels().size());
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&flipped[static_cast<std::size_t>(h - 1 - y) * row], &tex->pixels()[static_cast<std::size_t>(y) * row], row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    GLint filter = tex->filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g.version = tex->version();
+    g.owner = t;
+    return g.texture;
+}
+
+GpuTarget* GLRenderSystem::Impl::Target(const RenderTexturePtr& t) {
+    GpuTarget& g = targets[t->id()];
+    if (g.fbo && g.version == t->version()) return &g;
+    if (!g.fbo) {
+        glGenFramebuffers(1, &g.fbo);
+        glGenTextures(1, &g.color);
+        glGenRenderbuffers(1, &g.depth);
+    }
+    glBindTexture(GL_TEXTURE_2D, g.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->width(), t->height());
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    g.version = t->version();
+    g.owner = t;
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Info("Render texture of ", t->width(), "x", t->height(), " is incomplete (status ", status, "); not drawn");
+        return nullptr;
+    }
+    return &g;
+}
+
+void GLRenderSystem::Impl::StreamQuads() {
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    std::size_t bytes = quads.size() * sizeof(QuadVertex);
+    if (bytes > quadCapacity) quadCapacity = std::max(bytes, quadCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
+}
+
+void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool grouped) {
+    if (items.empty()) return;
+    // Opaque items are drawn as one instanced call per mesh (and face mode), nearest group first;
+    // transparent ones keep their back-to-front order, one call each.
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (grouped) {
+        std::unordered_map<std::uint64_t, std::size_t> firstSeen;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            firstSeen.try_emplace(items[i].mesh->id() * 2 + (items[i].material->doubleSided ? 1 : 0), i);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return firstSeen[items[a].mesh->id() * 2 + items[a].material->doubleSided] <
+                   firstSeen[items[b].mesh->id() * 2 + items[b].material->doubleSided];
+        });
+    }
+    instances.resize(items.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const DrawItem& d = items[order[k]];
+        Instance& in = instances[k];
+        std::memcpy(in.model, &d.model[0][0], sizeof in.model);
+        const Material& m = *d.material;
+        in.tint[0] = m.color.r, in.tint[1] = m.color.g, in.tint[2] = m.color.b, in.tint[3] = m.color.a;
+        in.emission[0] = m.emission.r, in.emission[1] = m.emission.g, in.emission[2] = m.emission.b;
+        in.emission[3] = m.unlit ? 1.0f : 0.0f;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    std::size_t bytes = instances.size() * sizeof(Instance);
+    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+    std::size_t k = 0;
+    while (k < order.size()) {
+        const DrawItem& d = items[order[k]];
+        std::size_t end = k + 1;
+        if (grouped)
+            while (end < order.size() && items[order[end]].mesh == d.mesh &&
+                   items[order[end]].material->doubleSided == d.material->doubleSided)
+                ++end;
+        GpuMesh* g = Upload(*d.renderer, *d.mesh);
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        std::size_t base = k * sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, emission)));
+        if (d.material->doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - k));
+        ++stats->drawCalls;
+        k = end;
+    }
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
+    // Drawn after the opaque meshes at the far plane with the depth test on, so only the pixels
+    // nothing covered pay for the gradient.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // its winding is GL's, not ours
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky.id);
+    glm::mat3 rot = glm::mat3_cast(cam.transform().rotation());
+    glUniformMatrix3fv(sky.U("uCameraRotation"), 1, GL_FALSE, &rot[0][0]);
+    float ty = cam.orthographic ? 0.5f : std::tan(0.5f * cam.fieldOfView * math::kDeg2Rad);
+    glUniform2f(sky.U("uTanHalf"), ty * cam.aspect(), ty);
+    SetColor3(sky.U("uTop"), cam.skyTop);
+    SetColor3(sky.U("uHorizon"), cam.skyHorizon);
+    SetColor3(sky.U("uBottom"), cam.skyBottom);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats->drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void GLRenderSystem::Impl::DrawBlobs(const Matrix4& viewProj) {
+    if (blobs.empty()) return;
+    quads.clear();
+    for (const ShadowBlob& b : blobs) {
+        Vector3 t = math::Normalized(glm::cross(b.normal, std::fabs(b.normal.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 0, 1)));
+        Vector3 s = glm::cross(b.normal, t);
+        std::uint8_t a = Byte(b.alpha);
+        Vector3 c[4] = {b.center - t * b.radius - s * b.radius, b.center + t * b.radius - s * b.radius,
+                        b.center + t * b.radius + s * b.radius, b.center - t * b.radius + s * b.radius};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i : {0, 1, 2, 0, 2, 3})
+            quads.push_back({{c[i].x, c[i].y, c[i].z}, {uv[i][0], uv[i][1]}, {0, 0, 0, a}});
+    }
+    StreamQuads();
+    glUseProgram(quad.id);
+    glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(quad.U("uMode"), 2);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    glBindVertexArray(quadVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    ++stats->drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj) {
+    RenderSystem::CollectParticles(cam, systems);
+    if (systems.empty()) return;
+    Vector3 right = cam.transform().right(), up = cam.transform().up();
+    quads.clear();
+    struct Run {
+        std::size_t first, count;
+        bool additive, round;
+    };
+    std::vector<Run> runs;
+    for (ParticleSystem* p : systems) {
+        std::size_t first = quads.size();
+        Matrix4 toWorld = p->simulationSpace == ParticleSystem::SimulationSpace::Local ? p->transform().localToWorldMatrix()
+                                                                                         : Matrix4(1);
+        for (const auto& q : p->particles()) {
+            Vector3 c = Vector3(toWorld * Vector4(q.position, 1));
+            float h = q.size * 0.5f;
+            float cs = std::cos(q.rotation) * h, sn = std::sin(q.rotation) * h;
+            Vector3 ax = right * cs + up * sn, ay = up * cs - right * sn;
+            Vector3 v[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            std::uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
+            for (int i : {0, 1, 2, 0, 2, 3})
+                quads.push_back({{v[i].x, v[i].y, v[i].z}, {uv[i][0], uv[i][1]}, {col[0], col[1], col[2], col[3]}});
+        }
+        stats->particles += p->particleCount();
+        runs.push_back({first, quads.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
+    }
+    StreamQuads();
+    glUseProgram(quad.id);
+    glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(quadVao);
+    for (const Run& r : runs) {
+        glUniform1i(quad.U("uMode"), r.round ? 1 : 3);
+        glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        ++stats->drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
+    GLuint fbo = 0;
+    if (cam.targetTexture) {
+        GpuTarget* t = Target(cam.targetTexture);
+        if (!t) return;
+        fbo = t->fbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, cam.pixelWidth(), cam.pixelHeight());
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case Camera::ClearFlags::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case Camera::ClearFlags::Nothing: break;
+    }
+    ++stats->cameras;
+    RenderSystem::Collect(cam, opaque, transparent);
+    for (auto* list : {&opaque, &transparent})
+        for (const DrawItem& d : *list) {
+            ++stats->meshSubmissions;
+            stats->triangles += d.mesh->triangleCount();
+        }
+    Matrix4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    Vector3 eye = cam.transform().position();
+
+    // Lighting; with no light in the scene a soft default from above keeps things visible.
+    Light* light = Light::main();
+    Light fallback;
+    const Light& L = light ? *light : fallback;
+    Vector3 toLight = light ? -math::Normalized(L.direction()) : math::Normalized(Vector3(-0.35f, 1, -0.45f));
+    glUseProgram(mesh.id);
+    glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3f(mesh.U("uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(mesh.U("uToLight"), toLight.x, toLight.y, toLight.z);
+    SetColor3(mesh.U("uLightColor"), L.color, L.intensity);
+    SetColor3(mesh.U("uSkyAmbient"), L.ambientSky);
+    SetColor3(mesh.U("uGroundAmbient"), L.ambientGround);
+    glUniform1f(mesh.U("uRim"), L.rimStrength);
+    SetColor3(mesh.U("uFogColor"), cam.skyHorizon);
+    glUniform2f(mesh.U("uFogRange"), cam.fogStart, cam.fogEnd);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
+    glDisable(GL_BLEND);
+    DrawMeshes(opaque, true);
+    if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam);
+    DrawBlobs(viewProj);
+    if (!transparent.empty()) {
+        glUseProgram(mesh.id);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(transparent, false);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    DrawParticles(cam, viewProj);
+}
+
+void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
+    const auto& items = queue.items();
+    stats->quads2D = static_cast<int>(items.size());
+    if (items.empty()) return;
+    std::vector<std::size_t> order = queue.DrawingOrder();
+    quads.clear();
+    for (std::size_t i : order) {
+        const auto& it = items[i];
+        std::uint8_t col[4] = {Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a)};
+        for (int k : {0, 1, 2, 0, 2, 3})
+            quads.push_back({{it.corners[static_cast<std::size_t>(k)].x, it.corners[static_cast<std::size_t>(k)].y, 0},
+                             {it.uvs[static_cast<std::size_t>(k)].x, it.uvs[static_cast<std::size_t>(k)].y},
+                             {col[0], col[1], col[2], col[3]}});
+    }
+    StreamQuads();
+    int w = Screen::width(), h = Screen::height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    Matrix4 ortho(1);
+    ortho[0][0] = 2.0f / static_cast<float>(w);
+    ortho[1][1] = 2.0f / static_cast<float>(h);
+    ortho[3][0] = -1;
+    ortho[3][1] = -1;
+    glUseProgram(quad.id);
+    glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
+    glUniform1i(quad.U("uMode"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVao);
+    // Consecutive quads with the same texture and clip go in one call.
+    std::size_t k = 0;
+    while (k < order.size()) {
+        const auto& first = items[order[k]];
+        std::size_t end = k + 1;
+        while (end < order.size() && items[order[end]].texture == first.texture &&
+               items[order[end]].clipped == first.clipped && items[order[end]].clip == first.clip)
+            ++end;
+        GLuint tex = TextureName(first.texture);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (first.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(first.clip.x)), static_cast<GLint>(std::floor(first.clip.y)),
+                      static_cast<GLsizei>(std::ceil(first.clip.width)), static_cast<GLsizei>(std::ceil(first.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(k * 6), static_cast<GLsizei>((end - k) * 6));
+        ++stats->drawCalls;
+        k = end;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+GLRenderSystem::GLRenderSystem(Window* window) : impl_(std::make_unique<Impl>()), window_(window) {
+    std::string why;
+    impl_->ok = impl_->Init(why);
+    if (!impl_->ok) Log::Info("Renderer: shaders failed to build (", why, "); drawing nothing");
+}
+
+GLRenderSystem::~GLRenderSystem() {
+    // The context may already be gone (window closed first); its objects went with it.
+    if (SDL_GL_GetCurrentContext()) impl_->Release();
+}
+
+bool GLRenderSystem::ok() const { return impl_->ok; }
+bool GLRenderSystem::isGles() const { return impl_->gles; }
+
+void GLRenderSystem::Render() {
+    stats_ = {};
+    if (!impl_->ok) {
+        draw2D_.Clear();
+        return;
+    }
+    impl_->stats = &stats_;
+    impl_->Sweep();
+    // The screen starts black, so a frame with no camera shows no garbage.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderSystem::CollectShadows(impl_->blobs);
+    stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
+    for (Camera* c : Camera::allCameras()) impl_->DrawCamera(*c);
+    PaintOverlays();
+    impl_->Draw2D(draw2D_);
+    draw2D_.Clear();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (finishEachFrame) glFinish();
+}
+
+void GLRenderSystem::EndFrame() {
+    if (window_) window_->SwapBuffers();
+}
+
+}  // namespace engine

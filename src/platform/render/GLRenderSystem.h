@@ -1,0 +1,35 @@
+#pragma once
+// The OpenGL 3.3 core / GLES 3.0 renderer. Per camera (target-texture cameras first, then by depth):
+// sky gradient or clear, opaque meshes instanced by mesh, blob shadows, transparent meshes back to
+// front, particles as camera-facing quads; then the 2D queue over the screen. Swaps the window at
+// the end of the frame, so end-of-frame routines can still read the finished picture (Screenshot).
+// If its shaders do not build it logs once and draws nothing.
+#include <memory>
+
+#include "platform/render/RenderSystem.h"
+
+namespace engine {
+
+class Window;
+
+class GLRenderSystem : public RenderSystem {
+public:
+    // Uses the GL context current on this thread; `window` (optional) is swapped after each frame.
+    explicit GLRenderSystem(Window* window = nullptr);
+    ~GLRenderSystem() override;
+
+    bool ok() const;
+    bool isGles() const;
+    // glFinish after drawing, for honest frame times on a software rasteriser.
+    bool finishEachFrame = false;
+
+    void Render() override;
+    void EndFrame() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Window* window_;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "platform/render/GLShaders.h"
+
+namespace engine::glshaders {
+
+const char* Header(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+// Lighting runs per vertex: with faceted meshes that is exact flat shading, and it keeps the
+// fragment work (the cost on a software rasteriser) to a copy.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iTint;
+layout(location = 8) in vec4 iEmission;  // rgb added to the colour; w > 0.5: unlit
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uRim;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, end; no fog when end <= start
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 m = mat3(model);
+    // The cofactor matrix is the inverse transpose up to scale: right normals under any scale.
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float flip = dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0;
+    vec3 n = normalize(cof * aNormal * flip);
+    vec3 base = aColor.rgb * iTint.rgb;
+    vec3 color;
+    if (iEmission.w > 0.5) {
+        color = base + iEmission.rgb;
+    } else {
+        // Wrapped diffuse keeps the dark side readable; the hemisphere tints by facing; the rim
+        // lifts silhouettes off the background.
+        float diffuse = max((dot(n, uToLight) + 0.25) / 1.25, 0.0);
+        vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        vec3 toEye = normalize(uEye - world.xyz);
+        float rim = 1.0 - max(dot(n, toEye), 0.0);
+        color = base * (ambient + uLightColor * diffuse) + uSkyAmbient * (rim * rim * rim * uRim) + iEmission.rgb;
+    }
+    if (uFogRange.y > uFogRange.x) {
+        float f = clamp((length(world.xyz - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    vColor = vec4(color, aColor.a * iTint.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uMode;  // 0 texture times colour, 1 soft disc, 2 shadow blob, 3 plain colour
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uMode == 0) {
+        c *= texture(uTexture, vUV);
+    } else if (uMode != 3) {
+        float r = length(vUV * 2.0 - 1.0);
+        if (uMode == 1) {
+            c.a *= 1.0 - smoothstep(0.3, 1.0, r);
+        } else {
+            float k = clamp(1.0 - r, 0.0, 1.0);
+            c.a *= k * k * (3.0 - 2.0 * k);
+        }
+    }
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+const char* const kSkyVertex = R"(
+uniform mat3 uCameraRotation;
+uniform vec2 uTanHalf;  // half extents of the view at distance 1
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // Linear in screen space, so interpolating it gives every pixel its view ray.
+    vDirection = uCameraRotation * vec3(p.x * uTanHalf.x, p.y * uTanHalf.y, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+    float y = normalize(vDirection).y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.5));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace engine::glshaders

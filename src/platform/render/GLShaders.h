@@ -1,0 +1,17 @@
+#pragma once
+// GLSL sources of the renderer, written once for both dialects: the body compiles under
+// "#version 330 core" (desktop) and "#version 300 es" (phones); only the header line differs.
+
+namespace engine::glshaders {
+
+// The header for the dialect of the current context.
+const char* Header(bool gles);
+
+extern const char* const kMeshVertex;    // lit meshes, one instance per renderer
+extern const char* const kMeshFragment;
+extern const char* const kQuadVertex;    // 2D quads, billboards and blob shadows
+extern const char* const kQuadFragment;
+extern const char* const kSkyVertex;     // one full-screen triangle
+extern const char* const kSkyFragment;
+
+}  // namespace engine::glshaders
