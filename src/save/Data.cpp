@@ -6,10 +6,17 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 #include "save/GameDataJson.h"
+#include "save/LoaderData.h"
 
 namespace game {
 
 std::string Data::FilePath() { return engine::Paths::dataPath() + "/" + kFileName; }
+
+Data::DataStruct Data::FirstRunData() {
+    DataStruct d;
+    static_cast<GameData&>(d) = LoaderData::FirstRunRecord();
+    return d;
+}
 
 Data::DataStruct Data::GetOldData() {
     const std::string path = FilePath();

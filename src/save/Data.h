@@ -16,7 +16,10 @@ public:
     // The legacy layout: the fifteen fields of GameData with the same names, types and order.
     struct DataStruct : GameData {};
 
-    DataStruct _data;  // returned when no legacy file can be read
+    DataStruct _data = FirstRunData();  // returned when no legacy file can be read
+
+    // The progression store's first-run record in the legacy layout: the default of `_data`.
+    static DataStruct FirstRunData();
 
     // The parsed legacy file (missing keys leave zero, false or null arrays), or `_data`.
     DataStruct GetOldData();
