@@ -1,6 +1,7 @@
 #include "content/looks/LooksGallery.h"
 
 #include "content/HumanoidShape.h"
+#include "content/looks/CourseLooks.h"
 #include "content/looks/SkeletonModel.h"
 #include "content/looks/SkinModels.h"
 #include "platform/render/Camera.h"
@@ -18,9 +19,11 @@ using engine::Vector3;
 namespace {
 
 GameObject& Show(const std::string& name, engine::Transform* parent, engine::MeshPtr mesh,
-                 engine::MaterialPtr material, const Vector3& position, bool shadow = true) {
+                 engine::MaterialPtr material, const Vector3& position, bool shadow = true,
+                 const Vector3& euler = Vector3(0)) {
     GameObject& o = GameObject::Create(name, parent);
     o.transform().SetLocalPosition(position);
+    o.transform().SetLocalEulerAngles(euler);
     o.AddComponent<engine::MeshFilter>().mesh = std::move(mesh);
     auto& r = o.AddComponent<engine::MeshRenderer>();
     r.SetMaterial(std::move(material));
@@ -53,8 +56,8 @@ void BuildLooksGallery() {
     cam.SetTag("MainCamera");
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.fieldOfView = 50;
-    cam.transform().SetPosition({0, 4.2f, 8.6f});
-    cam.transform().LookAt({0, 0.6f, -2.6f});
+    cam.transform().SetPosition({0, 6.6f, 7.4f});
+    cam.transform().LookAt({0, 0.3f, -4.6f});
 
     GameObject& sun = GameObject::Create("Light");
     sun.AddComponent<engine::Light>();
@@ -63,11 +66,15 @@ void BuildLooksGallery() {
     GameObject& gallery = GameObject::Create("Gallery");
     engine::Transform* root = &gallery.transform();
 
-    // Skins four to a row, rows stepping back; the skeleton closes the last row.
-    constexpr float kColumn = 1.15f, kRow = 1.9f;
+    Show("Floor", root, GroundSlabMesh({36, 0.4f, 44}), CourseMaterial(), {0, -0.2f, -10}, false);
+
+    // Skins four to a row, rows stepping back and shifted by half a column so none hides another;
+    // the skeleton closes the last row.
+    constexpr float kColumn = 1.08f, kRow = 2.1f;
     for (int s = 0; s <= game::kSkinCount; ++s) {
         int row = s / 4, column = s % 4;
-        Vector3 feet((static_cast<float>(column) - 1.5f) * kColumn, 0, -static_cast<float>(row) * kRow);
+        float shift = row % 2 ? 0.5f : 0.0f;
+        Vector3 feet((static_cast<float>(column) - 1.5f - shift) * kColumn, 0, -static_cast<float>(row) * kRow);
         if (s == game::kSkinCount) {
             BuildStandingFigure("Skeleton", root, feet, SkeletonPieceMesh, SkeletonPieceName, SkeletonMaterial());
         } else {
@@ -77,6 +84,33 @@ void BuildLooksGallery() {
                                 [skin](int part) { return SkinPieceName(skin, part); }, SkinMaterial(skin));
         }
     }
+
+    // Course pieces in rows behind the figures, the finish at the back.
+    engine::Transform* course = &GameObject::Create("Course", root).transform();
+    const engine::MaterialPtr solid = CourseMaterial(), glass = GlassMaterial();
+    const float row1 = -7.6f, row2 = -11.0f, row3 = -17.5f;
+    Show("GroundSlab", course, GroundSlabMesh({4, 0.4f, 3}), solid, {5.2f, 0.2f, row1});
+    Show("Ramp", course, RampMesh({2, 1, 3}), solid, {2.2f, 0.5f, row1}, true, {0, 180, 0});
+    GameObject& saw = Show("SawRing", course, SawRingMesh(0.95f), solid, {-0.2f, 1.1f, row1}, true, {90, 0, 0});
+    Show("SawBlade", &saw.transform(), SawBladeMesh(0.8f), solid, Vector3(0), true, {0, 20, 0});
+    Show("GlassPane", course, GlassPaneMesh({1.6f, 1.4f, 0.06f}), glass, {-2.4f, 0.7f, row1});
+    Show("GlassBlock", course, GlassBlockMesh({0.9f, 0.9f, 0.9f}), glass, {-3.9f, 0.45f, row1});
+    for (int i = 0; i < 3; ++i)
+        Show("GlassShard", course, GlassShardMesh(0.45f, i), glass, {-3.6f + 0.5f * static_cast<float>(i), 0.05f, row1 + 1.0f},
+             false, {90, 30.0f * static_cast<float>(i), 0});
+    Show("WoodRing", course, WoodRingMesh(0.8f), solid, {-5.6f, 1.0f, row1}, true, {90, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        Show("WoodShard", course, WoodShardMesh(0.5f, i), solid, {-6.0f + 0.4f * static_cast<float>(i), 0.06f, row1 + 1.0f},
+             false, {90, 50.0f * static_cast<float>(i), 0});
+    Show("SpikeBlock", course, SpikeBlockMesh({1.5f, 0.5f, 1.5f}), solid, {5.4f, 0.25f, row2});
+    Show("Crate", course, CrateMesh({1, 1, 1}), solid, {3.4f, 0.5f, row2}, true, {0, 20, 0});
+    Show("Barrel", course, BarrelMesh(0.38f, 1.1f), solid, {2.0f, 0.55f, row2});
+    Show("DeathTrigger", course, DeathTriggerMesh({1.4f, 1.4f, 1.4f}), DeathTriggerMaterial(), {0.2f, 0.7f, row2}, false);
+    Show("LaunchPlatform", course, LaunchPlatformMesh(1.1f, 0.5f), solid, {-2.0f, 0.25f, row2});
+    Show("Cannon", course, CannonMesh(), solid, {-4.8f, 0, row2}, true, {0, 150, 0});
+    Show("FinishTarget", course, FinishTargetMesh(), solid, {-2.0f, 0, row3}, false);
+    Show("MultiplierSquares", course, MultiplierSquaresMesh(5, 1.4f), solid, {5.5f, kMultiplierSquareHeight * 0.5f, row3 - 3},
+         false);
 }
 
 }  // namespace content
