@@ -172,7 +172,8 @@ private:
             case NrbfBinaryType::SystemClass: t.className = Lps(); break;
             case NrbfBinaryType::Class: {
                 t.className = Lps();
-                t.library = Library(I32(), pos_ - 4);
+                std::size_t at = pos_;
+                t.library = Library(I32(), at);
                 break;
             }
             default: break;
@@ -238,7 +239,7 @@ private:
             frames_.back() += " '" + made->name + "'";
             std::int32_t count = Count("member count");
             if (static_cast<std::size_t>(count) > bytes_.size() - pos_)
-                Fail(pos_ - 4, std::to_string(count) + " members cannot fit in the rest of the stream");
+                Fail(pos_ - 4 /* the count just read */, std::to_string(count) + " members cannot fit in the rest of the stream");
             made->memberNames.reserve(static_cast<std::size_t>(count));
             for (std::int32_t i = 0; i < count; ++i) made->memberNames.push_back(Lps());
             made->hasTypes = rec == NrbfRecord::ClassWithMembersAndTypes || rec == NrbfRecord::SystemClassWithMembersAndTypes;
@@ -247,8 +248,10 @@ private:
                 for (std::int32_t i = 0; i < count; ++i) kinds.push_back(BinaryType());
                 for (auto k : kinds) made->memberTypes.push_back(TypeInfo(k));
             }
-            if (rec == NrbfRecord::ClassWithMembersAndTypes || rec == NrbfRecord::ClassWithMembers)
-                made->library = Library(I32(), pos_ - 4);
+            if (rec == NrbfRecord::ClassWithMembersAndTypes || rec == NrbfRecord::ClassWithMembers) {
+                std::size_t libAt = pos_;
+                made->library = Library(I32(), libAt);
+            }
             info = made;
         }
         if (rec == NrbfRecord::ClassWithId) frames_.back() += " '" + info->name + "'";
@@ -264,8 +267,8 @@ private:
             NrbfValue* slot = &o.members[i];
             if (info->hasTypes && info->memberTypes[i].kind == NrbfBinaryType::Primitive)
                 *slot = Primitive(info->memberTypes[i].primitive);
-            else if (std::size_t at2 = pos_; ValueRecord(slot, false) != 0)
-                Fail(at2, "a null run stands where one member value was expected");
+            else
+                ValueRecord(slot, false);
         }
         return &o;
     }

@@ -1,0 +1,155 @@
+// The preference store: typed values that survive a restart, written by atomic replacement, and an
+// unreadable file kept aside while the game starts from defaults.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PreferenceStore.h"
+
+using engine::Files;
+using engine::PreferenceStore;
+
+namespace {
+
+class StoragePreferenceStoreTest : public ::testing::Test {
+protected:
+    StoragePreferenceStoreTest() {
+        char pattern[] = "/tmp/ragfall-prefs-test-XXXXXX";
+        dir = mkdtemp(pattern);
+        engine::Paths::SetPersistentDataPath(dir);
+        PreferenceStore::Reload();
+        old = engine::Log::SetSink([this](const std::string& l) { log += l + "\n"; });
+    }
+    ~StoragePreferenceStoreTest() override {
+        Files::SimulateFullDiskAfter(std::nullopt);
+        engine::Log::SetSink(std::move(old));
+        PreferenceStore::Reload();
+        std::filesystem::remove_all(dir);
+    }
+    std::string File() const { return dir + "/preferences.json"; }
+    std::vector<std::string> Aside() const {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().find(".unreadable-") != std::string::npos) out.push_back(e.path().string());
+        return out;
+    }
+    void Write(const std::string& text) {
+        std::ofstream(File(), std::ios::binary) << text;
+        PreferenceStore::Reload();
+    }
+
+    std::string dir, log;
+    engine::Log::Sink old;
+};
+
+}  // namespace
+
+TEST_F(StoragePreferenceStoreTest, ValuesSurviveARestart) {
+    EXPECT_TRUE(PreferenceStore::SetInt("reminder", 1));
+    EXPECT_TRUE(PreferenceStore::SetFloat("volume", 0.25f));
+    EXPECT_TRUE(PreferenceStore::SetString("RateUsLastShow", "\"03/07/2024 14:05:09\""));
+    EXPECT_TRUE(PreferenceStore::SetString("name", "Zoë ✓"));
+    PreferenceStore::Reload();
+    EXPECT_EQ(PreferenceStore::GetInt("reminder"), 1);
+    EXPECT_EQ(PreferenceStore::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(PreferenceStore::GetString("RateUsLastShow"), "\"03/07/2024 14:05:09\"");
+    EXPECT_EQ(PreferenceStore::GetString("name"), "Zoë ✓");
+    EXPECT_TRUE(PreferenceStore::HasKey("volume"));
+}
+
+TEST_F(StoragePreferenceStoreTest, MissingKeysAndOtherKindsGiveTheFallback) {
+    PreferenceStore::SetString("s", "12");
+    PreferenceStore::SetInt("i", 12);
+    EXPECT_EQ(PreferenceStore::GetInt("missing", 5), 5);
+    EXPECT_EQ(PreferenceStore::GetInt("s", 5), 5);
+    EXPECT_EQ(PreferenceStore::GetFloat("i", 0.5f), 0.5f);
+    EXPECT_EQ(PreferenceStore::GetString("i", "none"), "none");
+    PreferenceStore::SetString("i", "now a text");  // a key holds one kind at a time
+    EXPECT_EQ(PreferenceStore::GetInt("i", 5), 5);
+    EXPECT_EQ(PreferenceStore::GetString("i"), "now a text");
+}
+
+TEST_F(StoragePreferenceStoreTest, DeleteKeyIsWrittenToo) {
+    PreferenceStore::SetInt("tutorial", 1);
+    PreferenceStore::SetInt("MoneyType", 2);
+    EXPECT_TRUE(PreferenceStore::DeleteKey("tutorial"));
+    EXPECT_TRUE(PreferenceStore::DeleteKey("never there"));
+    PreferenceStore::Reload();
+    EXPECT_FALSE(PreferenceStore::HasKey("tutorial"));
+    EXPECT_EQ(PreferenceStore::GetInt("MoneyType"), 2);
+    EXPECT_TRUE(PreferenceStore::DeleteAll());
+    PreferenceStore::Reload();
+    EXPECT_FALSE(PreferenceStore::HasKey("MoneyType"));
+}
+
+TEST_F(StoragePreferenceStoreTest, EveryChangeIsOnDiskAsValidJsonBeforeItReturns) {
+    for (int i = 0; i < 20; ++i) {
+        PreferenceStore::SetInt("k" + std::to_string(i), i);
+        auto text = Files::ReadAllText(File());
+        ASSERT_TRUE(text);
+        nlohmann::json j = nlohmann::json::parse(*text);
+        EXPECT_EQ(j["ints"]["k" + std::to_string(i)], i);
+    }
+    EXPECT_FALSE(Files::Exists(Files::TemporaryPathFor(File())));
+}
+
+TEST_F(StoragePreferenceStoreTest, AFailedWriteIsReportedAndLeavesTheLastGoodFile) {
+    PreferenceStore::SetInt("volume_off", 1);
+    const auto before = Files::ReadAllText(File());
+    Files::SimulateFullDiskAfter(10);
+    EXPECT_FALSE(PreferenceStore::SetInt("volume_off", 0));
+    EXPECT_NE(log.find("No space left on device"), std::string::npos);
+    EXPECT_EQ(Files::ReadAllText(File()), before);
+    EXPECT_EQ(PreferenceStore::GetInt("volume_off"), 0);  // kept in memory, written with the next change
+    Files::SimulateFullDiskAfter(std::nullopt);
+    EXPECT_TRUE(PreferenceStore::SetInt("tutorial", 1));
+    PreferenceStore::Reload();
+    EXPECT_EQ(PreferenceStore::GetInt("volume_off", -1), 0);
+}
+
+TEST_F(StoragePreferenceStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"ints\": {\"reminder\": 1", "not valid JSON"},
+        {"[1, 2, 3]", "expected a JSON object"},
+        {"{\"ints\": {\"reminder\": \"one\"}}", "\"ints\".\"reminder\" holds \"one\""},
+        {"{\"bools\": {}}", "unknown section \"bools\""},
+        {"", "not valid JSON"},
+    };
+    for (const auto& [text, why] : cases) {
+        for (const auto& f : Aside()) std::filesystem::remove(f);
+        Write(text);
+        log.clear();
+        EXPECT_EQ(PreferenceStore::GetInt("reminder", 0), 0) << text;
+        auto aside = Aside();
+        ASSERT_EQ(aside.size(), 1u) << text;
+        EXPECT_EQ(Files::ReadAllText(aside[0]), std::string(text));
+        EXPECT_NE(log.find("Preferences " + File() + " are unreadable"), std::string::npos) << log;
+        EXPECT_NE(log.find(why), std::string::npos) << text << ": " << log;
+        EXPECT_NE(log.find("kept as " + aside[0]), std::string::npos) << log;
+        // The next change writes a fresh file; the damaged one stays.
+        EXPECT_TRUE(PreferenceStore::SetInt("reminder", 1));
+        PreferenceStore::Reload();
+        EXPECT_EQ(PreferenceStore::GetInt("reminder"), 1);
+        EXPECT_EQ(Files::ReadAllText(aside[0]), std::string(text));
+    }
+}
+
+TEST_F(StoragePreferenceStoreTest, ReloadFollowsTheDataDirectory) {
+    PreferenceStore::SetInt("tutorial", 1);
+    const std::string other = dir + "/other";
+    std::filesystem::create_directories(other);
+    engine::Paths::SetPersistentDataPath(other);
+    PreferenceStore::Reload();
+    EXPECT_FALSE(PreferenceStore::HasKey("tutorial"));
+    EXPECT_EQ(PreferenceStore::FilePath(), other + "/preferences.json");
+    engine::Paths::SetPersistentDataPath(dir);
+    PreferenceStore::Reload();
+    EXPECT_EQ(PreferenceStore::GetInt("tutorial"), 1);
+}
