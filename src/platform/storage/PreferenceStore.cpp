@@ -17,6 +17,7 @@ using Value = std::variant<int, float, std::string>;
 
 struct Store {
     bool loaded = false;
+    bool keepFile = false;  // an unreadable file that could not be moved aside is never overwritten
     std::string path;
     std::map<std::string, Value> values;
 };
@@ -69,6 +70,7 @@ Store& Loaded() {
     Store& s = State();
     if (s.loaded) return s;
     s.loaded = true;
+    s.keepFile = false;
     s.values.clear();
     s.path = PreferenceStore::FilePath();
     if (!Files::Exists(s.path)) return s;
@@ -78,12 +80,17 @@ Store& Loaded() {
     s.values.clear();
     std::string why = text ? parseError : readError;
     auto aside = Files::MoveAside(s.path);
+    s.keepFile = !aside;
     Log::Info("Preferences ", s.path, " are unreadable (", why, "); ",
               aside ? "kept as " + *aside : std::string("could not move them aside"), "; starting from defaults");
     return s;
 }
 
 bool Write(Store& s) {
+    if (s.keepFile) {
+        Log::Info("Not writing preferences: ", s.path, " is unreadable and could not be moved aside");
+        return false;
+    }
     nlohmann::json j = {{"ints", nlohmann::json::object()},
                         {"floats", nlohmann::json::object()},
                         {"strings", nlohmann::json::object()}};
