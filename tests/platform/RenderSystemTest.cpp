@@ -165,3 +165,29 @@ TEST(TextureTest, ShortPixelDataIsPaddedNotOverread) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clones of live objects (Instantiate of a scene object, not a template) must be drawn, simulated and
+// found like the original: list membership is not something a copy inherits.
+TEST_F(RenderSystemTest, ClonesOfLiveObjectsAreDrawnAndSimulated) {
+    MeshRenderer& original = Box("original", {0, 0, 0});
+    ParticleSystem& sparks = original.gameObject().AddComponent<ParticleSystem>();
+    sparks.rateOverTime = 0;
+    sparks.bursts = {{0, 4}};
+    sparks.looping = false;
+    sparks.startLifetimeMin = sparks.startLifetimeMax = 10;
+    GameObject& copy = engine.Instantiate(original.gameObject());
+    copy.transform().SetPosition({1, 0, 0});
+    EXPECT_EQ(Submitted(), 2);
+    EXPECT_EQ(copy.GetComponent<ParticleSystem>()->particleCount(), 4);
+    GameObject& camCopy = engine.Instantiate(camera->gameObject());
+    EXPECT_EQ(Camera::allCameras().size(), 2u);
+    engine.Destroy(original.gameObject());
+    engine.Destroy(camCopy);
+    EXPECT_EQ(Submitted(), 4) << "both boxes through both cameras in the frame they are destroyed";
+    EXPECT_EQ(Submitted(), 1);
+    EXPECT_EQ(Camera::allCameras().size(), 1u);
+}
+
+}  // namespace

@@ -5,28 +5,17 @@
 
 namespace engine {
 
-static std::vector<VirtualCamera*>& Registry() {
-    static std::vector<VirtualCamera*> list;
-    return list;
-}
 static std::uint64_t g_stamps = 0;
 
-const std::vector<VirtualCamera*>& VirtualCamera::live() { return Registry(); }
+const std::vector<VirtualCamera*>& VirtualCamera::live() { return LiveList<VirtualCamera>::All(); }
 
 void VirtualCamera::OnEnable() {
-    if (!listed_) Registry().push_back(this);
-    listed_ = true;
+    listed_.Add(this);
     stamp_ = ++g_stamps;
     stampedPriority_ = priority;
 }
 
-void VirtualCamera::OnDisable() {
-    if (listed_) {
-        auto& r = Registry();
-        r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    }
-    listed_ = false;
-}
+void VirtualCamera::OnDisable() { listed_.Remove(this); }
 
 void VirtualCamera::SetPriority(int p) {
     priority = p;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/LiveList.h"
 
 namespace engine {
 
@@ -57,7 +58,7 @@ public:
 private:
     std::uint64_t stamp_ = 0;
     int stampedPriority_ = 0;
-    bool listed_ = false;
+    LiveList<VirtualCamera> listed_;
 };
 
 }  // namespace engine

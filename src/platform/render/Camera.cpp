@@ -9,23 +9,10 @@
 
 namespace engine {
 
-static std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> list;
-    return list;
-}
+static std::vector<Camera*>& Registry() { return LiveList<Camera>::All(); }
 
-void Camera::OnEnable() {
-    if (listed_) return;
-    Registry().push_back(this);
-    listed_ = true;
-}
-
-void Camera::OnDisable() {
-    if (!listed_) return;
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    listed_ = false;
-}
+void Camera::OnEnable() { listed_.Add(this); }
+void Camera::OnDisable() { listed_.Remove(this); }
 
 Camera* Camera::main() {
     for (Camera* c : Registry())

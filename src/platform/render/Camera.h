@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/render/LiveList.h"
 #include "platform/render/Ray.h"
 #include "platform/render/RenderTexture.h"
 
@@ -78,7 +79,7 @@ public:
     }
 
 private:
-    bool listed_ = false;
+    LiveList<Camera> listed_;
 };
 
 }  // namespace engine

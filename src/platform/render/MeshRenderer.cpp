@@ -7,25 +7,10 @@
 
 namespace engine {
 
-static std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> list;
-    return list;
-}
+const std::vector<MeshRenderer*>& MeshRenderer::live() { return LiveList<MeshRenderer>::All(); }
 
-const std::vector<MeshRenderer*>& MeshRenderer::live() { return Registry(); }
-
-void MeshRenderer::OnEnable() {
-    if (listed_) return;
-    Registry().push_back(this);
-    listed_ = true;
-}
-
-void MeshRenderer::OnDisable() {
-    if (!listed_) return;
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    listed_ = false;
-}
+void MeshRenderer::OnEnable() { listed_.Add(this); }
+void MeshRenderer::OnDisable() { listed_.Remove(this); }
 
 const MaterialPtr& MeshRenderer::material() const {
     static const MaterialPtr none;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/LiveList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -41,7 +42,7 @@ public:
     static const std::vector<MeshRenderer*>& live();
 
 private:
-    bool listed_ = false;
+    LiveList<MeshRenderer> listed_;
 };
 
 }  // namespace engine

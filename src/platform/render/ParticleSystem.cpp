@@ -9,11 +9,7 @@
 
 namespace engine {
 
-static std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> list;
-    return list;
-}
-const std::vector<ParticleSystem*>& ParticleSystem::live() { return Registry(); }
+const std::vector<ParticleSystem*>& ParticleSystem::live() { return LiveList<ParticleSystem>::All(); }
 
 static constexpr float kGravity = 9.81f;
 
@@ -52,10 +48,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    if (!listed_) {
-        Registry().push_back(this);
-        listed_ = true;
-    }
+    listed_.Add(this);
     if (playOnAwake) {
         Clear();
         playing_ = false;
@@ -64,11 +57,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::OnDisable() {
-    if (listed_) {
-        auto& r = Registry();
-        r.erase(std::remove(r.begin(), r.end(), this), r.end());
-        listed_ = false;
-    }
+    listed_.Remove(this);
     Stop(true);
 }
 
@@ -172,7 +161,7 @@ bool ParticleSystem::SampleMesh(Vector3& position, Vector3& normal) {
     const Vector3& c = m->positions[m->indices[tri * 3 + 2]];
     float u = Uniform(0, 1), v = Uniform(0, 1);
     if (u + v > 1) u = 1 - u, v = 1 - v;
-    Matrix4 toWorld = r->transform().localToWorldMatrix();
+    Matrix4 toWorld = r->RenderMatrix();  // a skinned piece sits at its bone
     position = Vector3(toWorld * Vector4(a + (b - a) * u + (c - a) * v, 1));
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(toWorld)));
     normal = math::Normalized(nm * glm::cross(b - a, c - a));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/render/LiveList.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace engine {
@@ -114,7 +115,8 @@ private:
     std::vector<Particle> particles_;
     float time_ = 0;  // within the current cycle
     float rateCarry_ = 0;
-    bool playing_ = false, emitting_ = false, listed_ = false;
+    bool playing_ = false, emitting_ = false;
+    LiveList<ParticleSystem> listed_;
     std::minstd_rand rng_{1};
     // Area-weighted triangle table of the mesh shape.
     std::uint64_t meshKey_ = 0;
