@@ -153,6 +153,19 @@ TEST_F(LoaderDataTest, TwoPickUpsInOneBonusLevel) {
     }
 }
 
+TEST_F(LoaderDataTest, OneBodyPartPickedUpTwice) {
+    for (bool win : {false, true}) {
+        LoaderData& store = Store();
+        store.OpenBonusSkin(5, 8);
+        store.OpenBonusSkin(7, 8);
+        if (win) store.ConfirmBonusSkins();
+        else store.ResetBonusSkins();
+        EXPECT_EQ(store.IsSkinOpen(5, 8), win);
+        EXPECT_EQ(store.IsSkinOpen(7, 8), win);
+        EXPECT_EQ(store.SelectedSkin().selectedParts[8], win ? 7 : 0);  // the later pick-up wins
+    }
+}
+
 TEST_F(LoaderDataTest, ATakeBackAfterAConfirmationRemovesNothing) {
     LoaderData& store = Store();
     store.OpenBonusSkin(6, 2);

@@ -3,6 +3,7 @@
 // independent save tool (compiled with mono at test time when mcs and mono are on PATH).
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
