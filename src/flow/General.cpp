@@ -1,0 +1,121 @@
+#include "flow/General.h"
+
+#include "flow/CameraFollow.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/services/Services.h"
+#include "save/LoaderData.h"
+
+namespace game {
+
+using engine::Time;
+
+void General::Awake() {
+    if (engine::GameObject* cam = engine::FindWithTag("MainCamera")) Camera = cam->GetComponent<CameraFollow>();
+    Instance = this;
+    Time::SetTimeScale(1);  // every level begins at normal speed, whatever the last scene left
+}
+
+void General::Start() {
+    // The first pulse of a level is never throttled.
+    _lastVibrationTime -= _vibrationInterval;
+}
+
+void General::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void General::Fields(engine::FieldVisitor& f) {
+    f("AutoPush", GameSettings.AutoPush);
+    f("Camera", Camera);
+    f("Player", Player);
+    f("Enemies", Enemies);
+    f("EnemySpawner", EnemySpawner);
+    f("FinishPoint", FinishPoint);
+    f("Cannon", Cannon);
+    f("PartsAnimation", PartsAnimation);
+    f("ArmorPrice", ArmorPrice);
+    f("_vibrationInterval", _vibrationInterval);
+    f("_slow", _slow);
+    f("_slowTime", _slowTime);
+    f("_slowTransitionTime", _slowTransitionTime);
+}
+
+// ---------------------------------------------------------------- break slow motion
+
+void General::PlaySlowMotion() {
+    if (_slowStart) return;
+    StartRoutine(PlayingSlowMotion());
+}
+
+void General::StopSlowMotion() {
+    StopAllRoutines();
+    _slowStart = false;
+}
+
+engine::Routine General::PlayingSlowMotion() {
+    // 1. Remember where we start from.
+    _slowStart = true;
+    const float origin = Time::timeScale();
+    float v = 0;
+    // 2. Ramp down over _slowTransitionTime of game time.
+    while (v < 1) {
+        co_await engine::EndOfFrame();
+        v += Time::deltaTime() / _slowTransitionTime;
+        Time::SetTimeScale(origin + v * (_slow - origin));
+    }
+    // 3. Hold for _slowTime real seconds at the slow scale.
+    Time::SetTimeScale(_slow);
+    v = 1;
+    co_await engine::Wait(_slowTime * _slow);
+    // 4. Ramp back up.
+    while (v > 0) {
+        co_await engine::EndOfFrame();
+        v -= Time::deltaTime() / _slowTransitionTime;
+        Time::SetTimeScale(origin + v * (_slow - origin));
+    }
+    // 5. Back to where we were.
+    Time::SetTimeScale(origin);
+    _slowStart = false;
+}
+
+// ---------------------------------------------------------------- haptics
+
+void General::PlayVibration() {
+    if (_isVibrationOff) return;
+    float now = Time::time();
+    if (now < _lastVibrationTime + _vibrationInterval) return;
+    engine::Services::Haptics().PlaySuccess();
+    _lastVibrationTime = now;
+}
+
+// ---------------------------------------------------------------- level loader
+
+int General::SceneForLevel(int level, int selectedLevel) {
+    if (level > LEVELS) {
+        if (selectedLevel >= 1 && selectedLevel <= LEVELS) return selectedLevel;
+        // A drawn scene outside the level scenes would load the start scene again and loop.
+        engine::Log::Info("Selected level ", selectedLevel, " is not a level scene; playing level ",
+                          (level - 1) % LEVELS + 1, " instead");
+    }
+    // Floor modulo, so a counter below 1 (a damaged save) still names a level scene.
+    int m = (level - 1) % LEVELS;
+    if (m < 0) m += LEVELS;
+    return m + 1;
+}
+
+void General::LoadLevel() {
+    LoaderData* store = LoaderData::Instance.get();
+    if (!store) {
+        engine::Log::Info("No progression store: loading level 1");
+        engine::SceneManager::LoadScene(1);
+        return;
+    }
+    int scene = SceneForLevel(store->Level(), store->SelectedLevel());
+    engine::Log::Info("Loading level ", store->Level(), " (scene ", scene, ")");
+    engine::SceneManager::LoadScene(scene);
+}
+
+}  // namespace game
