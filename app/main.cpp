@@ -1,1 +1,145 @@
-int main() { return 0; }
+// ragfall: the game in a window, headless for tests and the autoplay bot, and support commands.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "SaveCommand.h"
+#include "content/SceneBuilders.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/render/GLRenderSystem.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
+#include "platform/services/Services.h"
+#include "platform/services/ServicesSystem.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PreferenceStore.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir, appDir, scene, screenshot;
+    unsigned seed = 1;
+    float seconds = -1;  // < 0: until the window closes (headless: 5 s)
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: ragfall [--headless] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
+                 "               [--scene NAME] [--screenshot FILE.png]\n"
+                 "       ragfall save dump FILE\n"
+                 "       ragfall save write JSON FILE\n");
+}
+
+// Parses the options; false (after a message) when one is unknown or lacks its value.
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "ragfall: %s needs %s\n", a.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--data-dir" || a == "--app-dir" || a == "--scene" || a == "--screenshot") {
+            const char* v = value("a value");
+            if (!v) return false;
+            (a == "--data-dir" ? o.dataDir : a == "--app-dir" ? o.appDir : a == "--scene" ? o.scene : o.screenshot) = v;
+        } else if (a == "--seed" || a == "--seconds") {
+            const char* v = value("a number");
+            if (!v) return false;
+            char* end = nullptr;
+            double n = std::strtod(v, &end);
+            if (end == v || *end || n < 0) {
+                std::fprintf(stderr, "ragfall: %s expects a non-negative number, got '%s'\n", a.c_str(), v);
+                return false;
+            }
+            if (a == "--seed")
+                o.seed = static_cast<unsigned>(n);
+            else
+                o.seconds = static_cast<float>(n);
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "ragfall: unknown option '%s'\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int Play(const Options& opt) {
+    engine::Engine engine;
+    engine.AddSystem<engine::ServicesSystem>();
+
+    engine::Window window;
+    bool windowed = false;
+    if (!opt.headless) {
+        windowed = window.Open();
+        if (!windowed) engine::Log::Info("No display could be opened: running headless");
+    }
+    if (windowed) {
+        engine.AddSystem<engine::GLRenderSystem>(&window);
+        window.onFocusLost = [&] { engine.SendApplicationPause(true); };
+        window.onFocusGained = [&] { engine.SendApplicationPause(false); };
+    }
+
+    engine.SetBuildList(content::MakeBuildList());
+    if (!opt.scene.empty()) {
+        int index = engine::SceneManager::BuildIndexOf(opt.scene);
+        if (index < 0) {
+            std::fprintf(stderr, "ragfall: no scene named '%s'\n", opt.scene.c_str());
+            return 2;
+        }
+        engine.LoadSceneNow(index);
+    } else {
+        engine.LoadSceneNow(0);
+    }
+
+    const float headlessFrame = 1.0f / 60.0f;
+    const float limit = opt.seconds >= 0 ? opt.seconds : (windowed ? -1.0f : 5.0f);
+    auto last = std::chrono::steady_clock::now();
+    while (limit < 0 || engine.unscaledTime() < limit) {
+        if (windowed) {
+            if (!window.PollEvents()) break;
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine.Frame(dt);
+        } else {
+            engine.Frame(headlessFrame);
+        }
+    }
+    if (windowed && !opt.screenshot.empty()) {
+        if (!engine::Screenshot::SavePng(opt.screenshot)) engine::Log::Info("Screenshot failed: ", opt.screenshot);
+    }
+    engine.SendApplicationQuit();  // the progression store saves
+    engine::Services::Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveCommand(argc - 1, argv + 1);
+    Options opt;
+    if (!Parse(argc, argv, opt)) {
+        Usage();
+        return 2;
+    }
+    if (!opt.dataDir.empty()) engine::Paths::SetPersistentDataPath(opt.dataDir);
+    if (!opt.appDir.empty()) engine::Paths::SetDataPath(opt.appDir);
+    engine::Paths::EnsureDirectory(engine::Paths::persistentDataPath());
+    engine::PreferenceStore::Reload();
+    engine::Random::Seed(opt.seed);
+    return Play(opt);
+}

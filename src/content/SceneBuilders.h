@@ -1,0 +1,25 @@
+#pragma once
+// The build list of the game: the start scene at 0, the level scenes at 1..40, then "Bonus 1".
+#include <string>
+#include <vector>
+
+#include "platform/engine/Scene.h"
+
+namespace content {
+
+constexpr const char* kStartSceneName = "Start";
+constexpr const char* kBonusSceneName = "Bonus 1";
+std::string LevelSceneName(int level);  // "Level 7"
+
+// 0 "Start", 1..40 "Level 1".."Level 40", 41 "Bonus 1", then the developer scenes.
+std::vector<engine::SceneEntry> MakeBuildList();
+// Scenes for developers, loaded by name with --scene (e.g. "looks-gallery").
+std::vector<engine::SceneEntry> DeveloperScenes();
+
+// The objects every scene shares: the progression store and the main camera with its rig.
+void BuildCommonObjects();
+void BuildStartScene();
+void BuildLevelScene(int level);
+void BuildBonusScene();
+
+}  // namespace content
