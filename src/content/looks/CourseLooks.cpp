@@ -29,15 +29,18 @@ Vector3 Positive(const Vector3& v) { return glm::max(glm::abs(v), Vector3(0.01f)
 
 MeshPtr Shared(MeshBuilder& b, bool flat = true) { return b.BuildShared(flat); }
 
-// Segments of alternating colours laid round a circle of `radius` about y: stripes on rings.
-void StripedRing(MeshBuilder& b, float radius, float tube, int segments, Color a, Color c, float y = 0) {
-    float step = 2 * engine::math::kPi / static_cast<float>(segments);
-    float len = 2 * radius * std::tan(step * 0.5f) + tube * 0.9f;
+// A flat ring about y of square section (2 * half wide and high) in sectors of alternating colours:
+// hazard stripes, planks. Sectors tile the ring exactly, so its outer radius is radius + half.
+void StripedRing(MeshBuilder& b, float radius, float half, int segments, Color a, Color c, float y = 0) {
+    float inner = std::max(radius - half, 0.0f), outer = radius + half;
     for (int i = 0; i < segments; ++i) {
-        float u = step * static_cast<float>(i);
-        Vector3 at(radius * std::cos(u), y, radius * std::sin(u));
-        // A box whose length runs along the ring's tangent.
-        b.Add(MeshBuilder::Box({tube * 2, tube * 2, len}, i % 2 ? c : a), TRS(at, {0, -u * kDeg, 0}));
+        float u0 = 2 * engine::math::kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float u1 = 2 * engine::math::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+        Mesh sector = Prism({{inner * std::cos(u0), inner * std::sin(u0)}, {outer * std::cos(u0), outer * std::sin(u0)},
+                             {outer * std::cos(u1), outer * std::sin(u1)}, {inner * std::cos(u1), inner * std::sin(u1)}},
+                            2 * half, i % 2 ? c : a);
+        // The outline lies in x, y: turn it into the xz plane.
+        b.Add(sector, TRS({0, y, 0}, {90, 0, 0}));
     }
 }
 
@@ -121,7 +124,7 @@ MeshPtr SawRingMesh(float radius, float thickness) {
     radius = std::max(radius, 0.1f);
     thickness = std::max(thickness, 0.02f);
     MeshBuilder b("SawRing");
-    int segments = std::clamp(static_cast<int>(radius * 24), 16, 64) & ~1;
+    int segments = std::clamp(static_cast<int>(radius * 16), 24, 64) & ~1;
     StripedRing(b, radius, thickness * 0.5f, segments, kHazardYellow, kHazardBlack);
     return Shared(b);
 }
@@ -129,7 +132,7 @@ MeshPtr SawRingMesh(float radius, float thickness) {
 MeshPtr SawBladeMesh(float radius) {
     radius = std::max(radius, 0.05f);
     MeshBuilder b("SawBlade");
-    float thick = std::clamp(radius * 0.04f, 0.01f, 0.05f);
+    float thick = std::max(radius * 0.04f, 0.01f);
     b.Add(MeshBuilder::Cylinder(radius * 0.84f, thick, 24, kSteel));
     b.Add(MeshBuilder::Cylinder(radius * 0.2f, thick * 2.4f, 12, kSteelDark));
     b.Add(Annulus(radius * 0.5f, radius * 0.56f, thick * 1.3f, 24, kSteelDark));
@@ -176,7 +179,7 @@ MeshPtr WoodRingMesh(float radius, float thickness) {
     radius = std::max(radius, 0.1f);
     thickness = std::max(thickness, 0.02f);
     MeshBuilder b("WoodRing");
-    int planks = std::clamp(static_cast<int>(radius * 8), 10, 48) & ~1;
+    int planks = std::clamp(static_cast<int>(radius * 10), 24, 64) & ~1;
     StripedRing(b, radius, thickness * 0.5f, planks, kWood, kWoodDark);
     return Shared(b);
 }
