@@ -208,3 +208,18 @@ TEST(ParticleCurveTest, EvaluatesPiecewiseAndClampsAtTheEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticleSystemTest, AbsurdRatesAreCappedNotLooped) {
+    ParticleSystem& p = Burst(2000000000, 1);
+    p.rateOverTime = 1e12f;
+    p.looping = true;
+    p.maxParticles = 100;
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(p.particleCount(), 100);
+    p.Emit(2000000000);
+    EXPECT_EQ(p.particleCount(), 100);
+}
+
+}  // namespace

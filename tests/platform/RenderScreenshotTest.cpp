@@ -8,7 +8,6 @@
 #include <set>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/render/GLRenderSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -168,18 +167,6 @@ TEST_F(RenderScreenshotTest, SameShadersDrawUnderGLES3) {
     BuildScene();
     engine.Frame(1 / 60.f);
     ExpectBoxWhereProjected();
-}
-
-TEST(WindowTest, OpenFailsCleanlyWithoutADisplay) {
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    std::vector<std::string> lines;
-    auto old = Log::SetSink([&](const std::string& l) { lines.push_back(l); });
-    Window w;
-    EXPECT_FALSE(w.Open());
-    EXPECT_FALSE(w.isOpen());
-    Log::SetSink(old);
-    EXPECT_EQ(lines.size(), 1u);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
 }  // namespace

@@ -664,15 +664,22 @@ void GLRenderSystem::Render() {
     }
     impl_->stats = &stats_;
     impl_->Sweep();
-    // The screen starts black, so a frame with no camera shows no garbage.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Screen::width(), Screen::height());
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<Camera*> cameras = Camera::allCameras();
+    // The screen starts black, so a frame with no camera shows no garbage; skipped when the first
+    // screen camera covers every pixel anyway (a full-screen clear costs a millisecond in software).
+    auto firstOnScreen = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
+    bool covered = firstOnScreen != cameras.end() && ((*firstOnScreen)->clearFlags == Camera::ClearFlags::Sky ||
+                                                      (*firstOnScreen)->clearFlags == Camera::ClearFlags::SolidColor);
+    if (!covered) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, Screen::width(), Screen::height());
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     RenderSystem::CollectShadows(impl_->blobs);
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
-    for (Camera* c : Camera::allCameras()) impl_->DrawCamera(*c);
+    for (Camera* c : cameras) impl_->DrawCamera(*c);
     PaintOverlays();
     impl_->Draw2D(draw2D_);
     draw2D_.Clear();

@@ -3,6 +3,7 @@
 // a hemisphere (sky colour from above, ground colour from below) and a rim term that lifts
 // silhouettes off the background on a small screen.
 #include "platform/engine/Component.h"
+#include "platform/render/LiveList.h"
 
 namespace engine {
 
@@ -20,9 +21,11 @@ public:
     float shadowStrength = 0.35f;
 
     Vector3 direction() const;
-    // The first light on an active object, or null (the renderer then uses a default from above).
+    // The first enabled light on an active object, or null (the renderer then uses a default from above).
     static Light* main();
 
+    void OnEnable() override { listed_.Add(this); }
+    void OnDisable() override { listed_.Remove(this); }
     void Fields(FieldVisitor& f) override {
         f("color", color);
         f("intensity", intensity);
@@ -31,6 +34,9 @@ public:
         f("rimStrength", rimStrength);
         f("shadowStrength", shadowStrength);
     }
+
+private:
+    LiveList<Light> listed_;
 };
 
 }  // namespace engine

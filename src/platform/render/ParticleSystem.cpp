@@ -118,7 +118,9 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    // Never loop past what fits: a huge rate or burst must not stall the frame.
+    int room = std::max(maxParticles, 0) - static_cast<int>(particles_.size());
+    for (int i = 0; i < std::min(count, room); ++i) EmitOne();
 }
 
 void ParticleSystem::SetMeshShape(MeshRenderer* renderer) {
@@ -267,9 +269,9 @@ void ParticleSystem::Simulate(float delta) {
                 if ((at >= from && at < to) || (at >= cycle && to >= cycle && from < cycle)) Emit(b.count);
             }
             rateCarry_ += std::max(rateOverTime, 0.0f) * (to - from);
-            int n = static_cast<int>(rateCarry_);
-            rateCarry_ -= static_cast<float>(n);
-            Emit(n);
+            float whole = std::floor(rateCarry_);
+            rateCarry_ -= whole;
+            Emit(static_cast<int>(std::min(whole, 1e6f)));
             remaining -= to - from;
             time_ = to;
             if (time_ >= cycle) {

@@ -112,8 +112,7 @@ bool Window::PollEvents() {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         if (onFocusGained) onFocusGained();
                         break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:  // every change, by the user or by us
                         UpdateScreenSize();
                         if (onResized) onResized(Screen::width(), Screen::height());
                         break;
