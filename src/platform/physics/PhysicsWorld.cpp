@@ -999,7 +999,8 @@ struct PhysicsWorld::Impl {
         if (events.empty()) events.swap(list);  // keep the capacity
     }
 
-    // A collider leaves the world: whoever it was inside of hears it leave, at once.
+    // A collider leaves the world: both sides of each pair it was inside of hear the exit at once,
+    // while the collider is still whole (a destroyed one is gone by the next step).
     void ForgetCollider(ColliderRec& r) {
         auto involves = [&](const Pair& p) { return p.a == &r || p.b == &r; };
         touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
@@ -1007,11 +1008,17 @@ struct PhysicsWorld::Impl {
         for (const Pair& p : inside)
             if (involves(p)) others.push_back(p.a == &r ? p.b : p.a);
         inside.erase(std::remove_if(inside.begin(), inside.end(), involves), inside.end());
+        Ref<Collider> self(r.collider);
         for (ColliderRec* o : others) {
             Ref<Collider> other(o->collider);
-            if (!other || other->record() != o) continue;
+            auto live = [&] { return self && other && other->record() == o; };
+            if (!live()) continue;
             SendTo(*o, [&](Component& c) {
-                if (other && other->record() == o) c.OnTriggerExit(*r.collider);
+                if (live()) c.OnTriggerExit(*r.collider);
+            });
+            if (!live()) continue;
+            SendTo(r, [&](Component& c) {
+                if (live()) c.OnTriggerExit(*other);
             });
         }
     }
