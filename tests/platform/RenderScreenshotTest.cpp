@@ -169,4 +169,37 @@ TEST_F(RenderScreenshotTest, SameShadersDrawUnderGLES3) {
     ExpectBoxWhereProjected();
 }
 
+
+TEST_F(RenderScreenshotTest, TexturesKeepTheirTopRowOnTopInBothDialects) {
+    for (bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "GLES 3.0" : "OpenGL 3.3");
+        window.Close();
+        if (!OpenWindow(gles)) continue;
+        Engine e;
+        auto& render = e.AddSystem<GLRenderSystem>();
+        ASSERT_TRUE(render.ok());
+        // Rows top first: red, green / blue, white.
+        const std::uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+        auto tex = Texture::FromRGBA(2, 2, px, sizeof px);
+        tex->filter = Texture::Filter::Nearest;
+        render.draw2D().DrawRect({100, 100, 200, 200}, {1, 1, 1, 1}, tex);
+        // Half-transparent black over the right half, drawn first but ordered above.
+        render.draw2D().DrawRect({200, 100, 100, 200}, {0, 0, 0, 0.5f}, nullptr, {0, 0, 1, 1}, 1);
+        e.Frame(1 / 60.f);
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(Screenshot::Read(rgba, w, h));
+        Pixel topLeft = At(rgba, w, h, 150, 250), topRight = At(rgba, w, h, 250, 250);
+        Pixel bottomLeft = At(rgba, w, h, 150, 150), bottomRight = At(rgba, w, h, 250, 150);
+        EXPECT_GT(topLeft.r, 200);
+        EXPECT_LT(topLeft.g, 50);
+        EXPECT_NEAR(topRight.g, 128, 20) << "green under half-black";
+        EXPECT_GT(bottomLeft.b, 200);
+        EXPECT_LT(bottomLeft.r, 50);
+        EXPECT_NEAR(bottomRight.r, 128, 20);
+        EXPECT_NEAR(bottomRight.b, 128, 20);
+        EXPECT_EQ(render.stats().quads2D, 2);
+    }
+}
+
 }  // namespace
