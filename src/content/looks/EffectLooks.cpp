@@ -184,32 +184,33 @@ void ConfigureEffect(PS& p, EffectKind kind) {
             p.blend = PS::Blend::Additive;
             break;
         case EffectKind::Fire:  // flames licking up off a surface
+            // Alpha-blended and saturated: additive flames wash out to white on the bright sky and tiles.
             p.looping = true;
-            Range(p.startLifetimeMin, p.startLifetimeMax, 0.35f, 0.65f);
-            Range(p.startSpeedMin, p.startSpeedMax, 0.1f, 0.4f);
-            Range(p.startSizeMin, p.startSizeMax, 0.07f, 0.14f);
-            p.startColorA = {1, 0.85f, 0.3f, 1};
-            p.startColorB = {1, 0.5f, 0.1f, 1};
-            p.gravityModifier = -0.35f;
+            Range(p.startLifetimeMin, p.startLifetimeMax, 0.35f, 0.7f);
+            Range(p.startSpeedMin, p.startSpeedMax, 0.15f, 0.5f);
+            Range(p.startSizeMin, p.startSizeMax, 0.12f, 0.24f);
+            p.startColorA = {1, 0.86f, 0.15f, 1};
+            p.startColorB = {1, 0.42f, 0.05f, 1};
+            p.gravityModifier = -0.4f;
             p.drag = 1;
-            p.maxParticles = 250;
-            p.rateOverTime = 70;
+            p.maxParticles = 300;
+            p.rateOverTime = 110;
             p.radius = 0.15f;
-            p.colorOverLifetime = {{0, 0.5f, 1}, {{1, 1, 1, 1}, {1, 0.6f, 0.3f, 0.9f}, {0.6f, 0.1f, 0.05f, 0}}};
-            p.sizeOverLifetime = {{0, 1}, {1, 0.2f}};
-            p.blend = PS::Blend::Additive;
+            p.colorOverLifetime = {{0, 0.45f, 0.8f, 1},
+                                   {{1, 1, 1, 0.95f}, {1, 0.55f, 0.25f, 0.9f}, {0.7f, 0.12f, 0.04f, 0.6f}, {0.25f, 0.05f, 0.02f, 0}}};
+            p.sizeOverLifetime = {{0, 0.3f, 1}, {0.7f, 1, 0.25f}};
             break;
-        case EffectKind::Electricity:  // short blue-white sparks crackling over a surface
+        case EffectKind::Electricity:  // short blue sparks crackling over a surface
             p.looping = true;
-            Range(p.startLifetimeMin, p.startLifetimeMax, 0.06f, 0.16f);
-            Range(p.startSpeedMin, p.startSpeedMax, 0.8f, 2);
-            Range(p.startSizeMin, p.startSizeMax, 0.03f, 0.07f);
-            p.startColorA = {0.6f, 0.85f, 1, 1};
-            p.startColorB = {1, 1, 1, 1};
-            p.maxParticles = 200;
-            p.rateOverTime = 90;
+            Range(p.startLifetimeMin, p.startLifetimeMax, 0.05f, 0.14f);
+            Range(p.startSpeedMin, p.startSpeedMax, 1.2f, 3);
+            Range(p.startSizeMin, p.startSizeMax, 0.025f, 0.05f);
+            p.startColorA = {0.1f, 0.55f, 1, 1};
+            p.startColorB = {0.85f, 0.97f, 1, 1};
+            p.maxParticles = 300;
+            p.rateOverTime = 240;
             p.radius = 0.15f;
-            p.blend = PS::Blend::Additive;
+            p.colorOverLifetime = {{0, 0.6f, 1}, {{1, 1, 1, 1}, {1, 1, 1, 0.9f}, {1, 1, 1, 0}}};
             p.round = false;
             break;
     }

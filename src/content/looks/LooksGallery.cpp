@@ -2,6 +2,7 @@
 
 #include "content/HumanoidShape.h"
 #include "content/looks/CourseLooks.h"
+#include "content/looks/EffectLooks.h"
 #include "content/looks/SkeletonModel.h"
 #include "content/looks/SkinModels.h"
 #include "platform/render/Camera.h"
@@ -103,12 +104,16 @@ void BuildLooksGallery() {
         Show("WoodShard", course, WoodShardMesh(0.5f, i), solid, {-6.0f + 0.4f * static_cast<float>(i), 0.06f, row1 + 1.0f},
              false, {90, 50.0f * static_cast<float>(i), 0});
     Show("SpikeBlock", course, SpikeBlockMesh({1.5f, 0.5f, 1.5f}), solid, {5.4f, 0.25f, row2});
-    Show("Crate", course, CrateMesh({1, 1, 1}), solid, {3.4f, 0.5f, row2}, true, {0, 20, 0});
-    Show("Barrel", course, BarrelMesh(0.38f, 1.1f), solid, {2.0f, 0.55f, row2});
+    GameObject& crate = Show("Crate", course, CrateMesh({1, 1, 1}), solid, {3.4f, 0.5f, row2}, true, {0, 20, 0});
+    GameObject& barrel = Show("Barrel", course, BarrelMesh(0.38f, 1.1f), solid, {2.0f, 0.55f, row2});
     Show("DeathTrigger", course, DeathTriggerMesh({1.4f, 1.4f, 1.4f}), DeathTriggerMaterial(), {0.2f, 0.7f, row2}, false);
     Show("LaunchPlatform", course, LaunchPlatformMesh(1.1f, 0.5f), solid, {-2.0f, 0.25f, row2});
     Show("Cannon", course, CannonMesh(), solid, {-4.8f, 0, row2}, true, {0, 150, 0});
     Show("FinishTarget", course, FinishTargetMesh(), solid, {-2.0f, 0, row3}, false);
+    // The looping effects, so they show in a still: fire and electricity covering pieces, confetti.
+    CreateEffect(EffectKind::Fire, &barrel.transform(), true, barrel.GetComponent<engine::MeshRenderer>());
+    CreateEffect(EffectKind::Electricity, &crate.transform(), true, crate.GetComponent<engine::MeshRenderer>());
+    CreateEffect(EffectKind::Rain, course).transform().SetLocalPosition({-2.0f, 4.2f, row3});
     Show("MultiplierSquares", course, MultiplierSquaresMesh(5, 1.4f), solid, {5.5f, kMultiplierSquareHeight * 0.5f, row3 - 3},
          false);
 }
