@@ -95,6 +95,19 @@ TEST_F(CameraProjectionTest, UsesTheScreenOrTheTargetSize) {
     EXPECT_EQ(Screen::height(), 1);
 }
 
+TEST_F(CameraProjectionTest, WindowPointsBecomeBottomLeftPixels) {
+    Screen::SetSize(1080, 1920);
+    Screen::SetDpiScale(2);  // a 540x960-point window on a high-DPI display
+    Vector2 p = Screen::FromWindowPoint(10, 20);
+    EXPECT_FLOAT_EQ(p.x, 20);
+    EXPECT_FLOAT_EQ(p.y, 1920 - 40);
+    Vector2 n = Screen::FromNormalized(0.25f, 0);
+    EXPECT_FLOAT_EQ(n.x, 270);
+    EXPECT_FLOAT_EQ(n.y, 1920);
+    Screen::SetDpiScale(0);  // nonsense keeps 1
+    EXPECT_FLOAT_EQ(Screen::dpiScale(), 1);
+}
+
 TEST_F(CameraProjectionTest, ProjectionMapsNearAndFarToGLDepth) {
     Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
     cam.nearClipPlane = 0.5f;

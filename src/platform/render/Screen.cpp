@@ -17,4 +17,12 @@ void Screen::SetSize(int width, int height) {
 float Screen::dpiScale() { return g_dpi; }
 void Screen::SetDpiScale(float scale) { g_dpi = scale > 0 ? scale : 1; }
 
+Vector2 Screen::FromWindowPoint(float x, float y) {
+    return {x * g_dpi, static_cast<float>(g_height) - y * g_dpi};
+}
+
+Vector2 Screen::FromNormalized(float x, float y) {
+    return {x * static_cast<float>(g_width), (1 - y) * static_cast<float>(g_height)};
+}
+
 }  // namespace engine
