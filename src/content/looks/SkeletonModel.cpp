@@ -23,12 +23,13 @@ struct Bones {
     MeshBuilder mb;
     float side = 0;  // -1 left, +1 right
 
-    void Ball(const Vector3& c, const Vector3& r, Color col = kBone, const Vector3& euler = Vector3(0), int seg = 8,
-              int rings = 6) {
+    // Small knobs and sockets need few facets; the skull asks for more.
+    void Ball(const Vector3& c, const Vector3& r, Color col = kBone, const Vector3& euler = Vector3(0), int seg = 6,
+              int rings = 4) {
         mb.Add(MeshBuilder::Sphere(1, seg, rings, col), TRS(c, euler, r));
     }
     void Block(const Vector3& c, const Vector3& size, Color col = kBone, float bevel = 0.006f) {
-        mb.Add(MeshBuilder::BevelledBox(size, bevel, col), TRS(c));
+        mb.Add(bevel > 0 ? MeshBuilder::BevelledBox(size, bevel, col) : MeshBuilder::Box(size, col), TRS(c));
     }
     void Rod(const Vector3& a, const Vector3& b, float r, Color col = kBone, int seg = 6) {
         Vector3 d = b - a;
@@ -48,7 +49,7 @@ struct Bones {
 
 void Pelvis(Bones& b) {
     for (float s : {-1.0f, 1.0f}) {
-        b.Ball({s * 0.095f, 0.035f, -0.01f}, {0.075f, 0.07f, 0.028f}, kBone, {0, s * 28, 0});
+        b.Ball({s * 0.095f, 0.035f, -0.01f}, {0.075f, 0.07f, 0.028f}, kBone, {0, s * 28, 0}, 8, 5);
         b.Ball({s * 0.1f, -0.05f, 0}, Vector3(0.035f), kShade);
     }
     b.Block({0, 0.0f, -0.07f}, {0.08f, 0.15f, 0.05f});
@@ -60,12 +61,12 @@ void Torso(Bones& b) {
     for (int i = 0; i < 7; ++i) {
         float y = 0.03f + 0.068f * static_cast<float>(i);
         b.Block({0, y, -0.07f}, {0.045f, 0.05f, 0.045f});
-        b.Block({0, y, -0.1f}, {0.015f, 0.03f, 0.03f}, kShade, 0.004f);
+        b.Block({0, y, -0.1f}, {0.015f, 0.03f, 0.03f}, kShade, 0);
     }
     for (int i = 0; i < 5; ++i) {
         float y = 0.17f + 0.06f * static_cast<float>(i);
         float w = 1.0f + 0.05f * static_cast<float>(i < 3 ? i : 4 - i);
-        b.mb.Add(MeshBuilder::Torus(0.12f, 0.013f, 14, 4, kBone), TRS({0, y, 0}, {i * 2.0f - 4, 0, 0}, {1.25f * w, 1, 0.88f}));
+        b.mb.Add(MeshBuilder::Torus(0.12f, 0.013f, 14, 3, kBone), TRS({0, y, 0}, {i * 2.0f - 4, 0, 0}, {1.25f * w, 1, 0.88f}));
     }
     b.Block({0, 0.3f, 0.1f}, {0.04f, 0.24f, 0.022f});
     for (float s : {-1.0f, 1.0f}) {
@@ -78,13 +79,13 @@ void Head(Bones& b) {
     b.Block({0, -0.005f, -0.01f}, {0.04f, 0.035f, 0.04f});
     b.Block({0, 0.035f, -0.01f}, {0.04f, 0.03f, 0.04f});
     b.Ball({0, 0.165f, -0.005f}, {0.105f, 0.11f, 0.12f}, kBone, Vector3(0), 12, 8);
-    b.Ball({0, 0.1f, 0.035f}, {0.08f, 0.07f, 0.075f}, kBone, Vector3(0), 10, 6);
+    b.Ball({0, 0.1f, 0.035f}, {0.08f, 0.07f, 0.075f}, kBone, Vector3(0), 8, 5);
     b.Block({0, 0.04f, 0.05f}, {0.1f, 0.03f, 0.08f}, kShade, 0.01f);
     for (float s : {-1.0f, 1.0f}) b.Ball({s * 0.042f, 0.145f, 0.098f}, {0.03f, 0.032f, 0.016f}, kHollow);
     b.mb.Add(Prism({{-0.014f, 0.012f}, {0.014f, 0.012f}, {0, -0.014f}}, 0.012f, kHollow), TRS({0, 0.1f, 0.108f}));
     for (int i = -2; i <= 2; ++i)
         b.Block({0.017f * static_cast<float>(i), 0.065f, 0.105f - 0.004f * static_cast<float>(i * i)},
-                {0.014f, 0.02f, 0.012f}, kTooth, 0.002f);
+                {0.014f, 0.02f, 0.012f}, kTooth, 0);
 }
 
 void Thigh(Bones& b) { b.LongBone(0.45f, 0.021f, 0.032f); }
