@@ -145,4 +145,18 @@ TEST_F(CameraBrainTest, FollowsWithOffsetAndLooksAtTheTarget) {
     EXPECT_NEAR(At().x, 4, 1e-2);
 }
 
+TEST_F(CameraBrainTest, BlendFollowsScaledTimeUnlessToldOtherwise) {
+    Virtual("a", 1, {0, 0, 0});
+    VirtualCamera& b = Virtual("b", 0, {10, 0, 0});
+    engine.Frame(kStep);
+    engine.SetTimeScale(0);
+    b.SetPriority(2);
+    engine.RunFrames(6, kStep);
+    EXPECT_NEAR(At().x, 0, 1e-4) << "a stopped world holds the blend";
+    brain->ignoreTimeScale = true;
+    engine.RunFrames(6, kStep);
+    EXPECT_NEAR(At().x, 5, 1e-3);
+    engine.SetTimeScale(1);
+}
+
 }  // namespace

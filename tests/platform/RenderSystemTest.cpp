@@ -62,6 +62,21 @@ TEST_F(RenderSystemTest, NothingInactiveOrDisabledIsDrawn) {
     EXPECT_EQ(Submitted(), 1);
 }
 
+TEST_F(RenderSystemTest, BoundsFollowTheWorldPose) {
+    MeshRenderer& parent = Box("parent", {10, 0, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    MeshRenderer& child = Box("child", {0, 0, 0}, Material::Create({1, 1, 1, 1}), &parent.transform());
+    child.transform().SetLocalPosition({1, 0, 0});
+    child.transform().SetLocalScale({3, 1, 1});
+    child.transform().SetLocalEulerAngles({0, 90, 0});  // the long side turns to z
+    Bounds b = child.bounds();
+    EXPECT_NEAR(b.center.x, 12, 1e-4);
+    EXPECT_NEAR(b.extents.x, 1, 1e-4);
+    EXPECT_NEAR(b.extents.z, 3, 1e-4);
+    child.GetComponent<MeshFilter>()->mesh = nullptr;
+    EXPECT_EQ(child.bounds().extents, Vector3(0)) << "no mesh: an empty box at the object";
+}
+
 TEST_F(RenderSystemTest, NoMeshNoMaterialOrWrongLayerIsNotDrawn) {
     MeshRenderer& noMat = Box("noMaterial", {0, 0, 0}, nullptr);
     MeshRenderer& noMesh = Box("noMesh", {0, 0, 0});
