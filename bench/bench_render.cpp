@@ -5,6 +5,8 @@
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_render [--frames N] [--msaa N] [--gles]
 //                                                              [--screenshot FILE] [--only-small]
 //   SDL_VIDEODRIVER=offscreen build/bench_render               (no X server)
+// For the two-core figure pin it and tell llvmpipe: LP_NUM_THREADS=2 taskset -c 2,3 <command above>.
+// MSAA is off unless --msaa is given (4x costs about 40 % here).
 #include <sys/resource.h>
 #include <unistd.h>
 
