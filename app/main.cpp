@@ -12,6 +12,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/render/GLRenderSystem.h"
+#include "platform/render/NullRenderSystem.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 #include "platform/services/Services.h"
@@ -78,19 +79,21 @@ bool Parse(int argc, char** argv, Options& o) {
 }
 
 int Play(const Options& opt) {
-    engine::Engine engine;
-    engine.AddSystem<engine::ServicesSystem>();
-
+    // The window outlives the engine: the renderer's GL objects go before their context.
     engine::Window window;
     bool windowed = false;
     if (!opt.headless) {
         windowed = window.Open();
         if (!windowed) engine::Log::Info("No display could be opened: running headless");
     }
+    engine::Engine engine;
+    engine.AddSystem<engine::ServicesSystem>();
+    if (!windowed) engine.AddSystem<engine::NullRenderSystem>();  // still simulates particles
     if (windowed) {
         engine.AddSystem<engine::GLRenderSystem>(&window);
         window.onFocusLost = [&] { engine.SendApplicationPause(true); };
         window.onFocusGained = [&] { engine.SendApplicationPause(false); };
+        window.onQuit = [] {};  // the loop ends and the quit is sent once, below
     }
 
     engine.SetBuildList(content::MakeBuildList());

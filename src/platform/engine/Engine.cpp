@@ -10,10 +10,7 @@ namespace engine {
 
 static Engine* g_current = nullptr;
 
-Engine::Engine() {
-    if (g_current) Log::Info("A second engine replaces the running one");
-    g_current = this;
-}
+Engine::Engine() : previous_(g_current) { g_current = this; }
 
 Engine::~Engine() {
     for (auto& o : objects_)
@@ -23,7 +20,8 @@ Engine::~Engine() {
         if (r && r->root) r->root.destroy();
     routines_.clear();
     systems_.clear();
-    if (g_current == this) g_current = nullptr;
+    // A nested engine (a test's scratch world) hands the running one back.
+    if (g_current == this) g_current = previous_;
 }
 
 Engine& Engine::Current() { return *g_current; }

@@ -153,6 +153,7 @@ private:
     void CollectDead();
     void SwitchScene();
 
+    Engine* previous_;
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
