@@ -98,7 +98,15 @@ struct BodyRec {
     std::uint64_t writtenVersion = 0;
     Vector3 seenScale{1};
     btVector3 preStepVelocity{0, 0, 0};
+    std::uint64_t versionNow = 0;  // read once per sync
     int depth = 0;
+    // Write-back order and a shortcut: a body whose parent transform is another body's takes its
+    // local pose from the pose just written to that parent.
+    const void* parentTransform = nullptr;
+    BodyRec* parentBody = nullptr;
+    std::uint64_t writtenStep = 0;
+    Vector3 pivotPosition{0};
+    Quaternion pivotRotation{1, 0, 0, 0};
 };
 
 struct JointRec {

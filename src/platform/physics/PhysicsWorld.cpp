@@ -30,9 +30,11 @@ constexpr float kTouchSlop = 0.001f;
 constexpr float kHingeSwingLimit = 5.0f;
 // Longest ray a query casts; single floats lose the hit distance beyond that.
 constexpr float kMaxRayLength = 1.0e4f;
-// Sleep once slower than these (metres and radians per second) for Bullet's deactivation time.
+// A body sleeps once its surface moves slower than this (metres per second) for Bullet's
+// deactivation time: the angular limit is this over the body's radius, so small hands and heads
+// that only tremble in place can sleep.
 constexpr float kSleepLinear = 0.1f;
-constexpr float kSleepAngular = 0.1f;
+constexpr float kSleepAngularMin = 0.1f, kSleepAngularMax = 1.0f;
 
 Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 Proxy* ProxyOf(const btBroadphaseProxy* p) {
@@ -119,10 +121,11 @@ struct PhysicsWorld::Impl {
         ColliderRec* a;  // the collider with the lower id
         ColliderRec* b;
         const btPersistentManifold* manifold;
-        int point;
+        int point;  // -1: every point of the manifold
         bool aIsBody0;
         bool trigger;
         bool counts;  // touching (or overlapping, for triggers)
+        std::size_t seq;  // order found, so sorting stays repeatable
     };
     struct Pair {
         ColliderRec* a;
@@ -466,7 +469,12 @@ struct PhysicsWorld::Impl {
                                     b.thickness < autoCcd);
         body.setCcdMotionThreshold(sweep ? b.thickness * 0.5f : 0);
         body.setCcdSweptSphereRadius(sweep ? b.thickness * 0.4f : 0);
-        body.setSleepingThresholds(kSleepLinear, kSleepAngular);
+        btVector3 centre;
+        btScalar radius = 1;
+        if (body.getCollisionShape() && body.getCollisionShape() != &b.empty)
+            body.getCollisionShape()->getBoundingSphere(centre, radius);
+        radius = std::max(radius + centre.length(), 1e-3f);
+        body.setSleepingThresholds(kSleepLinear, std::clamp(kSleepLinear / radius, kSleepAngularMin, kSleepAngularMax));
         if (!b.solids.empty()) {
             const Collider& first = *b.solids[0]->collider;
             body.setFriction(Combined(first.friction()));
@@ -518,7 +526,11 @@ struct PhysicsWorld::Impl {
         orderDirty = false;
         writeOrder.clear();
         for (auto& b : bodies) {
-            b->depth = DepthOf(b->rigidbody->transform());
+            const Transform& t = b->rigidbody->transform();
+            b->depth = DepthOf(t);
+            b->parentTransform = t.parent();
+            auto up = t.parent() ? bodyOf.find(&t.parent()->gameObject()) : bodyOf.end();
+            b->parentBody = up != bodyOf.end() ? up->second : nullptr;
             writeOrder.push_back(b.get());
         }
         std::stable_sort(writeOrder.begin(), writeOrder.end(),
@@ -620,9 +632,8 @@ struct PhysicsWorld::Impl {
                 auto* c = new btGeneric6DofSpring2Constraint(bodyA, bodyB, fa, fb, RO_XYZ);
                 c->setLinearLowerLimit(btVector3(0, 0, 0));
                 c->setLinearUpperLimit(btVector3(0, 0, 0));
-                // Bullet measures the connected body against this one: the twist limits swap sides.
-                c->setAngularLowerLimit(btVector3(-high, -s1, -s2));
-                c->setAngularUpperLimit(btVector3(-low, s1, s2));
+                c->setAngularLowerLimit(btVector3(low, -s1, -s2));
+                c->setAngularUpperLimit(btVector3(high, s1, s2));
                 made = c;
             } else if (hinge) {
                 Vector3 y = glm::cross(twist, swing);
@@ -679,6 +690,22 @@ struct PhysicsWorld::Impl {
     void Sync(bool transforms) {
         if (structureDirty) ResolveAll();
         if (transforms) CheckTransforms();
+        if (Rebuilds()) Rebuild();
+        if (orderDirty) Order();
+        if (transforms) MoveBodies();
+    }
+
+    // Whether any shape, setting or filter waits to be rebuilt (checked before walking the lists).
+    bool Rebuilds() const {
+        if (refilterAll || jointsDirty) return true;
+        for (auto& c : colliders)
+            if (c->shapeDirty && c->placed) return true;
+        for (auto& b : bodies)
+            if (b->shapeDirty || b->settingsDirty || b->refilter) return true;
+        return false;
+    }
+
+    void Rebuild() {
         for (auto& c : colliders) {
             ColliderRec& r = *c;
             if (!r.shapeDirty || !r.placed) continue;
@@ -707,8 +734,6 @@ struct PhysicsWorld::Impl {
             for (auto& j : joints)
                 if (j->dirty) BuildJoint(*j);
         }
-        if (orderDirty) Order();
-        if (transforms) MoveBodies();
     }
 
     // Notices what game code changed on transforms and layers since the last step.
@@ -742,16 +767,17 @@ struct PhysicsWorld::Impl {
         for (auto& up : bodies) {
             BodyRec& b = *up;
             if (b.proxy.layer != b.rigidbody->gameObject().layer()) b.refilter = true;
-            if (!b.inWorld || b.shapeDirty) continue;
             const Transform& t = b.rigidbody->transform();
-            if (t.version() == b.writtenVersion) continue;
+            b.versionNow = t.version();
+            if (!b.inWorld || b.shapeDirty) continue;
+            if (b.versionNow == b.writtenVersion) continue;
             if (t.lossyScale() != b.seenScale) {
                 b.seenScale = t.lossyScale();
                 for (ColliderRec* r : b.solids) r->shapeDirty = true;
                 for (ColliderRec* r : b.triggers) r->shapeDirty = true;
                 b.shapeDirty = true;
             }
-            if (DepthOf(t) != b.depth) orderDirty = true;
+            if (t.parent() != b.parentTransform) orderDirty = true;
         }
     }
 
@@ -770,11 +796,9 @@ struct PhysicsWorld::Impl {
         for (auto& up : bodies) {
             BodyRec& b = *up;
             if (!b.inWorld) continue;
-            const Transform& t = b.rigidbody->transform();
-            std::uint64_t v = t.version();
-            if (v != b.writtenVersion) {
-                Teleport(b, Pivot(t), false);
-                b.writtenVersion = v;
+            if (b.versionNow != b.writtenVersion) {
+                Teleport(b, Pivot(b.rigidbody->transform()), false);
+                b.writtenVersion = b.versionNow;
             }
             if (b.movePositionSet || b.moveRotationSet) {
                 btTransform pivot = b.body->getWorldTransform() * b.frame.inverse();
@@ -823,15 +847,23 @@ struct PhysicsWorld::Impl {
             if (j->breakNow) Break(*j);
         for (auto& up : bodies) {
             BodyRec& b = *up;
-            if (!b.inWorld) continue;
+            if (!b.inWorld || (!b.pending && b.body->getActivationState() == ISLAND_SLEEPING)) continue;
             ApplyPending(b);
             b.preStepVelocity = b.body->getLinearVelocity();
         }
         world.stepSimulation(dt, 0, dt);
     }
 
+    static bool Uniform(const Vector3& s) {
+        return std::fabs(s.x - s.y) <= 1e-6f * std::fabs(s.x) && std::fabs(s.x - s.z) <= 1e-6f * std::fabs(s.x) &&
+               s.x != 0;
+    }
+
+    std::uint64_t stepCount = 0;
+
     void WriteBack() {
         written.clear();
+        ++stepCount;
         for (BodyRec* b : writeOrder) {
             if (!b->inWorld) continue;
             Transform& t = b->rigidbody->transform();
@@ -842,7 +874,23 @@ struct PhysicsWorld::Impl {
                 continue;  // asleep and nothing above it moved
             }
             btTransform pivot = b->body->getWorldTransform() * b->frame.inverse();
-            t.SetPositionAndRotation(FromBt(pivot.getOrigin()), FromBt(pivot.getRotation()));
+            Vector3 p = FromBt(pivot.getOrigin());
+            Quaternion q = FromBt(pivot.getRotation());
+            BodyRec* up = b->parentBody;
+            if (!t.parent()) {
+                t.SetLocalPosition(p);
+                t.SetLocalRotation(q);
+            } else if (up && up->writtenStep == stepCount && Uniform(up->seenScale)) {
+                // The parent's pose was written a moment ago: no walk up the hierarchy needed.
+                Quaternion inv = glm::inverse(up->pivotRotation);
+                t.SetLocalPosition(inv * (p - up->pivotPosition) / up->seenScale.x);
+                t.SetLocalRotation(inv * q);
+            } else {
+                t.SetPositionAndRotation(p, q);
+            }
+            b->pivotPosition = p;
+            b->pivotRotation = q;
+            b->writtenStep = stepCount;
             written.push_back(b);
         }
         // Stamps are read after every write, since a parent's write changes its children's stamps.
@@ -878,6 +926,26 @@ struct PhysicsWorld::Impl {
             Proxy* p1 = ProxyOf(m->getBody1());
             if (!p0 || !p1) continue;
             bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
+            auto compound = [](const Proxy* p) {
+                return p->kind == ProxyKind::Body && p->body->compound &&
+                       p->body->body->getCollisionShape() == p->body->compound.get();
+            };
+            if (!compound(p0) && !compound(p1)) {
+                // One collider on each side: the whole manifold is one pair.
+                ColliderRec* c0 = ColliderFor(*p0, -1);
+                ColliderRec* c1 = ColliderFor(*p1, -1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                bool counts = false;
+                for (int k = 0; k < count && !counts; ++k) {
+                    const btManifoldPoint& pt = m->getContactPoint(k);
+                    counts = trigger ? pt.getDistance() <= 0
+                                     : pt.getDistance() <= kTouchSlop || pt.getAppliedImpulse() > 0;
+                }
+                if (trigger && !counts) continue;
+                bool swap = c0->id > c1->id;
+                hits.push_back({swap ? c1 : c0, swap ? c0 : c1, m, -1, !swap, trigger, counts, hits.size()});
+                continue;
+            }
             for (int k = 0; k < count; ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
                 ColliderRec* c0 = ColliderFor(*p0, pt.m_index0);
@@ -887,11 +955,13 @@ struct PhysicsWorld::Impl {
                                       : pt.getDistance() <= kTouchSlop || pt.getAppliedImpulse() > 0;
                 if (trigger && !counts) continue;
                 bool swap = c0->id > c1->id;
-                hits.push_back({swap ? c1 : c0, swap ? c0 : c1, m, k, !swap, trigger, counts});
+                hits.push_back({swap ? c1 : c0, swap ? c0 : c1, m, k, !swap, trigger, counts, hits.size()});
             }
         }
-        std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
-            return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+        std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+            if (x.a->id != y.a->id) return x.a->id < y.a->id;
+            if (x.b->id != y.b->id) return x.b->id < y.b->id;
+            return x.seq < y.seq;
         });
     }
 
@@ -910,17 +980,21 @@ struct PhysicsWorld::Impl {
         btVector3 impulse(0, 0, 0);
         for (std::size_t i = from; i < to; ++i) {
             const Hit& h = hits[i];
-            const btManifoldPoint& pt = h.manifold->getContactPoint(h.point);
-            bool selfIsBody0 = h.aIsBody0 == selfIsA;
-            btVector3 n = selfIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-            ContactPoint cp;
-            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            cp.normal = FromBt(n);
-            cp.separation = pt.getDistance();
-            cp.thisCollider = self.collider;
-            cp.otherCollider = other.collider;
-            c.contacts.push_back(cp);
-            impulse += n * pt.getAppliedImpulse();
+            int first = h.point < 0 ? 0 : h.point;
+            int last = h.point < 0 ? h.manifold->getNumContacts() : h.point + 1;
+            for (int k = first; k < last; ++k) {
+                const btManifoldPoint& pt = h.manifold->getContactPoint(k);
+                bool selfIsBody0 = h.aIsBody0 == selfIsA;
+                btVector3 n = selfIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+                ContactPoint cp;
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                cp.normal = FromBt(n);
+                cp.separation = pt.getDistance();
+                cp.thisCollider = self.collider;
+                cp.otherCollider = other.collider;
+                c.contacts.push_back(cp);
+                impulse += n * pt.getAppliedImpulse();
+            }
         }
         c.contactCount = static_cast<int>(c.contacts.size());
         c.impulse = FromBt(impulse);
@@ -1277,6 +1351,8 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     }
     w.jointsDirty = true;
     w.RemoveBodyObject(*rec);
+    for (auto& b : w.bodies)
+        if (b->parentBody == rec) b->parentBody = nullptr;
     w.bodyOf.erase(&rb.gameObject());
     EraseValue(w.writeOrder, rec);
     EraseValue(w.written, rec);
