@@ -78,6 +78,17 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// Saves the picture of the frame about to be shown: it runs after the renderer, before the swap.
+class ScreenshotTaker : public engine::System {
+public:
+    std::string path;
+    void Render() override {
+        if (path.empty()) return;
+        if (!engine::Screenshot::SavePng(path)) engine::Log::Info("Screenshot failed: ", path);
+        path.clear();
+    }
+};
+
 int Play(const Options& opt) {
     // The window outlives the engine: the renderer's GL objects go before their context.
     engine::Window window;
@@ -95,6 +106,7 @@ int Play(const Options& opt) {
         window.onFocusGained = [&] { engine.SendApplicationPause(false); };
         window.onQuit = [] {};  // the loop ends and the quit is sent once, below
     }
+    auto& shooter = engine.AddSystem<ScreenshotTaker>();
 
     engine.SetBuildList(content::MakeBuildList());
     if (!opt.scene.empty()) {
@@ -112,6 +124,8 @@ int Play(const Options& opt) {
     const float limit = opt.seconds >= 0 ? opt.seconds : (windowed ? -1.0f : 5.0f);
     auto last = std::chrono::steady_clock::now();
     while (limit < 0 || engine.unscaledTime() < limit) {
+        // The last frame of a timed run is the one pictured.
+        if (windowed && limit >= 0 && engine.unscaledTime() + 1.0f / 30 >= limit) shooter.path = opt.screenshot;
         if (windowed) {
             if (!window.PollEvents()) break;
             auto now = std::chrono::steady_clock::now();
@@ -121,9 +135,6 @@ int Play(const Options& opt) {
         } else {
             engine.Frame(headlessFrame);
         }
-    }
-    if (windowed && !opt.screenshot.empty()) {
-        if (!engine::Screenshot::SavePng(opt.screenshot)) engine::Log::Info("Screenshot failed: ", opt.screenshot);
     }
     engine.SendApplicationQuit();  // the progression store saves
     engine::Services::Shutdown();
