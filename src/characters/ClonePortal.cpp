@@ -1,0 +1,13 @@
+#include "characters/ClonePortal.h"
+
+#include "platform/engine/Log.h"
+
+namespace game {
+
+void ClonePortal::Clone() {
+    if (_isUse) return;
+    _isUse = true;
+    engine::Log::Info("Clone portal x", _count, " entered; clones are not made yet");
+}
+
+}  // namespace game

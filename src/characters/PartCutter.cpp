@@ -1,0 +1,38 @@
+#include "characters/PartCutter.h"
+
+#include "characters/CuttablePart.h"
+#include "characters/Human.h"
+#include "characters/PartOfBody.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace game {
+
+void PartCutter::OnTriggerExit(engine::Collider& other) {
+    // 1-2. Only marked parts are cut, and each marker serves once.
+    engine::GameObject& o = other.gameObject();
+    CuttablePart* marker = o.GetComponent<CuttablePart>();
+    if (!marker) return;
+    auto connected = marker->ConnectedParts();
+    engine::Destroy(*marker);
+    // 3. Cut the part itself.
+    if (auto* part = o.GetComponent<PartOfBody>()) part->CutCurrentPart();
+    // 4. And the parts cut together with it.
+    for (auto& c : connected) {
+        engine::GameObject* extra = c.get();
+        if (!extra) continue;
+        if (auto* part = extra->GetComponent<PartOfBody>()) part->CutCurrentPart();
+        if (auto* m = extra->GetComponent<CuttablePart>()) engine::Destroy(*m);
+    }
+    // 5. A hit effect at the cut, carried by the character who holds the blade.
+    if (engine::ParticleSystem* templ = _hitEffect.get()) {
+        Human* holder = GetComponentInParent<Human>();
+        engine::GameObject& effect = engine::Instantiate(templ->gameObject(), o.transform().position(),
+                                                         templ->transform().rotation(),
+                                                         holder ? &holder->transform() : nullptr);
+        if (auto* particles = effect.GetComponent<engine::ParticleSystem>()) particles->Play();
+    }
+}
+
+}  // namespace game

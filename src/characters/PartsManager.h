@@ -1,0 +1,86 @@
+#pragma once
+// Owns a character's fifteen body parts and dresses them: one skin model per distinct skin worn,
+// reduced to the worn pieces, each model following the ragdoll's bones. Also the whole-body
+// operations (ragdoll on/off, show, hide, break all, explosion, parachute throw) and the frame's
+// largest break damage for the player's close-up.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "save/SelectedSkin.h"
+#include "save/SkinInfo.h"
+#include "save/SkinName.h"
+
+
+namespace game {
+
+class PartOfBody;
+class BonesPositioner;
+
+class PartsManager : public engine::Behaviour<PartsManager> {
+public:
+    static constexpr const char* kTypeName = "PartsManager";
+
+    // Settings (the character prefab fills them).
+    SkinInfo _skin;                                                 // the skin worn on each body part
+    engine::Ref<engine::GameObject> _skeletion;                     // the skeleton model
+    std::vector<engine::Ref<engine::GameObject>> _skins;            // one model template per SkinName
+    engine::Ref<engine::Transform> _armorParent;                    // flying armour template
+    std::vector<engine::Ref<PartOfBody>> _parts;                    // body-part index order
+    engine::Ref<engine::ParticleSystem> _fireEffect, _electricityEffect;  // mesh-covering templates
+    std::vector<engine::Ref<engine::Transform>> _bones;             // the bones the models follow
+
+    // The part that took the largest break damage this frame, and that damage (player only).
+    engine::Ref<PartOfBody> MaxDamagePart;
+    float MaxDamage = 0;
+
+    void InitializeParts(engine::RigidbodyInterpolation interpolation, float forceBreak,
+                         const std::vector<engine::MaterialPtr>& customMaterials = {});
+    void InitializePartsWithoutSkin(engine::RigidbodyInterpolation interpolation, float forceBreak);
+    void InitializePelvis();
+    void UpdateSkin();
+
+    void EnableRagdoll();
+    void DisableRagdoll();
+    void Show();
+    void Hide();
+    void Skeletion();
+    void ExplosionForce(const engine::Vector3& position, float force, float radius, float upwardsModifier);
+    void Throw(const engine::Vector3& position, float force);
+    void PartDamage(PartOfBody& part, float damage);
+
+    SkinName CurrentSkin() const { return _currentSkin; }
+    engine::ParticleSystem* FireEffect() const { return _fireEffect.get(); }
+    engine::ParticleSystem* ElectricityEffect() const { return _electricityEffect.get(); }
+    std::vector<PartOfBody*> Parts() const;
+    PartOfBody* Part(int index) const;
+    PartOfBody* Pelvis() const;
+    engine::Rigidbody* Head() const { return _head.get(); }
+    engine::Transform* ArmorParent() const { return _armorParent.get(); }
+    // The models of the current dress, in the order they were made.
+    std::vector<engine::GameObject*> InstateSkins() const;
+    std::vector<BonesPositioner*> BonesPositioners() const;
+    const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& Skeletons() const { return _skeletons; }
+
+    void Awake() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    SelectedSkin GetSkinParts() const;
+    void SetSkinParts(const SelectedSkin& worn);
+    int SkeletonIndex(const PartOfBody& part) const;
+
+    SkinName _currentSkin = SkinName::dummy;
+    std::vector<engine::Ref<engine::GameObject>> _instateSkins;
+    std::vector<engine::Ref<BonesPositioner>> _bonesPositioners;
+    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> _skeletons;
+    engine::Ref<PartOfBody> _pelvis;
+    engine::Ref<engine::Rigidbody> _head;
+};
+
+}  // namespace game

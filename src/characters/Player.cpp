@@ -1,0 +1,425 @@
+#include "characters/Player.h"
+
+#include <algorithm>
+
+#include "audio_fx/AudioManager.h"
+#include "characters/ClonePortal.h"
+#include "characters/ParentConnector.h"
+#include "characters/PartOfBody.h"
+#include "characters/Parts.h"
+#include "characters/PartsManager.h"
+#include "flow/BreakShower.h"
+#include "flow/Cannon.h"
+#include "flow/FinishPoint.h"
+#include "flow/General.h"
+#include "flow/ProcessBar.h"
+#include "flow/UI.h"
+#include "level_objects/Coin.h"
+#include "level_objects/DeathTrigger.h"
+#include "level_objects/Ground.h"
+#include "level_objects/Parachute.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/render/Animator.h"
+#include "platform/render/MeshFilter.h"
+#include "rewards/BonusLevel.h"
+
+namespace game {
+
+using engine::Vector3;
+using Sound = AudioManager::SoundTypes;
+
+namespace {
+void PlaySound(Sound sound) {
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->Play(sound);
+}
+}  // namespace
+
+void Player::Fields(engine::FieldVisitor& f) {
+    Human::Fields(f);
+    f("_joystick", _joystick);
+    f("_cameraPoint", _cameraPoint);
+    f("_breakShower", _breakShower);
+    f("_mainBodyCollider", _mainBodyCollider);
+    f("_weaponEquipper", _weaponEquipper);
+    f("_rightHandWeaponParent", _rightHandWeaponParent);
+    f("_leftHandWeaponParent", _leftHandWeaponParent);
+    f("_processBar", _processBar);
+    f("_finishPositionY", _finishPositionY);
+    f("_startPositionY", _startPositionY);
+    f("_isJoystickEnable", _isJoystickEnable);
+    f("_isDead", _isDead);
+    f("_isFinish", _isFinish);
+    f("_isUsingWeapon", _isUsingWeapon);
+}
+
+void Player::Vibrate() {
+    if (General* hub = General::Instance.get()) hub->PlayVibration();
+}
+
+void Player::FollowWithCamera() {
+    // The level camera rig follows the camera point; the rig's follow call comes with the camera rig.
+}
+
+// ---------------------------------------------------------------- set-up and skin
+
+void Player::Setup() {
+    Human::Setup();
+    _startPositionY = transform().position().y;
+    UpdateSkin();
+}
+
+void Player::UpdateSkin() {
+    InitializePartsOfBody();
+    DisableRagdoll();
+    if (BreakShower* shower = _breakShower.get()) shower->Initialize();
+    FollowWithCamera();
+}
+
+// ---------------------------------------------------------------- every physics step
+
+void Player::FixedUpdate() {
+    if (_isFinish) return;
+    const engine::Vector2 d = ReadJoystick();
+    // 1-2. Steer with the stick inverted; touching it wakes a frozen player.
+    if (_isJoystickEnable)
+        Move({-d.x, -d.y});
+    else if (_isFrozen && !_isUsingWeapon && glm::length(d) > 0.05f)
+        UnfreezeCharacter();
+    // 3-4. Speedometer in km/h and its fraction of the limit.
+    engine::Rigidbody* body = _currentRigidbodyToMove.get();
+    _fallSpeed = body ? std::max(-body->velocity().y, 0.0f) : 0;
+    if (UI* ui = UI::Instance.get())
+        ui->SetSpeedometer(_fallSpeed * 3.6f,
+                           _currentMaxFallSpeed > 0 ? std::min(_fallSpeed / _currentMaxFallSpeed, 1.0f) : 1.0f);
+    // 5. Progress: 0 at the start height, 1 at the finish height.
+    if (ProcessBar* bar = _processBar.get()) {
+        const float span = _startPositionY - _finishPositionY;
+        const float y = transform().position().y;
+        bar->SetValue(span != 0 ? 1 - (y - _finishPositionY) / span : 1);
+    }
+}
+
+void Player::EndOfFrameStep() {
+    game::PartsManager* parts = _partsManager.get();
+    if (!parts) return;
+    // 1-2. The frame's hardest break slows the game and gets the close-up.
+    if (PartOfBody* hardest = parts->MaxDamagePart.get()) {
+        if (General* hub = General::Instance.get()) hub->PlaySlowMotion();
+        if (BreakShower* shower = _breakShower.get()) shower->Show(&hardest->transform(), 1.8f);
+    }
+    parts->MaxDamagePart = nullptr;
+    parts->MaxDamage = 0;
+    // 3. The cameras follow the pelvis.
+    if (engine::Transform* point = _cameraPoint.get())
+        if (PartOfBody* pelvis = parts->Pelvis()) point->SetPosition(pelvis->transform().position());
+}
+
+// ---------------------------------------------------------------- breaks and hits
+
+void Player::SkeletionOnePart(PartOfBody& part) {
+    int index = 0;
+    if (game::PartsManager* parts = _partsManager.get()) {
+        auto list = parts->Parts();
+        auto it = std::find(list.begin(), list.end(), &part);
+        if (it != list.end()) index = static_cast<int>(it - list.begin());
+    }
+    if (!part.IsDestroyed) {
+        UI* ui = UI::Instance.get();
+        if (UIBody* body = ui ? ui->UIBody.get() : nullptr) {
+            body->BreakPart(index);
+            if (body->Count() <= 1) ui->OpenRevivalScreen();
+        }
+    }
+    part.IsDestroyed = true;
+}
+
+void Player::PartOnCollisionEnter(float) {
+    // 1. Any hard hit takes the weapon away.
+    if (_isUsingWeapon) RemoveWeapon();
+    // 2. A hit at the fall-speed limit sounds fatal.
+    game::PartsManager* parts = _partsManager.get();
+    PartOfBody* pelvis = parts ? parts->Pelvis() : nullptr;
+    if (pelvis && 0.5f - pelvis->LastVelocity().y >= _currentMaxFallSpeed) {
+        PlaySound(Sound::Death);
+        Vibrate();
+    }
+}
+
+void Player::PartOnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& o = other.gameObject();
+    if (auto* parachute = o.GetComponent<Parachute>()) {
+        if (game::PartsManager* parts = _partsManager.get()) parachute->Throw(*parts);
+        Vibrate();
+    }
+    if (o.GetComponent<DeathTrigger>()) {
+        Die();
+        Vibrate();
+    }
+    if (auto* coin = o.GetComponent<Coin>()) {
+        coin->Recycle();
+        Vibrate();
+    }
+    if (_isFinish || _isDead) return;
+    if (auto* portal = o.GetComponent<ClonePortal>()) {
+        portal->Clone();
+        Vibrate();
+    }
+    if (o.GetComponent<FinishPoint>() && _isJoystickEnable) {
+        _isJoystickEnable = false;
+        PlaySound(Sound::FinishDoubling);
+        Move({0, 0});
+        Invoke("Finish", 1.5f, [this] { Finish(); });
+        _isFinish = true;
+        RemoveWeapon();
+        // Taking the weapon away wakes the steering flag; the finish has ended the steering for good.
+        _isJoystickEnable = false;
+        if (General* hub = General::Instance.get())
+            if (FinishPoint* finish = hub->FinishPoint.get()) finish->SelectMultiply();
+        Vibrate();
+    }
+}
+
+void Player::OnCollisionEnter(const engine::Collision& collision) {
+    // The root's own collider takes part only while a weapon flies the player into an attack.
+    engine::Collider* other = collision.collider.get();
+    if (_isUsingWeapon && other && other->GetComponent<Ground>()) RemoveWeapon();
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    if (_isUsingWeapon && other.GetComponent<FinishPoint>()) RemoveWeapon();
+}
+
+// ---------------------------------------------------------------- death and revival
+
+void Player::Die() {
+    if (_isDead || BonusLevel::Instance) return;
+    RemoveWeapon();
+    _isDead = true;
+    StopAllRoutines();
+    CancelInvoke("Finish");
+    _finishWaitsForLanding = false;
+    if (UI* ui = UI::Instance.get()) ui->OpenRevivalScreen();
+}
+
+void Player::Revive() {
+    UI* ui = UI::Instance.get();
+    if (UIBody* body = ui ? ui->UIBody.get() : nullptr) body->ResetParts();
+    if (game::PartsManager* parts = _partsManager.get())
+        for (PartOfBody* part : parts->Parts())
+            if (part) part->ResetPart();
+    _isDead = false;
+    _isFinish = false;
+    if (engine::Component* joystick = _joystick.get()) joystick->SetEnabled(true);
+    _isJoystickEnable = true;
+    InitializePartsOfBody();
+}
+
+// ---------------------------------------------------------------- finish and cannon
+
+void Player::Finish() {
+    if (_isFall) {
+        // A hard landing in the last second: run again once the fall flag clears, so a level always ends.
+        _finishWaitsForLanding = true;
+        return;
+    }
+    _finishWaitsForLanding = false;
+    if (UI* ui = UI::Instance.get()) ui->SetSpeedometer(0, 0);
+    StartRoutine(ChargeCannon());
+}
+
+void Player::NotFall() {
+    Human::NotFall();
+    if (_finishWaitsForLanding && !_isDead) Finish();
+}
+
+engine::Routine Player::ChargeCannon() {
+    General* hub = General::Instance.get();
+    game::PartsManager* parts = _partsManager.get();
+    // 1. The camera turns to the cannon.
+    if (hub)
+        if (Cannon* cannon = hub->Cannon.get()) cannon->StartCharge();
+    co_await engine::Wait(1);
+
+    // 2-4. The assembly animation takes the body's current look and carries it into the cannon.
+    hub = General::Instance.get();
+    parts = _partsManager.get();
+    Parts* animation = nullptr;
+    PartOfBody* pelvis = parts ? parts->Pelvis() : nullptr;
+    if (hub && hub->PartsAnimation && pelvis) {
+        const float yaw = pelvis->transform().eulerAngles().y;
+        engine::GameObject& made = engine::Instantiate(hub->PartsAnimation->gameObject(), pelvis->transform().position(),
+                                                       engine::math::Euler(0, yaw, 0));
+        animation = made.GetComponent<Parts>();
+    }
+    if (animation) {
+        animation->Initialize();
+        auto list = parts->Parts();
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+            engine::SkinnedMeshRenderer* r = list[static_cast<std::size_t>(i)] ? list[static_cast<std::size_t>(i)]->CurrentRenderer() : nullptr;
+            if (!r) continue;
+            animation->ChangeMesh(i, r->sharedMesh());
+            animation->ChangeMaterials(i, r->sharedMaterials);
+        }
+        engine::Ref<Player> self(this);
+        animation->Callback = [self] {
+            if (Player* p = self.get()) p->EndChargeCannon();
+        };
+        animation->Play();
+    }
+    // 5. The ragdoll rests hidden while its copy flies.
+    DisableRagdoll();
+    if (parts) parts->Hide();
+    if (!animation) {
+        engine::Log::Info("No assembly animation: the body goes straight into the cannon");
+        EndChargeCannon();
+    }
+}
+
+void Player::EndChargeCannon() {
+    if (game::PartsManager* parts = _partsManager.get()) parts->Show();
+    GroupParts();
+    if (General* hub = General::Instance.get())
+        if (Cannon* cannon = hub->Cannon.get()) cannon->Charged();
+}
+
+void Player::GroupParts() {
+    game::PartsManager* parts = _partsManager.get();
+    if (!parts) return;
+    auto list = parts->Parts();
+    int deepest = 0;
+    for (PartOfBody* p : list)
+        if (p) deepest = std::max(deepest, p->ConnectedCount());
+    // Deepest first, so each part is re-attached before its parent.
+    for (int level = deepest; level >= 0; --level)
+        for (PartOfBody* p : list)
+            if (p && p->ConnectedCount() == level) p->Group();
+}
+
+void Player::ThrowFromCannon(const Vector3& velocity) {
+    EnableRagdoll();
+    if (game::PartsManager* parts = _partsManager.get())
+        for (PartOfBody* p : parts->Parts())
+            if (p) p->ChangeVelocity(velocity * engine::Random::Range(0.9f, 1.1f));
+    StartRoutine(DanceAfterStop());
+}
+
+engine::Routine Player::DanceAfterStop() {
+    // 1. Wait until the pelvis is simulated and has come to rest.
+    auto moving = [this] {
+        game::PartsManager* parts = _partsManager.get();
+        PartOfBody* pelvis = parts ? parts->Part(0) : nullptr;
+        return pelvis && (pelvis->IsKinematic() || engine::math::Magnitude(pelvis->RigigbodyVelocity()) > 0.4f);
+    };
+    while (moving()) co_await engine::EndOfFrame();
+    // 2. Win music.
+    PlaySound(Sound::WinMusic);
+    co_await engine::Wait(1);
+    // 3. Stand up at the finish height and dance.
+    if (engine::Animator* a = _animator.get()) a->SetInteger("state", engine::Random::Range(11, 13));
+    DisableRagdoll();
+    transform().SetLocalEulerAngles({0, 180, 0});
+    Vector3 p = transform().position();
+    transform().SetPosition({p.x, _finishPositionY, p.z});
+    if (General* hub = General::Instance.get())
+        if (FinishPoint* finish = hub->FinishPoint.get()) finish->ActivateRain();
+    co_await engine::Wait(1);
+    // 4. The finish panel.
+    if (UI* ui = UI::Instance.get()) ui->OpenFinishPanel();
+}
+
+// ---------------------------------------------------------------- weapons
+
+void Player::EquipWeapon(WeaponEquipper::Weapons weaponType) {
+    if (_isUsingWeapon) RemoveWeapon();
+    if (engine::Animator* a = _animator.get()) a->SetEnabled(false);
+    if (WeaponEquipper* equipper = _weaponEquipper.get()) {
+        equipper->EquipWeapon(weaponType);
+        equipper->SetupCurrentWeapons(this, _animator.get(), _leftHandWeaponParent.get(), _rightHandWeaponParent.get());
+    }
+    _isUsingWeapon = true;
+    EnableSpeedUp();
+}
+
+void Player::SetupWeaponForAttack() {
+    // 1. Animated, at the weapon's fall limit.
+    if (engine::Animator* a = _animator.get()) a->SetEnabled(true);
+    _currentMaxFallSpeed = _maxFallSpeedWithWeapon;
+    // 2. The root's own body carries the player on, at the steered body's velocity.
+    engine::Rigidbody* main = _mainRigidbody.get();
+    if (engine::Rigidbody* steered = _currentRigidbodyToMove.get())
+        if (main) main->SetVelocity(steered->velocity());
+    if (main) _currentRigidbodyToMove = main;
+    // 3. The root collides and falls.
+    if (engine::Collider* c = _mainBodyCollider.get()) c->SetEnabled(false);
+    if (main) {
+        main->SetIsKinematic(false);
+        main->SetUseGravity(true);
+    }
+    // 4. The root now drags itself: the connector follows the main body.
+    if (ParentConnector* connector = _parentConnector.get()) connector->SetTarget(main ? &main->transform() : nullptr);
+}
+
+void Player::RemoveWeapon() {
+    // 1. Back to the plain pose; the weapon goes.
+    if (engine::Animator* a = _animator.get()) a->SetInteger("state", 0);
+    _isUsingWeapon = false;
+    if (WeaponEquipper* equipper = _weaponEquipper.get()) equipper->DestroyWeapon();
+    // 2-4. Normal limits, awake, followed, game panel.
+    DisableSpeedUp();
+    UnfreezeCharacter();
+    FollowWithCamera();
+    if (UI* ui = UI::Instance.get()) ui->ShowGamePanel();
+    // 5. The pelvis is steered again, carrying on at the current body's velocity.
+    game::PartsManager* parts = _partsManager.get();
+    PartOfBody* pelvis = parts ? parts->Pelvis() : nullptr;
+    if (engine::Rigidbody* steered = _currentRigidbodyToMove.get())
+        if (pelvis) pelvis->SetRigigbodyVelocity(steered->velocity());
+    if (pelvis) _currentRigidbodyToMove = pelvis->Rigidbody();
+    // 6. The root's own body rests.
+    if (engine::Collider* c = _mainBodyCollider.get()) c->SetEnabled(false);
+    if (engine::Rigidbody* main = _mainRigidbody.get()) {
+        main->SetIsKinematic(true);
+        main->SetUseGravity(false);
+    }
+    _currentMaxFallSpeed = _maxFallSpeed;
+    // 7. The root follows the pelvis; the body is a ragdoll.
+    if (ParentConnector* connector = _parentConnector.get())
+        connector->SetTarget(pelvis ? &pelvis->transform() : nullptr);
+    EnableRagdoll();
+}
+
+// ---------------------------------------------------------------- freezing and clones
+
+void Player::FreezeCharacter() {
+    Human::FreezeCharacter();
+    _isJoystickEnable = false;
+}
+
+void Player::UnfreezeCharacter() {
+    Human::UnfreezeCharacter();
+    _isJoystickEnable = true;
+}
+
+void Player::ResetVelocity() {
+    if (game::PartsManager* parts = _partsManager.get())
+        for (PartOfBody* p : parts->Parts())
+            if (p) p->ChangeVelocity(Vector3(0));
+}
+
+engine::Routine Player::Cloning(float time) {
+    float value = 0;
+    while (true) {
+        co_await engine::NextFrame();
+        value += time > 0 ? engine::Time::deltaTime() / time : 1;
+        if (value >= 1) break;
+        transform().SetLocalScale(Vector3(value));
+    }
+    transform().SetLocalScale(Vector3(1));
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#pragma once
+// The ragdoll the player launches down the level: steered with the inverted joystick, its fall
+// speed limited and shown, each break counted once (the revival screen opens when one part is left
+// whole), pickups and hazards handled through its trigger reaction, and the finish sequence (cannon,
+// throw, dance) run from here.
+#include <functional>
+
+#include "characters/Human.h"
+#include "combat/WeaponEquipper.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Transform.h"
+
+namespace game {
+
+class BreakShower;
+class ProcessBar;
+class PartOfBody;
+
+class Player : public engine::Behaviour<Player, Human> {
+public:
+    static constexpr const char* kTypeName = "Player";
+
+    // Settings (the prefab and the level fill them).
+    engine::Ref<engine::Component> _joystick;  // the on-screen joystick component (enabled on revival)
+    // Reads the joystick's direction; the level UI sets it together with _joystick.
+    std::function<engine::Vector2()> JoystickDirection;
+    engine::Ref<engine::Transform> _cameraPoint;
+    engine::Ref<BreakShower> _breakShower;
+    engine::Ref<engine::Collider> _mainBodyCollider;
+    engine::Ref<WeaponEquipper> _weaponEquipper;
+    engine::Ref<engine::Transform> _rightHandWeaponParent, _leftHandWeaponParent;
+    engine::Ref<ProcessBar> _processBar;
+    float _finishPositionY = -67;
+
+    // Properties.
+    float FallSpeed() const { return _fallSpeed; }
+    engine::Transform* CameraPoint() const { return _cameraPoint.get(); }
+    bool JoystickEnable() const { return _isJoystickEnable; }
+    void SetJoystickEnable(bool on) { _isJoystickEnable = on; }
+    bool IsDead() const { return _isDead; }
+    bool IsFinish() const { return _isFinish; }
+    bool IsUsingWeapon() const { return _isUsingWeapon; }
+    float StartPositionY() const { return _startPositionY; }
+
+    void UpdateSkin() override;
+    void FreezeCharacter() override;
+    void UnfreezeCharacter() override;
+    void EnableSpeedUp() override { _currentMaxFallSpeed = _maxFallSpeedWithWeapon; }
+    void PartOnCollisionEnter(float damage) override;
+    void PartOnTriggerEnter(engine::Collider& other) override;
+
+    void SkeletionOnePart(PartOfBody& part);
+    void Die();
+    void Revive();
+    void Finish();
+    void EndChargeCannon();
+    void GroupParts();
+    void ThrowFromCannon(const engine::Vector3& velocity);
+    void EquipWeapon(WeaponEquipper::Weapons weaponType);
+    void SetupWeaponForAttack();
+    void RemoveWeapon();
+    void ResetVelocity();
+    void SetStraightDirection() { _isStraight = true; }
+    engine::Routine Cloning(float time);
+
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void Setup() override;
+    void EndOfFrameStep() override;
+    void NotFall() override;
+
+private:
+    engine::Routine ChargeCannon();
+    engine::Routine DanceAfterStop();
+    void Vibrate();
+    void FollowWithCamera();
+    engine::Vector2 ReadJoystick() const { return JoystickDirection ? JoystickDirection() : engine::Vector2(0); }
+
+    float _startPositionY = 0;
+    bool _isJoystickEnable = true;
+    bool _isDead = false;
+    bool _isFinish = false;
+    bool _isUsingWeapon = false;
+    bool _finishWaitsForLanding = false;  // Finish met a hard landing and runs again once it settles
+    float _fallSpeed = 0;
+};
+
+}  // namespace game

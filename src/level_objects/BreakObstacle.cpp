@@ -1,0 +1,63 @@
+#include "level_objects/BreakObstacle.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace game {
+
+void BreakObstacle::Break(engine::GameObject& collisiton) {
+    if (_isBreak) return;
+    _isBreak = true;
+    if (engine::GameObject* whole = _firtsObject.get()) whole->SetActive(false);
+    if (engine::GameObject* shards = _shardsParent.get()) shards->SetActive(true);
+    StartRoutine(Shattering(collisiton.transform().position()));
+}
+
+engine::Routine BreakObstacle::Shattering(engine::Vector3 p) {
+    // 1. Let the touch finish, then stop the intact piece from colliding.
+    co_await engine::EndOfFrame();
+    co_await engine::FixedStep();
+    if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
+
+    // 2. Release the shards three per frame, in list order.
+    for (std::size_t i = 0; i < _shards.size(); i += 3) {
+        for (std::size_t j = i; j < std::min(i + 3, _shards.size()); ++j) {
+            engine::Transform* shard = _shards[j].get();
+            if (!shard) continue;
+            if (auto* body = shard->gameObject().GetComponent<engine::Rigidbody>()) {
+                body->SetIsKinematic(false);
+                body->AddExplosionForce(4, p, 15, 0.2f, engine::ForceMode::VelocityChange);
+            }
+        }
+        co_await engine::EndOfFrame();
+    }
+
+    // 3. After a second the shards stop colliding and fall through the level.
+    co_await engine::Wait(1);
+    for (auto& s : _shards)
+        if (engine::Transform* shard = s.get())
+            for (auto* c : shard->gameObject().GetComponents<engine::Collider>()) engine::Destroy(*c);
+    co_await engine::Wait(3);
+
+    // 4. Shrink them away over about three seconds.
+    float value = 1;
+    while (value > 0) {
+        co_await engine::NextFrame();
+        value -= engine::Time::deltaTime() / 3;
+        const float scale = std::max(value, 0.0f);
+        for (auto& s : _shards)
+            if (engine::Transform* shard = s.get()) shard->SetLocalScale(engine::Vector3(scale));
+    }
+
+    // 5. Destroy them one per frame.
+    for (auto& s : _shards) {
+        co_await engine::EndOfFrame();
+        if (engine::Transform* shard = s.get()) engine::Destroy(shard->gameObject());
+    }
+}
+
+}  // namespace game
