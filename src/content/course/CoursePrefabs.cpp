@@ -1,0 +1,252 @@
+#include "content/course/CoursePrefabs.h"
+
+#include <cmath>
+#include <string>
+
+#include "combat/Fist.h"
+#include "content/looks/CourseLooks.h"
+#include "level_objects/BreakObstacle.h"
+#include "level_objects/DeathTrigger.h"
+#include "level_objects/Glass.h"
+#include "level_objects/Ground.h"
+#include "level_objects/PhysicObstacl.h"
+#include "level_objects/SawRing.h"
+#include "level_objects/Spikes.h"
+#include "level_objects/WoodRing.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace content {
+
+using game::Ground;
+
+namespace {
+
+engine::GameObject& Place(const std::string& name, const Vector3& position, const Vector3& euler,
+                          engine::Transform* parent) {
+    engine::GameObject& o = engine::GameObject::Create(name, parent);
+    o.transform().SetPosition(position);
+    o.transform().SetEulerAngles(euler);
+    return o;
+}
+
+engine::MeshRenderer& Show(engine::GameObject& o, engine::MeshPtr mesh, engine::MaterialPtr material,
+                           bool castShadows = false) {
+    o.AddComponent<engine::MeshFilter>().mesh = std::move(mesh);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.SetMaterial(std::move(material));
+    r.castShadows = castShadows;
+    return r;
+}
+
+engine::MeshCollider& MeshShape(engine::GameObject& o, const engine::Mesh& mesh, bool convex) {
+    auto& c = o.AddComponent<engine::MeshCollider>();
+    c.SetMesh(mesh.positions, std::vector<unsigned>(mesh.indices.begin(), mesh.indices.end()));
+    c.SetConvex(convex);
+    return c;
+}
+
+engine::BoxCollider& Box(engine::GameObject& o, const Vector3& size, const Vector3& center = Vector3(0)) {
+    auto& c = o.AddComponent<engine::BoxCollider>();
+    c.SetSize(size);
+    c.SetCenter(center);
+    return c;
+}
+
+// A loose piece held still until it is released: a kinematic body with a convex collider.
+engine::GameObject& LoosePiece(const std::string& name, engine::Transform& parent, const Vector3& local,
+                               const Vector3& euler, engine::MeshPtr mesh, engine::MaterialPtr material, float mass) {
+    engine::GameObject& piece = engine::GameObject::Create(name, &parent);
+    piece.transform().SetLocalPosition(local);
+    piece.transform().SetLocalEulerAngles(euler);
+    MeshShape(piece, *mesh, true);
+    Show(piece, std::move(mesh), std::move(material));
+    auto& body = piece.AddComponent<engine::Rigidbody>();
+    body.SetMass(mass);
+    body.SetIsKinematic(true);
+    return piece;
+}
+
+}  // namespace
+
+engine::GameObject& MakeGroundSlab(const Vector3& position, const Vector3& size, const Vector3& euler,
+                                   engine::Transform* parent) {
+    engine::GameObject& o = Place("GroundSlab", position, euler, parent);
+    Box(o, size);
+    o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
+    Show(o, GroundSlabMesh(size), CourseMaterial());
+    return o;
+}
+
+engine::GameObject& MakeRamp(const Vector3& position, const Vector3& size, const Vector3& euler,
+                             engine::Transform* parent) {
+    engine::GameObject& o = Place("Ramp", position, euler, parent);
+    engine::MeshPtr mesh = RampMesh(size);
+    MeshShape(o, *mesh, false);
+    o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
+    Show(o, mesh, CourseMaterial());
+    return o;
+}
+
+engine::GameObject& MakeSawRing(const Vector3& position, float radius, int blades, float rotationSpeed,
+                                const Vector3& euler, engine::Transform* parent) {
+    engine::GameObject& o = Place("SawRing", position, euler, parent);
+    Show(o, SawRingMesh(radius), CourseMaterial(), true);
+    auto& ring = o.AddComponent<game::SawRing>();
+    ring._rotationSpeed = rotationSpeed;
+    // The blades fill the opening: a single one in the middle, or several around it.
+    const int n = blades < 1 ? 1 : blades;
+    const float bladeRadius = n == 1 ? radius * 0.9f : radius * std::sin(engine::math::kPi / static_cast<float>(n)) /
+                                                           (1 + std::sin(engine::math::kPi / static_cast<float>(n)));
+    const float orbit = n == 1 ? 0 : radius - bladeRadius;
+    engine::MeshPtr bladeMesh = SawBladeMesh(bladeRadius);
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * engine::math::kPi * static_cast<float>(i) / static_cast<float>(n);
+        engine::GameObject& blade = engine::GameObject::Create("SawBlade" + std::to_string(i), &o.transform());
+        blade.transform().SetLocalPosition({orbit * std::cos(a), 0, orbit * std::sin(a)});
+        MeshShape(blade, *bladeMesh, true);
+        blade.AddComponent<Ground>(Ground::ObstaclesType::Saw);
+        Show(blade, bladeMesh, CourseMaterial(), true);
+        ring._saws.emplace_back(&blade.transform());
+    }
+    return o;
+}
+
+engine::GameObject& MakeGlassStructure(const Vector3& position, const Vector3& size, int looseBlocks, int shards,
+                                       const Vector3& euler, engine::Transform* parent) {
+    engine::GameObject& o = Place("GlassStructure", position, euler, parent);
+    Box(o, size);
+    auto& glass = o.AddComponent<game::Glass>();
+    auto& shell = o.AddComponent<game::BreakObstacle>();
+
+    engine::GameObject& pane = engine::GameObject::Create("Pane", &o.transform());
+    Show(pane, GlassPaneMesh(size), GlassMaterial());
+    shell._firtsObject = &pane;
+
+    // Shards tile the pane in a grid, hidden until the break.
+    engine::GameObject& shardsParent = engine::GameObject::Create("Shards", &o.transform());
+    const int n = shards < 0 ? 0 : shards;
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))));
+    const int rows = std::max(1, (n + columns - 1) / columns);
+    const float cellX = size.x / static_cast<float>(columns), cellZ = size.z / static_cast<float>(rows);
+    for (int i = 0; i < n; ++i) {
+        const Vector3 local{-size.x / 2 + cellX * (static_cast<float>(i % columns) + 0.5f), 0,
+                            -size.z / 2 + cellZ * (static_cast<float>(i / columns) + 0.5f)};
+        engine::GameObject& shard = LoosePiece("Shard" + std::to_string(i), shardsParent.transform(), local,
+                                               {90, static_cast<float>(i * 37 % 360), 0},
+                                               GlassShardMesh(std::min(cellX, cellZ), i), GlassMaterial(), 0.3f);
+        shell._shards.emplace_back(&shard.transform());
+    }
+    shardsParent.SetActive(false);
+    shell._shardsParent = &shardsParent;
+
+    // Loose blocks stand on the pane.
+    const float block = std::max(0.2f, std::min(size.x, size.z) / 4);
+    for (int i = 0; i < looseBlocks; ++i) {
+        const float a = 2 * engine::math::kPi * static_cast<float>(i) / static_cast<float>(std::max(1, looseBlocks));
+        const Vector3 local{std::cos(a) * size.x * 0.3f, size.y / 2 + block / 2, std::sin(a) * size.z * 0.3f};
+        engine::GameObject& box = engine::GameObject::Create("GlassBlock" + std::to_string(i), &o.transform());
+        box.transform().SetLocalPosition(local);
+        Box(box, Vector3(block));
+        Show(box, GlassBlockMesh(Vector3(block)), GlassMaterial());
+        auto& body = box.AddComponent<engine::Rigidbody>();
+        body.SetMass(2);
+        body.SetIsKinematic(true);
+        glass._boxes.emplace_back(&body);
+    }
+    return o;
+}
+
+engine::GameObject& MakeWoodRing(const Vector3& position, float radius, int shards, const Vector3& euler,
+                                 engine::Transform* parent) {
+    engine::GameObject& o = Place("WoodRing", position, euler, parent);
+    engine::MeshPtr ringMesh = WoodRingMesh(radius);
+    MeshShape(o, *ringMesh, false);
+    o.AddComponent<game::WoodRing>();
+    auto& shell = o.AddComponent<game::BreakObstacle>();
+
+    engine::GameObject& whole = engine::GameObject::Create("Ring", &o.transform());
+    Show(whole, ringMesh, CourseMaterial(), true);
+    shell._firtsObject = &whole;
+
+    engine::GameObject& shardsParent = engine::GameObject::Create("Shards", &o.transform());
+    for (int i = 0; i < shards; ++i) {
+        const float a = 2 * engine::math::kPi * static_cast<float>(i) / static_cast<float>(std::max(1, shards));
+        engine::GameObject& shard = LoosePiece("Plank" + std::to_string(i), shardsParent.transform(),
+                                               {radius * std::cos(a), 0, radius * std::sin(a)},
+                                               {0, -a * engine::math::kRad2Deg, 0},
+                                               WoodShardMesh(2 * engine::math::kPi * radius / static_cast<float>(std::max(1, shards)), i),
+                                               CourseMaterial(), 0.8f);
+        shell._shards.emplace_back(&shard.transform());
+    }
+    shardsParent.SetActive(false);
+    shell._shardsParent = &shardsParent;
+    return o;
+}
+
+engine::GameObject& MakeSpikeBlock(const Vector3& position, const Vector3& size, float travel, const Vector3& euler,
+                                   engine::Transform* parent) {
+    engine::GameObject& o = Place("SpikeBlock", position, euler, parent);
+    Box(o, size);
+    o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
+    auto& spikes = o.AddComponent<game::Spikes>();
+    // The spikes wait sunk into the block and pop up on the first hit.
+    engine::GameObject& block = engine::GameObject::Create("Spikes", &o.transform());
+    block.transform().SetLocalPosition({0, -travel, 0});
+    Show(block, SpikeBlockMesh(size), CourseMaterial(), true);
+    spikes._spikes = &block.transform();
+    spikes._activateLocalPosition = Vector3(0);
+    return o;
+}
+
+engine::GameObject& MakePhysicObstacle(const Vector3& position, const Vector3& size, bool barrel, float mass,
+                                       const Vector3& euler, engine::Transform* parent) {
+    engine::GameObject& o = Place(barrel ? "Barrel" : "Crate", position, euler, parent);
+    engine::MeshPtr mesh = barrel ? BarrelMesh(std::min(size.x, size.z) / 2, size.y) : CrateMesh(size);
+    if (barrel)
+        MeshShape(o, *mesh, true);
+    else
+        Box(o, size);
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.SetMass(mass);
+    body.SetIsKinematic(true);
+    o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
+    o.AddComponent<game::PhysicObstacl>();
+    Show(o, mesh, CourseMaterial(), true);
+    return o;
+}
+
+engine::GameObject& MakeDeathTrigger(const Vector3& position, const Vector3& size, bool visible,
+                                     engine::Transform* parent) {
+    engine::GameObject& o = Place("DeathTrigger", position, Vector3(0), parent);
+    Box(o, size).SetIsTrigger(true);
+    o.AddComponent<game::DeathTrigger>();
+    Show(o, DeathTriggerMesh(size), DeathTriggerMaterial()).SetEnabled(visible);
+    return o;
+}
+
+engine::GameObject& MakeSoftLanding(const Vector3& position, const Vector3& size, engine::Transform* parent) {
+    engine::GameObject& o = Place("SoftLanding", position, Vector3(0), parent);
+    auto& box = Box(o, size);
+    box.SetFriction(1);
+    // A catching surface: the parts that land here report nothing and break nothing.
+    o.AddComponent<Ground>(Ground::ObstaclesType::Parachute);
+    Show(o, GroundSlabMesh(size), CourseMaterial());
+    return o;
+}
+
+engine::GameObject& MakeFistPad(const Vector3& position, const Vector3& size, float force, const Vector3& euler,
+                                engine::Transform* parent) {
+    engine::GameObject& o = Place("FistPad", position, euler, parent);
+    o.AddComponent<game::Fist>().SetForce(force);
+    engine::GameObject& face = engine::GameObject::Create("Fist", &o.transform());
+    Box(face, size);
+    face.AddComponent<Ground>(Ground::ObstaclesType::Fist);
+    Show(face, CrateMesh(size), CourseMaterial(), true);
+    return o;
+}
+
+}  // namespace content
