@@ -174,3 +174,15 @@ TEST(PhysicsOverlap, SeesTriggersAsTheGlobalSettingSaysAndNamesCompoundChildren)
     ASSERT_EQ(Physics::OverlapSphereNonAlloc({-1, 0.5f, 5}, 0.3f, buffer), 1);
     EXPECT_EQ(buffer[0], Col(left));
 }
+
+TEST(PhysicsOverlap, HandleBuffersReadNullForCollidersDestroyedSinceTheyWereFound) {
+    Engine e;
+    GameObject& enemy = Box("enemy", {1, 0, 0}, 3);
+    std::array<Ref<Collider>, 5> kept{};
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, kept.data(), 5, 1 << 3), 1);
+    EXPECT_EQ(kept[0].get(), Col(enemy));
+    Destroy(enemy);
+    e.RunFrames(1);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1.0f, kept.data(), 5, 1 << 3), 0);
+    EXPECT_FALSE(kept[0]);  // the slot a miss leaves alone no longer points at the dead collider
+}

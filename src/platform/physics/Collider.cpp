@@ -41,6 +41,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 int Collider::layer() const { return gameObject().layer(); }
 
 Bounds Collider::bounds() const {
+    if (rec_)
+        if (auto* w = PhysicsWorld::Find()) w->Refresh();
     const ColliderRec* r = rec_.get();
     if (!r || !r->placed || !r->built.shape) return Bounds{transform().position(), Vector3(0)};
     btTransform pose;

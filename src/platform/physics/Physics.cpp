@@ -30,6 +30,17 @@ int Physics::OverlapCapsuleNonAlloc(const Vector3& p0, const Vector3& p1, float 
     return PhysicsWorld::Instance().OverlapCapsule(p0, p1, radius, results, capacity, layerMask, triggers);
 }
 
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, Ref<Collider>* results, int capacity,
+                                   int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Instance().OverlapCapsule(position, position, radius, results, capacity, layerMask,
+                                                   triggers);
+}
+
+int Physics::OverlapCapsuleNonAlloc(const Vector3& p0, const Vector3& p1, float radius, Ref<Collider>* results,
+                                    int capacity, int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Instance().OverlapCapsule(p0, p1, radius, results, capacity, layerMask, triggers);
+}
+
 void Physics::SyncTransforms() { PhysicsWorld::Instance().SyncTransforms(); }
 
 }  // namespace engine

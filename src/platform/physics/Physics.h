@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/engine/Math.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -54,6 +55,14 @@ public:
         return OverlapCapsuleNonAlloc(point0, point1, radius, results.data(), static_cast<int>(results.size()),
                                       layerMask, triggers);
     }
+
+    // Handle buffers: slots kept from older queries read null once their collider is destroyed.
+    static int OverlapSphereNonAlloc(const Vector3& position, float radius, Ref<Collider>* results, int capacity,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
+                                      Ref<Collider>* results, int capacity, int layerMask = AllLayers,
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static void SyncTransforms();
 };

@@ -1230,9 +1230,16 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return true;
 }
 
-int PhysicsWorld::OverlapCapsule(const Vector3& p0, const Vector3& p1, float radius, Collider** results,
-                                 int capacity, int layerMask, QueryTriggerInteraction triggers) {
-    Impl& w = *impl_;
+namespace {
+Collider* SlotValue(Collider* c) { return c; }
+Collider* SlotValue(const Ref<Collider>& c) { return c.get(); }
+}  // namespace
+
+template <class Slot>
+static int Overlap(PhysicsWorld::Impl& world, const Vector3& p0, const Vector3& p1, float radius, Slot* results,
+                   int capacity, int layerMask, QueryTriggerInteraction triggers) {
+    using Impl = PhysicsWorld::Impl;
+    Impl& w = world;
     if (!results || capacity <= 0 || !(radius >= 0)) return 0;
     w.Sync(false);
     bool withTriggers = triggers == QueryTriggerInteraction::UseGlobal ? w.hitTriggers
@@ -1251,7 +1258,7 @@ int PhysicsWorld::OverlapCapsule(const Vector3& p0, const Vector3& p1, float rad
         const btCollisionObject* probe;
         int mask;
         bool triggers;
-        Collider** out;
+        Slot* out;
         int capacity;
         int count = 0;
         bool needsCollision(btBroadphaseProxy* p) const override {
@@ -1268,7 +1275,7 @@ int PhysicsWorld::OverlapCapsule(const Vector3& p0, const Vector3& p1, float rad
             ColliderRec* c = w->ColliderFor(*x, zeroIsProbe ? i1 : i0);
             if (!w->Accept(c, mask)) return 0;
             for (int i = 0; i < count; ++i)
-                if (out[i] == c->collider) return 0;
+                if (SlotValue(out[i]) == c->collider) return 0;
             out[count++] = c->collider;
             return 0;
         }
@@ -1283,7 +1290,18 @@ int PhysicsWorld::OverlapCapsule(const Vector3& p0, const Vector3& p1, float rad
     return cb.count;
 }
 
+int PhysicsWorld::OverlapCapsule(const Vector3& p0, const Vector3& p1, float radius, Collider** results,
+                                 int capacity, int layerMask, QueryTriggerInteraction triggers) {
+    return Overlap(*impl_, p0, p1, radius, results, capacity, layerMask, triggers);
+}
+
+int PhysicsWorld::OverlapCapsule(const Vector3& p0, const Vector3& p1, float radius, Ref<Collider>* results,
+                                 int capacity, int layerMask, QueryTriggerInteraction triggers) {
+    return Overlap(*impl_, p0, p1, radius, results, capacity, layerMask, triggers);
+}
+
 void PhysicsWorld::SyncTransforms() { impl_->Sync(true); }
+void PhysicsWorld::Refresh() { impl_->Sync(false); }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::awakeBodyCount() const {

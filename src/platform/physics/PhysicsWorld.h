@@ -58,8 +58,15 @@ public:
     // Colliders touching the capsule from p0 to p1 (a sphere when they coincide), at most `capacity`.
     int OverlapCapsule(const Vector3& p0, const Vector3& p1, float radius, Collider** results, int capacity,
                        int layerMask, QueryTriggerInteraction triggers);
+    // The same into handles, for buffers kept between queries: a slot whose collider has since been
+    // destroyed reads null instead of pointing at freed memory.
+    int OverlapCapsule(const Vector3& p0, const Vector3& p1, float radius, Ref<Collider>* results, int capacity,
+                       int layerMask, QueryTriggerInteraction triggers);
     // Pushes transform changes made since the last step into the world now (steps do this anyway).
     void SyncTransforms();
+    // Brings components added, removed or changed since the last step into the world now, without
+    // moving anything (queries and bounds do this themselves).
+    void Refresh();
 
     int bodyCount() const;
     int awakeBodyCount() const;
