@@ -426,3 +426,27 @@ TEST(RandomTest, TheSameSeedRepeatsTheSequence) {
     }
     EXPECT_EQ(Random::Range(5, 5), 5);
 }
+
+TEST(EngineLifetimeTest, OnDestroyThatCreatesObjectsAndCallsThatSwitchScenesAreSafe) {
+    struct Spawner : Behaviour<Spawner> {
+        void OnDestroy() override {
+            for (int i = 0; i < 64; ++i) GameObject::Create("late");
+        }
+    };
+    struct Switcher : Behaviour<Switcher> {};
+    {
+        Engine e;
+        GameObject::Create("s").AddComponent<Spawner>();
+        e.Frame(1 / 60.f);
+    }  // the engine ends with OnDestroy creating more objects
+    Engine e;
+    e.SetBuildList({{"a", [] {}}, {"b", [] {}}});
+    e.LoadSceneNow(0);
+    auto& first = GameObject::Create("one").AddComponent<Switcher>();
+    auto& second = GameObject::Create("two").AddComponent<Switcher>();
+    int calls = 0;
+    first.Invoke("go", 0.1f, [&] { ++calls; e.LoadSceneNow(1); });
+    second.Invoke("go", 0.1f, [&] { ++calls; });
+    e.RunFrames(10);
+    EXPECT_EQ(calls, 1) << "the second owner went with the scene";
+}

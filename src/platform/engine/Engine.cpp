@@ -13,9 +13,14 @@ static Engine* g_current = nullptr;
 Engine::Engine() : previous_(g_current) { g_current = this; }
 
 Engine::~Engine() {
-    for (auto& o : objects_)
-        if (!o->transform().parent()) DestroyNow(*o);
-    CollectDead();
+    // OnDestroy may create objects: walk a copy of the roots, and again until nothing is left.
+    for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
+        std::vector<GameObject*> roots;
+        for (auto& o : objects_)
+            if (!o->transform().parent()) roots.push_back(o.get());
+        for (GameObject* o : roots) DestroyNow(*o);
+        CollectDead();
+    }
     for (auto& r : routines_)
         if (r && r->root) r->root.destroy();
     routines_.clear();
@@ -376,7 +381,8 @@ void Engine::ResumeRoutines(bool (*ready)(const RoutineState&, const Engine&)) {
 // ---------------------------------------------------------------- delayed calls
 
 void Engine::Invoke(Component& owner, const std::string& name, float delay, std::function<void()> call) {
-    invocations_.push_back({nextId_++, &owner, name, time_ + std::max(0.0f, delay), std::move(call)});
+    invocations_.push_back({nextId_++, &owner, Ref<Component>(&owner), name, time_ + std::max(0.0f, delay),
+                            std::move(call)});
 }
 
 void Engine::CancelInvoke(const Component& owner, const std::string* name) {
@@ -398,7 +404,9 @@ void Engine::RunInvocations() {
                        invocations_.end());
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due < b.due; });
     for (auto& i : due) {
-        if (i.owner->destroying_) continue;
+        // An earlier call may have destroyed the owner (a scene switched at once).
+        Component* owner = i.alive.get();
+        if (!owner || owner->destroying_) continue;
         i.call();
     }
 }

@@ -122,6 +122,7 @@ private:
     struct Invocation {
         std::uint64_t id;
         Component* owner;
+        Ref<Component> alive;
         std::string name;
         double due;
         std::function<void()> call;

@@ -11,7 +11,10 @@ void Random::Seed(std::uint32_t seed) { Source().seed(seed); }
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(Source());
+    // Our own mapping (not the standard distributions), so every platform draws the same numbers.
+    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    std::uint64_t r = Source()();
+    return static_cast<int>(min + static_cast<std::int64_t>((r * span) >> 32));
 }
 
 float Random::Range(float min, float max) {
