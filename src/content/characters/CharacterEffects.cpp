@@ -1,6 +1,7 @@
 #include "content/characters/CharacterEffects.h"
 
 #include "content/characters/CharacterLayers.h"
+#include "content/looks/EffectLooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
@@ -8,7 +9,6 @@
 
 namespace content {
 
-using engine::Color;
 using engine::ParticleSystem;
 
 engine::GameObject& ArmourTemplate() {
@@ -26,50 +26,21 @@ engine::GameObject& ArmourTemplate() {
     return root;
 }
 
-void ConfigureFireEffect(ParticleSystem& p) {
+namespace {
+// A looping effect whose particles are born on the surface of the mesh it is pointed at.
+ParticleSystem& SurfaceEffectTemplate(const char* name, EffectKind kind) {
+    engine::GameObject& root = engine::Engine::Current().CreateTemplate(name);
+    auto& p = root.AddComponent<ParticleSystem>();
+    ConfigureEffect(p, kind);
     p.shape = ParticleSystem::Shape::MeshSurface;
-    p.looping = true;
-    p.duration = 1;
-    p.rateOverTime = 60;
-    p.startLifetimeMin = 0.35f, p.startLifetimeMax = 0.7f;
-    p.startSpeedMin = 0.2f, p.startSpeedMax = 0.6f;
-    p.startSizeMin = 0.05f, p.startSizeMax = 0.11f;
-    p.startColorA = Color{1.0f, 0.85f, 0.2f, 1};
-    p.startColorB = Color{1.0f, 0.4f, 0.05f, 1};
-    p.gravityModifier = -0.15f;  // flames rise
-    p.simulationSpace = ParticleSystem::SimulationSpace::World;
-    p.colorOverLifetime.times = {0, 0.6f, 1};
-    p.colorOverLifetime.colors = {Color{1, 0.9f, 0.3f, 1}, Color{1, 0.3f, 0.05f, 0.8f}, Color{0.3f, 0.1f, 0.05f, 0}};
-    p.sizeOverLifetime.times = {0, 1};
-    p.sizeOverLifetime.values = {1, 0.3f};
-    p.blend = ParticleSystem::Blend::Additive;
-    p.maxParticles = 200;
+    return p;
 }
-
-void ConfigureElectricityEffect(ParticleSystem& p) {
-    p.shape = ParticleSystem::Shape::MeshSurface;
-    p.looping = true;
-    p.duration = 0.5f;
-    p.rateOverTime = 90;
-    p.startLifetimeMin = 0.05f, p.startLifetimeMax = 0.15f;
-    p.startSpeedMin = 0.5f, p.startSpeedMax = 1.5f;
-    p.startSizeMin = 0.02f, p.startSizeMax = 0.06f;
-    p.startColorA = Color{0.6f, 0.9f, 1.0f, 1};
-    p.startColorB = Color{1, 1, 1, 1};
-    p.simulationSpace = ParticleSystem::SimulationSpace::World;
-    p.colorOverLifetime.times = {0, 1};
-    p.colorOverLifetime.colors = {Color{0.8f, 0.95f, 1, 1}, Color{0.3f, 0.6f, 1, 0}};
-    p.blend = ParticleSystem::Blend::Additive;
-    p.round = false;
-    p.maxParticles = 200;
-}
+}  // namespace
 
 engine::ParticleSystem& FireEffectTemplate() {
     static engine::Ref<ParticleSystem> cache;
     if (ParticleSystem* made = cache.get()) return *made;
-    engine::GameObject& root = engine::Engine::Current().CreateTemplate("FireEffect");
-    auto& p = root.AddComponent<ParticleSystem>();
-    ConfigureFireEffect(p);
+    ParticleSystem& p = SurfaceEffectTemplate("FireEffect", EffectKind::Fire);
     cache = &p;
     return p;
 }
@@ -77,9 +48,7 @@ engine::ParticleSystem& FireEffectTemplate() {
 engine::ParticleSystem& ElectricityEffectTemplate() {
     static engine::Ref<ParticleSystem> cache;
     if (ParticleSystem* made = cache.get()) return *made;
-    engine::GameObject& root = engine::Engine::Current().CreateTemplate("ElectricityEffect");
-    auto& p = root.AddComponent<ParticleSystem>();
-    ConfigureElectricityEffect(p);
+    ParticleSystem& p = SurfaceEffectTemplate("ElectricityEffect", EffectKind::Electricity);
     cache = &p;
     return p;
 }

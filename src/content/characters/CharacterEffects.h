@@ -11,8 +11,4 @@ engine::GameObject& ArmourTemplate();
 engine::ParticleSystem& FireEffectTemplate();
 engine::ParticleSystem& ElectricityEffectTemplate();
 
-// Settings of the two mesh-covering effects, for any particle system.
-void ConfigureFireEffect(engine::ParticleSystem& p);
-void ConfigureElectricityEffect(engine::ParticleSystem& p);
-
 }  // namespace content

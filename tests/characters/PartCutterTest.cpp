@@ -1,0 +1,71 @@
+// A blade's cutter cuts marked parts as they leave it, with their connected parts.
+#include "CharacterTestSupport.h"
+#include "characters/CuttablePart.h"
+#include "characters/Enemy.h"
+#include "characters/PartCutter.h"
+#include "platform/render/ParticleSystem.h"
+#include "save/BodyPartIndex.h"
+
+namespace {
+
+using game::CuttablePart;
+
+class PartCutterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        enemy = content::SpawnEnemy({0, 0, 0}).GetComponent<game::Enemy>();
+        player = &chartest::SpawnPlayer({5, 0, 0});
+        level.Frames(1);
+        engine::GameObject& blade = engine::GameObject::Create("Blade", &player->transform());
+        cutter = &blade.AddComponent<game::PartCutter>();
+        engine::GameObject& fx = engine::Engine::Current().CreateTemplate("CutEffect");
+        auto& p = fx.AddComponent<engine::ParticleSystem>();
+        p.playOnAwake = false;
+        cutter->_hitEffect = &p;
+    }
+    game::PartOfBody& Part(int i) { return *chartest::Parts(*enemy)[static_cast<std::size_t>(i)]; }
+    engine::Collider& ColliderOf(int i) { return *Part(i).GetComponent<engine::Collider>(); }
+    int Effects() { return static_cast<int>(player->gameObject().GetComponentsInChildren<engine::ParticleSystem>().size()); }
+
+    chartest::Level level;
+    game::Enemy* enemy = nullptr;
+    game::Player* player = nullptr;
+    game::PartCutter* cutter = nullptr;
+};
+
+TEST_F(PartCutterTest, AMarkedPartIsCutWithItsConnectedPartsOnce) {
+    auto& marker = Part(game::kHead).gameObject().AddComponent<CuttablePart>();
+    Part(game::kLeftHand).gameObject().AddComponent<CuttablePart>();
+    marker.SetConnectedParts({&Part(game::kLeftHand).gameObject(), nullptr});
+    cutter->OnTriggerExit(ColliderOf(game::kHead));
+    EXPECT_TRUE(Part(game::kHead).IsCut());
+    EXPECT_TRUE(Part(game::kLeftHand).IsCut());
+    EXPECT_FALSE(Part(game::kTorso).IsCut());
+    EXPECT_EQ(Effects(), 1);
+    level.Frames(1);
+    EXPECT_EQ(Part(game::kHead).GetComponent<CuttablePart>(), nullptr);
+    EXPECT_EQ(Part(game::kLeftHand).GetComponent<CuttablePart>(), nullptr);
+    // Leaving again: no marker, nothing happens.
+    cutter->OnTriggerExit(ColliderOf(game::kHead));
+    EXPECT_EQ(Effects(), 1);
+}
+
+TEST_F(PartCutterTest, UnmarkedCollidersCauseNothing) {
+    cutter->OnTriggerExit(*chartest::Parts(*player)[game::kHead]->GetComponent<engine::Collider>());
+    cutter->OnTriggerExit(ColliderOf(game::kTorso));
+    EXPECT_FALSE(Part(game::kTorso).IsCut());
+    EXPECT_EQ(Effects(), 0);
+}
+
+TEST_F(PartCutterTest, AnAlreadyCutPartLosesItsMarkerAndShowsTheHit) {
+    Part(game::kRightArm).gameObject().AddComponent<CuttablePart>();
+    EXPECT_EQ(Part(game::kRightArm).CutCurrentPart().size(), 3u);
+    const auto bodies = engine::FindObjectsOfType<engine::Rigidbody>().size();
+    cutter->OnTriggerExit(ColliderOf(game::kRightArm));
+    EXPECT_EQ(Effects(), 1);
+    EXPECT_EQ(engine::FindObjectsOfType<engine::Rigidbody>().size(), bodies);  // no more armour
+    level.Frames(1);
+    EXPECT_EQ(Part(game::kRightArm).GetComponent<CuttablePart>(), nullptr);
+}
+
+}  // namespace
