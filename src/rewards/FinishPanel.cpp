@@ -1,0 +1,422 @@
+#include "rewards/FinishPanel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "audio_fx/AudioManager.h"
+#include "flow/CameraFollow.h"
+#include "flow/FinishPoint.h"
+#include "flow/General.h"
+#include "flow/UI.h"
+#include "flow/UIBody.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/tween/Tweens.h"
+#include "rewards/EulerRotater.h"
+#include "rewards/LotteryBar.h"
+#include "rewards/RewardedAdButton.h"
+#include "rewards/SkinOfPartShowerPanel.h"
+#include "rewards/Widgets.h"
+#include "rewards/WorldObjectToScreen.h"
+#include "save/BodyPartIndex.h"
+#include "save/LoaderData.h"
+#include "services/RateUsController.h"
+#include "shop/SkinCatalogue.h"
+
+namespace game {
+
+namespace {
+
+// The finish zone's multipliers and the UI controller's NextLevel are read where the flow classes
+// declare them (a member value or a getter), so the panel builds against every stage of the flow.
+template <class F>
+int MultiplyOf(const F& finish) {
+    if constexpr (requires { finish.Multiply(); }) return static_cast<int>(finish.Multiply());
+    else if constexpr (requires { finish.Multiply; }) return static_cast<int>(finish.Multiply);
+    else return 1;
+}
+
+template <class F>
+int MultiplyCircleOf(const F& finish) {
+    if constexpr (requires { finish.MultiplyCircle(); }) return static_cast<int>(finish.MultiplyCircle());
+    else if constexpr (requires { finish.MultiplyCircle; }) return static_cast<int>(finish.MultiplyCircle);
+    else return 1;
+}
+
+template <class U>
+bool CallNextLevel(U* ui, bool isBonusLevel) {
+    if constexpr (requires { ui->NextLevel(isBonusLevel); }) {
+        if (!ui) return false;
+        ui->NextLevel(isBonusLevel);
+        return true;
+    } else {
+        (void)ui, (void)isBonusLevel;
+        return false;
+    }
+}
+
+bool LastOfGroup(int level) { return level == ((level - 1) / 3) * 3 + 3; }
+
+}  // namespace
+
+void FinishPanel::Awake() {
+    engine::Ref<FinishPanel> self(this);
+    if (_doubleRewardedButton) {
+        _doubleRewardedButton->SetResultCallback([self](bool success) {
+            if (self) self->DoubleRewarded(success);
+        });
+        // The arrow holds still from the press until the advertisement's answer: a success pays
+        // what the player saw, a failure starts the swing again.
+        _doubleRewardedButton->AddPressListener([self] {
+            if (self && self->_lotteryBar) self->_lotteryBar->Stop();
+        });
+    }
+    if (_openSkinPartRewardedButton)
+        _openSkinPartRewardedButton->SetResultCallback([self](bool success) {
+            if (self) self->GetSkin(success);
+        });
+    widgets::AddClick(_nextButton.get(), [self] {
+        if (self) self->TryLoadNextLevel();
+    });
+}
+
+void FinishPanel::Start() {
+    LoaderData* store = LoaderData::Instance.get();
+    const bool freeBonusTaken = store && store->FreeBonusTaken();
+    if (!_bonusRewardedButton) return;
+    engine::Ref<FinishPanel> self(this);
+    if (!freeBonusTaken) {
+        _bonusRewardedButton->AddClickListener([self] {
+            if (self) self->LoadFreeBonusLevel();
+        });
+        _bonusRewardedButton->SetAdEnabled(false);
+        widgets::SetActive(_bonusVideoIcon.get(), false);
+        if (_bonusText) _bonusText->transform().SetLocalPosition({0, 0, 0});
+    } else {
+        _bonusRewardedButton->SetResultCallback([self](bool success) {
+            if (self) self->LoadBonusLevel(success);
+        });
+    }
+}
+
+bool FinishPanel::isBonusLevel() const {
+    if (!engine::Engine::Exists()) return false;
+    std::string name = engine::Engine::Current().activeScene().name;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.find("bonus") != std::string::npos;
+}
+
+void FinishPanel::Open() {
+    LoaderData* store = LoaderData::Instance.get();
+    if (store && store->Level() % 3 == 0) {
+        if (auto* rateUs = GetComponentInParent<RateUsController>()) {
+            if (rateUs->ShowRateUs(this, 0, false, 0)) return;  // the controller opens us after the answer
+        } else {
+            engine::Log::Info("FinishPanel: no RateUsController among the parents");
+        }
+    }
+    StartOpening();
+}
+
+void FinishPanel::StartOpening() {
+    gameObject().SetActive(true);
+    Refresh();
+    StartRoutine(Opening());
+}
+
+void FinishPanel::ShowMoney() {
+    LoaderData* store = LoaderData::Instance.get();
+    _moneyTextShown = std::to_string(store ? store->Money() : 0);
+    widgets::SetText(_moneyText.get(), _moneyTextShown);
+}
+
+void FinishPanel::ShowAddCoins() {
+    _addCoinsTextShown = "TAKE " + std::to_string(_addCoins);
+    widgets::SetText(_addCoinsText.get(), _addCoinsTextShown);
+}
+
+void FinishPanel::Refresh() {
+    ShowMoney();
+    LoaderData* store = LoaderData::Instance.get();
+    const int level = store ? store->Level() : 1;
+    const int g = ((level - 1) / 3) * 3;
+    _markerNumbers.clear();
+    _markerSprites.clear();
+    engine::GameObject* markers[3] = {_level1.get(), _level2.get(), _level3.get()};
+    for (int i = 0; i < 3; ++i) {
+        const int number = g + 1 + i;
+        const std::string& sprite = number == level + 1 ? _levelNextSprite
+                                    : number < level + 1 ? _levelCompleteSprite
+                                                         : _levelClosedSprite;
+        _markerNumbers.push_back(number);
+        _markerSprites.push_back(sprite);
+        widgets::SetText(markers[i], std::to_string(number));
+        widgets::SetSprite(markers[i], sprite);
+    }
+    CreatePart();
+}
+
+void FinishPanel::CreatePart() {
+    LoaderData* store = LoaderData::Instance.get();
+    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    if (!store || !catalogue) {
+        engine::Log::Info("FinishPanel: no progression store or skin catalogue; no part is shown");
+        return;
+    }
+    const PartInfo stored = store->RandomSelectedPart();
+    const PartInfo inter = store->InterPart();
+    // A stored candidate outside the catalogue or on a foot or hand (a damaged record) is drawn
+    // again like any other that may not stay.
+    const bool valid = stored.skinIndex >= 1 && stored.skinIndex < catalogue->Count() &&
+                       stored.partIndex >= 0 && stored.partIndex < kBodyPartCount && !IsFollowerPart(stored.partIndex);
+    const bool stays = valid && !store->IsSkinOpen(stored.skinIndex, stored.partIndex) && store->Level() % 3 != 0 &&
+                       !(stored == inter);
+    if (!stays) {
+        std::vector<PartInfo> list;
+        int firstPriority = 0;
+        const auto& skins = store->AllSkins();
+        for (int s = 1; s < catalogue->Count(); ++s) {
+            if (SkinCatalogue::IsSkinLock(s) || !skins.Contains(s)) continue;
+            const SkinParts& record = catalogue->SkinParts()[static_cast<std::size_t>(s)];
+            const int parts = static_cast<int>(skins[static_cast<std::size_t>(s)].parts.size());
+            for (int p = 0; p < parts; ++p) {
+                if (IsFollowerPart(p) || store->IsSkinOpen(s, p) || PartInfo{s, p} == inter) continue;
+                const int priority = record.GetPartByIndex(p).priority;
+                if (!list.empty() && priority <= 0) continue;
+                if (list.empty()) {
+                    list.push_back({s, p});
+                    firstPriority = priority;
+                    continue;
+                }
+                const bool higher = priority > firstPriority;
+                engine::Log::Info(priority, " > ", firstPriority, " ", higher ? "True" : "False");
+                if (higher) {
+                    list.assign(1, PartInfo{s, p});
+                    firstPriority = priority;
+                } else if (priority == firstPriority) {
+                    list.push_back({s, p});
+                }
+            }
+        }
+        if (list.empty()) {
+            widgets::SetActive(_partShowBackground.get(), false);
+            _nextLevelPanelX = 155;
+            widgets::SetAnchoredX(_nextLevelPanel.get(), 155);
+            if (!store->IsSkinOpen(inter.skinIndex, inter.partIndex)) return;
+            list.push_back(inter);
+        }
+        store->SetRandomSelectedPart(list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))]);
+    }
+    ShowCandidate(store->RandomSelectedPart());
+}
+
+void FinishPanel::ShowCandidate(PartInfo part) {
+    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    const SkinParts* record = catalogue ? catalogue->Skin(part.skinIndex) : nullptr;
+    engine::GameObject* prefab = record ? record->GetPartByIndex(part.partIndex).prefab.get() : nullptr;
+    if (!prefab || !_partShowPoint) {
+        engine::Log::Info("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
+        return;
+    }
+    if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
+    engine::GameObject& model = engine::Instantiate(*prefab, _partShowPoint->position(), engine::math::Identity());
+    engine::Transform& t = model.transform();
+    if (General::Instance && General::Instance->Camera) t.LookAt(General::Instance->Camera->transform().position());
+    t.SetLocalScale(engine::Vector3(_scale));
+    if (auto* rotater = model.GetComponent<EulerRotater>()) rotater->SetSpeed({0, 120, 0});
+    const engine::Vector3 offset = t.forward() * 0.1f;
+    t.SetPosition(t.position() + offset);
+    model.AddComponent<WorldObjectToScreen>().Init(_partShowPoint.get(), offset);
+    _instateSkinPart = &model;
+    LoaderData* store = LoaderData::Instance.get();
+    if (store && store->IsSkinOpen(part.skinIndex, part.partIndex)) {
+        engine::Destroy(model);
+        _instateSkinPart = nullptr;
+    }
+}
+
+engine::Routine FinishPanel::Opening() {
+    // 1. A moment for the panel to settle.
+    co_await engine::Wait(1);
+    // 2. The reward of the run.
+    ShowMoney();
+    LoaderData* store = LoaderData::Instance.get();
+    int broken = 0;
+    if (UI::Instance && UI::Instance->UIBody)
+        broken = isBonusLevel() ? UI::Instance->UIBody->MaxCount() : UI::Instance->UIBody->Count();
+    int multiply = 1, multiplyCircle = 1;
+    float armorPrice = 0;
+    if (General::Instance) {
+        armorPrice = General::Instance->ArmorPrice;
+        if (General::Instance->FinishPoint) {
+            multiply = MultiplyOf(*General::Instance->FinishPoint);
+            multiplyCircle = MultiplyCircleOf(*General::Instance->FinishPoint);
+        }
+    }
+    _addCoins = static_cast<int>(std::floor(armorPrice * static_cast<float>(broken * multiply * multiplyCircle)));
+    ShowAddCoins();
+    if (store) store->Save();
+    // 3. The bonus offer at the end of a group.
+    const PartInfo candidate = store ? store->RandomSelectedPart() : PartInfo{};
+    const bool offer = store && store->Level() % 3 == 0 && !isBonusLevel() && candidate.skinIndex >= 1 &&
+                       !store->IsSkinOpen(candidate.skinIndex, candidate.partIndex);
+    if (offer) {
+        widgets::SetActive(_bonusBG.get(), true);
+        if (!store->FreeBonusTaken()) co_return;  // the free bonus button is the way on
+    } else {
+        // 4. Doubling through the advertisement and the lottery.
+        if (_doubleRewardedButton) _doubleRewardedButton->gameObject().SetActive(true);
+        engine::GameObject* label = _doubleRewardedButton ? &_doubleRewardedButton->gameObject() : nullptr;
+        if (_lotteryBar) _lotteryBar->Activate(_addCoins, label);
+    }
+    // 5. The way on.
+    co_await engine::Wait(0.1f);
+    widgets::SetActive(_nextButton.get(), true);
+}
+
+void FinishPanel::DoubleRewarded(bool success) {
+    if (_paying || _handedOver) {
+        engine::Log::Info("FinishPanel: doubling answered after the payout began; ignored");
+        return;
+    }
+    engine::GameObject* label = _doubleRewardedButton ? &_doubleRewardedButton->gameObject() : nullptr;
+    if (!success) {
+        if (_lotteryBar) _lotteryBar->Activate(_addCoins, label);
+        return;
+    }
+    if (_doubleRewardedButton) _doubleRewardedButton->gameObject().SetActive(false);
+    if (_lotteryBar) _addCoins = _lotteryBar->WinMoney();
+    ShowAddCoins();
+    ShowMoney();
+    if (LoaderData::Instance) LoaderData::Instance->Save();
+}
+
+void FinishPanel::LoadFreeBonusLevel() {
+    if (_paying || _handedOver) return;
+    _bonus = true;
+    if (LoaderData* store = LoaderData::Instance.get()) {
+        store->SetFreeBonusTaken(true);
+        store->SetInterProtection(true);
+    }
+    _loadBonusLevel = true;
+    BeginPayout();
+}
+
+void FinishPanel::LoadBonusLevel(bool success) {
+    if (!success || _paying || _handedOver) return;
+    _bonus = true;
+    _loadBonusLevel = true;
+    BeginPayout();
+}
+
+void FinishPanel::TryLoadNextLevel() { BeginPayout(); }
+
+void FinishPanel::BeginPayout() {
+    // One payout per level: a second press of next (or the bonus button) while the coins fly would
+    // pay the reward twice.
+    if (_paying || _handedOver) return;
+    _paying = true;
+    // The doubling is over once the coins fly.
+    if (_lotteryBar) _lotteryBar->Stop();
+    StartRoutine(LoadDelay());
+}
+
+engine::Routine FinishPanel::LoadDelay() {
+    const int sum = _addCoins;
+    // 1. Ten coins fly to the money counter, each paying a tenth.
+    for (int i = 0; i < 10; ++i) {
+        if (_coin && _nextButton) {
+            engine::GameObject& coin = engine::Instantiate(*_coin, _nextButton->transform().position(),
+                                                           engine::math::Identity(), &transform());
+            if (_moneyIcon) engine::Tweens::Move(coin.transform(), _moneyIcon->transform().position(), 0.5f);
+            engine::Destroy(coin, 0.5f);
+        }
+        if (General::Instance) General::Instance->PlayVibration();
+        if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::SoundTypes::MoneyGetting);
+        co_await engine::Wait(0.1f);
+        if (LoaderData* store = LoaderData::Instance.get()) store->SetMoney(store->Money() + sum / 10);
+        _coinsPaid += sum / 10;
+        ShowMoney();
+    }
+    // 2. The remainder, so the coins added are the reward exactly.
+    if (LoaderData* store = LoaderData::Instance.get()) store->SetMoney(store->Money() + sum % 10);
+    _coinsPaid += sum % 10;
+    ShowMoney();
+    co_await engine::Wait(0.5f);
+    // 3. On to the bonus level, the part offer or the next level.
+    widgets::SetActive(_bonusBG.get(), false);
+    const int level = LoaderData::Instance ? LoaderData::Instance->Level() : 1;
+    if (_bonus) NextLevel(true);
+    else if (LastOfGroup(level)) ShowSkinFullScreen();
+    else NextLevel(_loadBonusLevel);
+}
+
+void FinishPanel::ShowSkinFullScreen() {
+    if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
+    _instateSkinPart = nullptr;
+    if (_lotteryBar) _lotteryBar->gameObject().SetActive(false);
+    if (!_skinOfPartShower) {
+        engine::Log::Info("FinishPanel: no skin showcase; going on");
+        CloseSkinPanel();
+        return;
+    }
+    _skinOfPartShower->Show();
+}
+
+void FinishPanel::GetSkin(bool success) {
+    if (!success || _handedOver) return;
+    if (LoaderData* store = LoaderData::Instance.get()) {
+        const PartInfo part = store->RandomSelectedPart();
+        if (part.skinIndex != 0) {
+            store->OpenSkin(part.skinIndex, part.partIndex);
+            auto& selected = store->SelectedSkin().selectedParts;
+            if (selected.Contains(part.partIndex)) selected[static_cast<std::size_t>(part.partIndex)] = part.skinIndex;
+            store->Save();
+        }
+    }
+    CloseSkinPanel();
+}
+
+void FinishPanel::CloseSkinPanel() {
+    if (_skinOfPartShower) _skinOfPartShower->Close();
+    NextLevel(_loadBonusLevel);
+}
+
+void FinishPanel::NextLevel(bool loadBonusLevel) {
+    if (_handedOver) return;  // a late advertisement answer must not load a second scene
+    _handedOver = true;
+    _handedOverBonus = loadBonusLevel;
+    if (!CallNextLevel(UI::Instance.get(), loadBonusLevel))
+        engine::Log::Info("FinishPanel: no UI controller to load the next scene");
+}
+
+void FinishPanel::Fields(engine::FieldVisitor& f) {
+    f("_bonusBG", _bonusBG);
+    f("_coin", _coin);
+    f("_lotteryBar", _lotteryBar);
+    f("_skinOfPartShower", _skinOfPartShower);
+    f("_addCoinsText", _addCoinsText);
+    f("_moneyText", _moneyText);
+    f("_moneyIcon", _moneyIcon);
+    f("_nextButton", _nextButton);
+    f("_doubleRewardedButton", _doubleRewardedButton);
+    f("_bonusRewardedButton", _bonusRewardedButton);
+    f("_openSkinPartRewardedButton", _openSkinPartRewardedButton);
+    f("_nextLevelPanel", _nextLevelPanel);
+    f("_level1", _level1);
+    f("_level2", _level2);
+    f("_level3", _level3);
+    f("_levelClosedSprite", _levelClosedSprite);
+    f("_levelCompleteSprite", _levelCompleteSprite);
+    f("_levelNextSprite", _levelNextSprite);
+    f("_partShowBackground", _partShowBackground);
+    f("_partShowPoint", _partShowPoint);
+    f("_scale", _scale);
+    f("_bonusText", _bonusText);
+    f("_bonusVideoIcon", _bonusVideoIcon);
+    f("_instateSkinPart", _instateSkinPart);
+}
+
+}  // namespace game

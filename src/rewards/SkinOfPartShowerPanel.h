@@ -1,0 +1,40 @@
+#pragma once
+// The full-screen offer of the skin part worked towards over a group of three levels: a large
+// rotating model, taken through the finish panel's rewarded button or skipped after two seconds.
+#include "platform/engine/Component.h"
+
+namespace game {
+
+class FinishPanel;
+
+class SkinOfPartShowerPanel : public engine::Behaviour<SkinOfPartShowerPanel> {
+public:
+    static constexpr const char* kTypeName = "SkinOfPartShowerPanel";
+
+    engine::Ref<engine::Transform> _point;  // screen anchor of the model
+    float _scale = 1;                       // starting uniform scale of the model
+    engine::Ref<engine::GameObject> _skipButton;
+    engine::Ref<FinishPanel> _finishPanel;  // the level's finish panel (found by type when unset)
+
+    void Show();
+    void Close();
+    void ActiveSkipButton();
+
+    engine::GameObject* ShownPart() const { return _instateSkinPart.get(); }
+
+    void Awake() override;
+    void Fields(engine::FieldVisitor& f) override {
+        f("_point", _point);
+        f("_scale", _scale);
+        f("_skipButton", _skipButton);
+        f("_finishPanel", _finishPanel);
+        f("_instateSkinPart", _instateSkinPart);
+    }
+
+private:
+    FinishPanel* LevelFinishPanel();
+
+    engine::Ref<engine::GameObject> _instateSkinPart;
+};
+
+}  // namespace game
