@@ -1,0 +1,170 @@
+#include "platform/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/engine/Log.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+// Private copy of the rasteriser, so this file owns no symbols another part of the program might too.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+
+struct Font::Info {
+    stbtt_fontinfo font;
+};
+
+// The glyphs of one pixel size, packed in rows ("shelves") on square pages.
+struct Font::Atlas {
+    int pixelSize = 0;
+    int pageSize = 512;
+    std::vector<std::shared_ptr<Texture>> pages;
+    int x = 0, y = 0, rowHeight = 0;  // the free spot on the last page
+    std::unordered_map<char32_t, Glyph> glyphs;
+};
+
+namespace {
+constexpr int kPadding = 1;  // empty pixels around each glyph, so filtering never reads a neighbour
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<Font>> cache;
+    static std::map<std::string, bool> failed;
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto f = it->second.lock()) return f;
+    if (failed.count(path)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto font = std::shared_ptr<Font>(new Font());
+    font->info_ = std::make_unique<Info>();
+    font->data_ = std::move(data);  // stb keeps pointers into these bytes
+    const unsigned char* bytes = font->data_.data();
+    int offset = font->data_.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&font->info_->font, bytes, offset)) {
+        Log::Info("Font ", path, ": ", font->data_.empty() ? "cannot be read" : "is not a TrueType font",
+                  "; text using it is not drawn");
+        failed[path] = true;
+        return nullptr;
+    }
+    font->path_ = path;
+    stbtt_GetFontVMetrics(&font->info_->font, &font->ascent_, &font->descent_, &font->lineGap_);
+    cache[path] = font;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default(bool bold) {
+    // Held for the program's life: every text uses them.
+    static std::shared_ptr<Font> regular = Load(kDefaultPath);
+    static std::shared_ptr<Font> heavy = Load(kBoldPath);
+    return bold ? (heavy ? heavy : regular) : regular;
+}
+
+float Font::Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&info_->font, size); }
+float Font::Ascent(float size) const { return static_cast<float>(ascent_) * Scale(size); }
+float Font::Descent(float size) const { return static_cast<float>(descent_) * Scale(size); }
+float Font::LineHeight(float size) const { return static_cast<float>(ascent_ - descent_ + lineGap_) * Scale(size); }
+
+int Font::GlyphIndex(char32_t c) const {
+    auto it = glyphIndex_.find(c);
+    if (it != glyphIndex_.end()) return it->second;
+    int g = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(c));
+    glyphIndex_[c] = g;
+    return g;
+}
+
+bool Font::HasGlyph(char32_t c) const { return GlyphIndex(c) != 0; }
+
+float Font::Advance(char32_t c, float size) const {
+    int g = GlyphIndex(c);
+    auto it = advance_.find(g);
+    if (it == advance_.end()) {
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info_->font, g, &adv, &lsb);
+        it = advance_.emplace(g, adv).first;
+    }
+    return static_cast<float>(it->second) * Scale(size);
+}
+
+float Font::Kerning(char32_t a, char32_t b, float size) const {
+    int ga = GlyphIndex(a), gb = GlyphIndex(b);
+    std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ga)) << 32) | static_cast<std::uint32_t>(gb);
+    auto it = kerning_.find(key);
+    if (it == kerning_.end()) it = kerning_.emplace(key, stbtt_GetGlyphKernAdvance(&info_->font, ga, gb)).first;
+    return static_cast<float>(it->second) * Scale(size);
+}
+
+Font::Atlas& Font::AtlasFor(int pixelSize) {
+    for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
+        if ((*it)->pixelSize == pixelSize) {
+            if (it != atlases_.begin()) atlases_.splice(atlases_.begin(), atlases_, it);
+            return *atlases_.front();
+        }
+    auto a = std::make_unique<Atlas>();
+    a->pixelSize = pixelSize;
+    a->pageSize = pixelSize <= 48 ? 512 : pixelSize <= 128 ? 1024 : 2048;
+    atlases_.push_front(std::move(a));
+    while (atlases_.size() > kMaxSizes) atlases_.pop_back();
+    return *atlases_.front();
+}
+
+const Font::Glyph& Font::GetGlyph(char32_t c, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    Atlas& a = AtlasFor(pixelSize);
+    if (auto it = a.glyphs.find(c); it != a.glyphs.end()) return it->second;
+    Glyph& out = a.glyphs[c];
+    const float scale = Scale(static_cast<float>(pixelSize));
+    const int g = GlyphIndex(c);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info_->font, g, scale, scale, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return out;  // nothing to draw
+    if (w + 2 * kPadding > a.pageSize || h + 2 * kPadding > a.pageSize) return out;  // larger than a page
+    if (a.pages.empty() || a.x + w + 2 * kPadding > a.pageSize) {
+        a.x = 0;
+        a.y += a.rowHeight;
+        a.rowHeight = 0;
+    }
+    if (a.pages.empty() || a.y + h + 2 * kPadding > a.pageSize) {
+        // White and clear, so filtering at the glyphs' edges never darkens them.
+        auto page = Texture::SolidColor(a.pageSize, a.pageSize, 255, 255, 255, 0);
+        a.pages.push_back(page);
+        a.x = a.y = a.rowHeight = 0;
+    }
+    Texture& page = *a.pages.back();
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    stbtt_MakeGlyphBitmap(&info_->font, bitmap.data(), w, h, w, scale, scale, g);
+    const int px0 = a.x + kPadding, py0 = a.y + kPadding;  // from the top-left of the page
+    auto& pixels = page.pixels();
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col) {
+            std::size_t at = (static_cast<std::size_t>(py0 + row) * static_cast<std::size_t>(a.pageSize) +
+                              static_cast<std::size_t>(px0 + col)) * 4;
+            pixels[at + 3] = bitmap[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)];
+        }
+    page.MarkChanged();
+    a.x += w + 2 * kPadding;
+    a.rowHeight = std::max(a.rowHeight, h + 2 * kPadding);
+    const float size = static_cast<float>(a.pageSize);
+    out.page = a.pages.back();
+    out.uv = {static_cast<float>(px0) / size, 1.0f - static_cast<float>(py0 + h) / size, static_cast<float>(w) / size,
+              static_cast<float>(h) / size};
+    out.offset = Vector2(static_cast<float>(x0), static_cast<float>(-y1));
+    out.size = Vector2(static_cast<float>(w), static_cast<float>(h));
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// A TrueType font (DejaVu by default) read with stb_truetype. Metrics scale with any size; glyph
+// bitmaps are rasterised at the exact pixel size a text is shown at and kept in atlas textures per
+// size, so text stays crisp at every screen size. The least recently used sizes are dropped once
+// more than kMaxSizes are in use (a text being scaled by a tween passes through many).
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Rect.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+class Font {
+public:
+    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr std::size_t kMaxSizes = 24;
+
+    struct Glyph {
+        std::shared_ptr<Texture> page;  // null for a glyph with no pixels (a space)
+        Rect uv;
+        Vector2 offset{0};  // bottom-left of the bitmap from the pen position, pixels, y up
+        Vector2 size{0};    // pixels
+    };
+
+    // Loaded once per path; null (and one log line naming the file) when it cannot be read.
+    static std::shared_ptr<Font> Load(const std::string& path);
+    // DejaVu Sans (or its bold face); a built-in box font never exists, so these may be null only
+    // when fonts-dejavu-core is missing.
+    static std::shared_ptr<Font> Default(bool bold = false);
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Metrics for an em size of `size` units; descent is negative.
+    float Ascent(float size) const;
+    float Descent(float size) const;
+    float LineHeight(float size) const;  // ascent - descent + line gap
+    float Advance(char32_t c, float size) const;
+    float Kerning(char32_t a, char32_t b, float size) const;
+    bool HasGlyph(char32_t c) const;
+
+    // The bitmap of `c` at an em size of `pixelSize` pixels (at least 1).
+    const Glyph& GetGlyph(char32_t c, int pixelSize);
+    std::size_t cachedSizes() const { return atlases_.size(); }
+
+private:
+    struct Atlas;
+    Font() = default;
+    float Scale(float size) const;
+    int GlyphIndex(char32_t c) const;
+    Atlas& AtlasFor(int pixelSize);
+
+    std::string path_;
+    std::vector<unsigned char> data_;
+    struct Info;
+    std::unique_ptr<Info> info_;
+    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    mutable std::unordered_map<char32_t, int> glyphIndex_;
+    mutable std::unordered_map<int, int> advance_;
+    mutable std::unordered_map<std::uint64_t, int> kerning_;
+    std::list<std::unique_ptr<Atlas>> atlases_;  // most recently used first
+};
+
+using FontPtr = std::shared_ptr<Font>;
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Shows a texture as it is: a picture, or the colour of a RenderTexture (the break close-up).
+#include <memory>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+class RawImage : public Behaviour<RawImage, Graphic> {
+public:
+    static constexpr const char* kTypeName = "RawImage";
+
+    std::shared_ptr<TextureBase> texture;  // none: a plain colour
+    Rect uvRect{0, 0, 1, 1};
+
+    void Paint(UIPainter& p) override { p.Quad(p.rect, uvRect, drawColor(), texture); }
+    void Fields(FieldVisitor& f) override;
+};
+
+}  // namespace engine

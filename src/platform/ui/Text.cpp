@@ -1,0 +1,134 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/ui/UIFields.h"
+
+namespace engine {
+
+TextLayout::Settings Text::SettingsFor(float size, float width) const {
+    TextLayout::Settings s;
+    bool bold = fontStyle == FontStyle::Bold;
+    s.font = font ? font : Font::Default(bold);
+    s.bold = font ? font : Font::Default(true);
+    s.size = std::max(size, 0.5f);
+    s.color = Color{1, 1, 1, 1};  // rich colours replace white; the label's colour multiplies in when drawn
+    s.richText = richText;
+    s.lineSpacing = lineSpacing;
+    s.maxWidth = wrap ? std::max(width, 0.0f) : std::numeric_limits<float>::infinity();
+    return s;
+}
+
+TextLayout Text::LayoutIn(const Rect& r, float& size) const {
+    size = fontSize;
+    TextLayout L = TextLayout::Build(text, SettingsFor(size, r.width));
+    if (!bestFit) return L;
+    auto fits = [&](const TextLayout& t) { return t.height <= r.height + 1e-3f && (wrap || t.width <= r.width + 1e-3f); };
+    if (fits(L)) return L;
+    // The largest size that fits, to a tenth of a unit.
+    float lo = std::min(minSize, fontSize), hi = fontSize;
+    TextLayout best = TextLayout::Build(text, SettingsFor(lo, r.width));
+    size = lo;
+    for (int i = 0; i < 12 && hi - lo > 0.1f; ++i) {
+        float mid = (lo + hi) / 2;
+        TextLayout t = TextLayout::Build(text, SettingsFor(mid, r.width));
+        if (fits(t)) {
+            lo = mid;
+            best = std::move(t);
+            size = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return best;
+}
+
+TextLayout Text::Layout() const {
+    float size = 0;
+    return LayoutIn(rectTransform().rect(), size);
+}
+
+float Text::fontSizeUsed() const {
+    float size = 0;
+    LayoutIn(rectTransform().rect(), size);
+    return size;
+}
+
+float Text::preferredWidth() const {
+    return TextLayout::Build(text, SettingsFor(fontSize, std::numeric_limits<float>::infinity())).width;
+}
+
+float Text::preferredHeight() const {
+    return TextLayout::Build(text, SettingsFor(fontSize, rectTransform().rect().width)).height;
+}
+
+void Text::Paint(UIPainter& p) {
+    if (text.empty()) return;
+    const Rect& r = p.rect;
+    float size = 0;
+    TextLayout L = LayoutIn(r, size);
+    TextLayout::Settings s = SettingsFor(size, r.width);
+    if (!s.font) return;
+    const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + L.height) / 2 : r.y + L.height;
+
+    // One glyph pixel per screen pixel: rasterise at the size on screen.
+    const float screenScale = std::max(p.map.Scale(), 1e-4f);
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * screenScale)));
+    const float unitsPerPixel = size / static_cast<float>(pixelSize);
+    const bool snap = !p.map.Rotated();
+    const Affine2D inverse = snap ? p.map.Inverse() : Affine2D{};
+    const Color base = drawColor();
+
+    auto paint = [&](Vector2 offset, const Color* override) {
+        for (const auto& g : L.glyphs) {
+            if (g.c == U' ' || g.c == U'\t') continue;
+            if (truncate && top + L.LineBottom(g.line) < r.y - 1e-3f) continue;
+            Font& f = g.bold ? *s.bold : *s.font;
+            const Font::Glyph& glyph = f.GetGlyph(g.c, pixelSize);
+            if (!glyph.page) continue;
+            float lineWidth = L.lineWidths[static_cast<std::size_t>(g.line)];
+            float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - lineWidth) / 2 : r.xMax() - lineWidth;
+            Vector2 pen = Vector2(x, top) + g.pen + offset;
+            if (snap) pen = inverse * glm::round(p.map * pen);  // whole screen pixels: no blur
+            Vector2 lo = pen + glyph.offset * unitsPerPixel;
+            Vector2 sz = glyph.size * unitsPerPixel;
+            Color c = override ? *override : UIPainter::Multiply(base, g.color);
+            p.Quad(Rect{lo.x, lo.y, sz.x, sz.y}, glyph.uv, c, glyph.page);
+        }
+    };
+    if (shadowColor.a > 0) {
+        Color c = UIPainter::Multiply(shadowColor, Color{1, 1, 1, base.a});
+        paint(shadowOffset, &c);
+    }
+    if (outlineColor.a > 0 && outlineWidth > 0) {
+        Color c = UIPainter::Multiply(outlineColor, Color{1, 1, 1, base.a});
+        const float w = outlineWidth, d = outlineWidth * 0.7071f;
+        for (Vector2 o : {Vector2(w, 0), Vector2(-w, 0), Vector2(0, w), Vector2(0, -w), Vector2(d, d), Vector2(-d, d),
+                          Vector2(d, -d), Vector2(-d, -d)})
+            paint(o, &c);
+    }
+    paint(Vector2(0), nullptr);
+}
+
+void Text::Fields(FieldVisitor& f) {
+    Graphic::Fields(f);
+    f("text", text);
+    f("fontSize", fontSize);
+    f("fontStyle", fontStyle);
+    f("alignment", alignment);
+    f("wrap", wrap);
+    f("truncate", truncate);
+    f("lineSpacing", lineSpacing);
+    f("richText", richText);
+    f("bestFit", bestFit);
+    f("minSize", minSize);
+    f("outlineColor", outlineColor);
+    f("outlineWidth", outlineWidth);
+    f("shadowColor", shadowColor);
+    ui_fields::Visit(f, "shadowOffset", shadowOffset);
+}
+
+}  // namespace engine
