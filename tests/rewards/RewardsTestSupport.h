@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio_fx/AudioManager.h"
+#include "content/panels/RewardPanels.h"
 #include "flow/CameraFollow.h"
 #include "flow/General.h"
 #include "flow/UI.h"
@@ -113,9 +114,12 @@ struct Level {
     game::SkinCatalogue* catalogue = nullptr;
     engine::GameObject* camera = nullptr;
     FinishRig rig;
+    content::RewardPanels panels;
 
-    // A level scene named `sceneName` (a bonus scene when it contains "Bonus") at `level`.
-    explicit Level(int level = 1, const std::string& sceneName = "Level 1") {
+    // A level scene named `sceneName` (a bonus scene when it contains "Bonus") at `level`; with
+    // `contentPanels` the catalogue and the panels are the level scene's own prefabs.
+    explicit Level(int level = 1, const std::string& sceneName = "Level 1", bool contentPanels = false)
+        : contentPanels_(contentPanels) {
         engine::Services::SetAdvertising(ads);
         engine::Services::SetAnalytics(analytics);
         engine::Services::SetStoreReview(review);
@@ -146,6 +150,25 @@ struct Level {
         ui->UIBody = body;
         audio = &engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
         hub = &engine::GameObject::Create("General").AddComponent<game::General>();
+        if (contentPanels_) {
+            catalogue = &content::BuildSkinCatalogue(&uiObject.transform());
+            panels = content::BuildRewardPanels(uiObject.transform(), &camera->transform());
+            rig.rateUs = panels.rateUs;
+            rig.prompt = panels.rateUsPrompt;
+            rig.panel = panels.finishPanel;
+            rig.lottery = panels.lotteryBar;
+            rig.doubling = panels.doubleButton;
+            rig.bonus = panels.bonusButton;
+            rig.openSkin = panels.openSkinPartButton;
+            rig.showcase = panels.showcase;
+            rig.bonusBG = rig.panel->_bonusBG.get();
+            rig.nextButton = panels.nextButton;
+            rig.partShowBackground = rig.panel->_partShowBackground.get();
+            rig.skipButton = panels.skipButton;
+            rig.coin = rig.panel->_coin.get();
+            rig.partShowPoint = rig.panel->_partShowPoint.get();
+            return;
+        }
         engine::GameObject& shop = engine::GameObject::Create("Shop");
         catalogue = &shop.AddComponent<game::SkinCatalogue>();
         catalogue->_prices = game::MakeSkinCatalogue([](int s, int p) {
@@ -238,6 +261,9 @@ struct Level {
         for (int p = 0; p < 15; ++p)
             if (std::find(except.begin(), except.end(), p) == except.end()) store->OpenSkin(skin, p);
     }
+
+private:
+    bool contentPanels_ = false;
 };
 
 }  // namespace rewardstest
