@@ -71,6 +71,12 @@ PartOfBody* PartsManager::Part(int index) const {
                                                                   : nullptr;
 }
 
+int PartsManager::IndexOf(const PartOfBody& part) const {
+    for (std::size_t i = 0; i < _parts.size(); ++i)
+        if (_parts[i].get() == &part) return static_cast<int>(i);
+    return -1;
+}
+
 std::vector<engine::GameObject*> PartsManager::InstateSkins() const {
     std::vector<engine::GameObject*> out;
     for (auto& m : _instateSkins)

@@ -59,6 +59,8 @@ public:
     engine::ParticleSystem* ElectricityEffect() const { return _electricityEffect.get(); }
     std::vector<PartOfBody*> Parts() const;
     PartOfBody* Part(int index) const;
+    // The body-part index of `part`, or -1 when it is not one of this character's parts.
+    int IndexOf(const PartOfBody& part) const;
     PartOfBody* Pelvis() const;
     engine::Rigidbody* Head() const { return _head.get(); }
     engine::Transform* ArmorParent() const { return _armorParent.get(); }

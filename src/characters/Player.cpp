@@ -122,12 +122,8 @@ void Player::EndOfFrameStep() {
 // ---------------------------------------------------------------- breaks and hits
 
 void Player::SkeletionOnePart(PartOfBody& part) {
-    int index = 0;
-    if (game::PartsManager* parts = _partsManager.get()) {
-        auto list = parts->Parts();
-        auto it = std::find(list.begin(), list.end(), &part);
-        if (it != list.end()) index = static_cast<int>(it - list.begin());
-    }
+    game::PartsManager* parts = _partsManager.get();
+    const int index = std::max(parts ? parts->IndexOf(part) : 0, 0);
     if (!part.IsDestroyed) {
         UI* ui = UI::Instance.get();
         if (UIBody* body = ui ? ui->UIBody.get() : nullptr) {

@@ -138,7 +138,9 @@ std::vector<Vector3> AfterPush(const Vector3& before, bool parachute) {
         m.Throw({0, -2, 0}, 10);
     else
         m.ExplosionForce({0, 0, -1}, 6, 0, 0);
-    if (parachute) EXPECT_EQ(level.particles->FallOnParachuteCount(), 1);
+    if (parachute) {
+        EXPECT_EQ(level.particles->FallOnParachuteCount(), 1);
+    }
     level.Frames(2);
     std::vector<Vector3> v;
     for (auto* p : m.Parts()) v.push_back(p->RigigbodyVelocity());
@@ -152,7 +154,9 @@ TEST(PartsManagerTest, ThrowAndExplosionIgnoreThePreviousMotion) {
         auto b = AfterPush({-8, 5, 2}, parachute);
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(glm::distance(a[i], b[i]), 0, 1e-3f) << i;
-        if (parachute) EXPECT_GT(a[0].y, 5);  // blown up and away
+        if (parachute) {
+            EXPECT_GT(a[0].y, 5);  // blown up and away
+        }
     }
 }
 

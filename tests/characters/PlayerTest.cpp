@@ -316,7 +316,9 @@ TEST_F(PlayerFinishTest, GroupPartsReattachesDeepestFirst) {
     player->GroupParts();
     for (auto* p : Parts()) {
         ASSERT_NE(p->transform().parent(), nullptr);
-        if (p->ParentPart()) EXPECT_EQ(p->transform().parent(), &p->ParentPart()->transform());
+        if (p->ParentPart()) {
+            EXPECT_EQ(p->transform().parent(), &p->ParentPart()->transform());
+        }
     }
 }
 

@@ -36,7 +36,9 @@ TEST(GroundTest, FirstTouchOfAPlayerPartPlaysTheSurfaceSoundOnce) {
         ground.Collision(part);
         EXPECT_TRUE(ground.IsHited());
         EXPECT_EQ(level.audio->PlayCount() - before, c.sounds ? 1 : 0);
-        if (c.sounds) EXPECT_EQ(level.audio->LastPlayed(), c.sound);
+        if (c.sounds) {
+            EXPECT_EQ(level.audio->LastPlayed(), c.sound);
+        }
     }
 }
 
