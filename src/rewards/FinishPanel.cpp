@@ -121,6 +121,9 @@ void FinishPanel::Open() {
 }
 
 void FinishPanel::StartOpening() {
+    // One opening per level: a second would start a second reward sequence and lottery.
+    if (_opened) return;
+    _opened = true;
     gameObject().SetActive(true);
     Refresh();
     StartRoutine(Opening());

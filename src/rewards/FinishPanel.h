@@ -88,6 +88,7 @@ private:
     int _addCoins = 0;
     bool _loadBonusLevel = false;
     bool _bonus = false;
+    bool _opened = false;
     bool _paying = false;
     bool _handedOver = false, _handedOverBonus = false;
     int _coinsPaid = 0;

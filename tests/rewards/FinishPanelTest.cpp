@@ -102,6 +102,20 @@ TEST(FinishPanelTest, ASecondPressOfNextWhileTheCoinsFlyPaysNothingMore) {
     EXPECT_FALSE(l.rig.panel->HandedOverToBonus());
 }
 
+TEST(FinishPanelTest, ASecondOpeningStartsNoSecondRewardSequence) {
+    Level l(2);
+    l.SetReward(10);
+    l.rig.panel->StartOpening();
+    l.Seconds(0.5f);
+    l.rig.panel->StartOpening();
+    ASSERT_TRUE(l.RunUntil([&] { return l.rig.nextButton->activeSelf(); }, 3));
+    const int plays = l.audio->PlayCount();
+    l.rig.panel->TryLoadNextLevel();
+    l.RunUntil([&] { return l.rig.panel->HandedOver(); }, 3);
+    EXPECT_EQ(l.store->Money(), 10);
+    EXPECT_EQ(l.audio->PlayCount() - plays, 10);
+}
+
 TEST(FinishPanelTest, GroupMarkers) {
     struct Case {
         int level;
@@ -214,20 +228,17 @@ TEST(FinishPanelTest, TheStoredPartStaysUntilItIsOwnedOrEqualsTheInterstitialPar
 }
 
 TEST(FinishPanelTest, TheHighestPriorityWinsAcrossUnlockedSkinsAndTheInterstitialPartIsLeftOut) {
-    Level l(10);  // skins 1, 2 and 3 are open
-    l.store->SetInterPart({2, kTorso});
     std::set<std::pair<int, int>> seen;
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        Level l(9);  // skins 1 and 2 are open (skin 3 from level 10); always drawn again on a multiple of 3
+        l.store->SetInterPart({2, kTorso});
         engine::Random::Seed(seed);
-        l.store->SetLevel(9);  // a multiple of three: always drawn again
         l.rig.panel->StartOpening();
-        l.rig.panel->gameObject().SetActive(false);
         const PartInfo part = l.store->RandomSelectedPart();
         seen.insert({part.skinIndex, part.partIndex});
+        if (seed == 1) EXPECT_TRUE(l.log.Has("3 > 4 False"));
     }
-    // Level 9 opens skins 1 and 2 (skin 3 from level 10).
     EXPECT_EQ(seen, (std::set<std::pair<int, int>>{{1, kTorso}, {1, kHead}, {2, kHead}}));
-    EXPECT_TRUE(l.log.Has("3 > 4 False"));
 }
 
 TEST(FinishPanelTest, FeetAndHandsAreNeverOfferedEvenWhenNothingElseIsLeft) {
@@ -255,14 +266,12 @@ TEST(FinishPanelTest, WithNothingEligibleAndAnUnownedInterstitialPartTheStoredCa
 }
 
 TEST(FinishPanelTest, WithoutPositivePrioritiesTheFirstEligiblePartIsTaken) {
-    Level l(2);
-    for (auto& skin : l.catalogue->_prices)
-        for (int p = 0; p < 15; ++p) skin.GetPartByIndex(p).priority = 0;
     for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        Level l(3);
+        for (auto& skin : l.catalogue->_prices)
+            for (int p = 0; p < 15; ++p) skin.GetPartByIndex(p).priority = 0;
         engine::Random::Seed(seed);
-        l.store->SetLevel(3);
         l.rig.panel->StartOpening();
-        l.rig.panel->gameObject().SetActive(false);
         EXPECT_EQ(l.store->RandomSelectedPart(), (PartInfo{1, kPelvis}));
     }
 }
