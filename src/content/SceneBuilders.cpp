@@ -1,10 +1,12 @@
 #include "content/SceneBuilders.h"
 
+#include "content/course/DropTestScene.h"
+#include "content/looks/LooksGallery.h"
+
 #include "flow/CameraFollow.h"
 #include "flow/General.h"
 #include "flow/StartScene.h"
 #include "platform/engine/GameObject.h"
-#include "content/looks/LooksGallery.h"
 #include "save/Data.h"
 #include "save/LoaderData.h"
 
@@ -40,7 +42,7 @@ void BuildLevelScene(int level) {
 void BuildBonusScene() { BuildLevelScene(0); }
 
 std::vector<engine::SceneEntry> DeveloperScenes() {
-    return {{"looks-gallery", BuildLooksGallery}};
+    return {{"looks-gallery", BuildLooksGallery}, {"drop-test", BuildDropTestScene}};
 }
 
 std::vector<engine::SceneEntry> MakeBuildList() {
