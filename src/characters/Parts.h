@@ -1,38 +1,64 @@
 #pragma once
-// The body-part assembly animation that carries the finished character into the cannon.
-// Placeholder: takes the meshes and calls back at once; the flight of the pieces comes with the
-// cannon and assembly-animation feature.
+// The body-part assembly animation that carries the finished character into the cannon: fifteen
+// plain mesh pieces dressed in the player's current look hop one after another, in waves by
+// priority, along curved paths to the cannon; then it calls the player back and goes.
 #include <functional>
 #include <vector>
 
+#include "characters/Part.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace game {
 
+// A curve over the path parameter 0..1, linear between its keys and flat beyond them; no keys is 0.
+struct PathCurve {
+    std::vector<float> times;
+    std::vector<float> values;
+    float Evaluate(float t) const;
+};
+
 class Parts : public engine::Behaviour<Parts> {
 public:
     static constexpr const char* kTypeName = "Parts";
 
-    std::function<void()> Callback;  // called when all pieces have arrived
+    // Settings (the template fills them).
+    std::vector<engine::Ref<Part>> _parts;   // body-part index order
+    float _delayBetweenParts = 0.05f;        // between two pieces of one wave
+    float _delayBetweenPartsPriority = 0.1f; // between two waves
+    float _speed = 2;                        // path parameter per second: a flight takes 0.5 s
+    PathCurve _curveX;                       // share of the horizontal distance covered
+    PathCurve _curveY;                       // height added to the straight vertical motion (the hop)
 
-    // Placeholder: the pieces' centres are recorded with the assembly animation.
-    void Initialize() {}
+    std::function<void()> Callback;          // called when all pieces have arrived
+    std::vector<engine::Vector3> Centres;    // centre of each piece's mesh in the template
+
+    const std::vector<engine::Ref<Part>>& ContainedParts() const { return _parts; }
+    const std::vector<engine::Ref<engine::Transform>>& PartTransforms() const { return _partTransforms; }
+
+    // Records Centres; call right after instantiating, before the meshes change.
+    void Initialize();
     void ChangeMesh(int index, engine::MeshPtr mesh);
     void ChangeMaterials(int index, std::vector<engine::MaterialPtr> materials);
-    // Placeholder: the pieces' flight comes with the assembly animation; this calls back on the next
-    // frame (never inside Play, which the caller follows with hiding the body) and goes.
     void Play();
+    // Detaches every piece and blows it away from `origin`.
+    void Explode(engine::Transform& origin);
 
-    const std::vector<engine::MeshPtr>& Meshes() const { return _meshes; }
+    // The meshes given so far, by piece index (null where none was given).
+    std::vector<engine::MeshPtr> Meshes() const;
+
+    void Fields(engine::FieldVisitor& f) override;
 
 private:
-    engine::Routine Arrive();
+    Part* PieceAt(int index) const;
+    void SetUpPieces();
+    engine::Routine Ungrouping();
+    engine::Routine MoveTo(engine::Ref<engine::Transform> pivot, engine::Vector3 target, float speed);
 
-    std::vector<engine::MeshPtr> _meshes;
-    std::vector<std::vector<engine::MaterialPtr>> _materials;
+    std::vector<engine::Ref<engine::Transform>> _partTransforms;
 };
 
 }  // namespace game
