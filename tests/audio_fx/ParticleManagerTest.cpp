@@ -1,0 +1,105 @@
+// The particle pool: filled on the first frame, used in rotation, restarts the oldest effect.
+#include <gtest/gtest.h>
+
+#include "audio_fx/ParticleManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/NullRenderSystem.h"
+#include "platform/render/ParticleSystem.h"
+
+using game::ParticleManager;
+using game::PooledParticle;
+
+namespace {
+
+class ParticleManagerTest : public ::testing::Test {
+protected:
+    // A template effect: a one-shot burst, as the content's looks make them.
+    PooledParticle& Template(const char* name) {
+        engine::GameObject& t = e.CreateTemplate(name);
+        auto& ps = t.AddComponent<engine::ParticleSystem>();
+        ps.looping = false;
+        ps.rateOverTime = 0;
+        ps.bursts = {{0, 12}};
+        return t.AddComponent<PooledParticle>();
+    }
+    ParticleManager& Make(int hits, int falls, int parachutes) {
+        engine::GameObject& o = engine::GameObject::Create("ParticleManager");
+        o.SetActive(false);
+        auto& m = o.AddComponent<ParticleManager>();
+        m._hit = {&Template("Hit"), hits};
+        m._fall = {&Template("Fall"), falls};
+        m._fallOnParachute = {&Template("FallOnParachute"), parachutes};
+        o.SetActive(true);
+        return m;
+    }
+
+    engine::Engine e;
+};
+
+TEST_F(ParticleManagerTest, PoolsAreFilledOnTheFirstFrameWithInactiveChildren) {
+    ParticleManager& m = Make(3, 2, 1);
+    EXPECT_EQ(ParticleManager::Instance.get(), &m);
+    EXPECT_TRUE(m.hitParticles().empty());
+    e.Frame(1 / 60.f);
+    ASSERT_EQ(m.hitParticles().size(), 3u);
+    EXPECT_EQ(m.fallParticles().size(), 2u);
+    EXPECT_EQ(m.fallOnParachuteParticles().size(), 1u);
+    for (auto& p : m.hitParticles()) {
+        EXPECT_EQ(p->transform().parent(), &m.transform());
+        EXPECT_FALSE(p->gameObject().activeSelf());
+    }
+}
+
+TEST_F(ParticleManagerTest, APoolOfThreeAskedFourTimesPlaysOneTwoThreeOne) {
+    ParticleManager& m = Make(3, 1, 1);
+    e.Frame(1 / 60.f);
+    std::vector<PooledParticle*> order;
+    for (auto& p : m.hitParticles()) order.push_back(p.get());
+    const engine::Vector3 points[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    std::size_t created = e.objectCount();
+    for (const auto& p : points) {
+        m.Hit(p);
+        e.Frame(1 / 60.f);
+    }
+    EXPECT_EQ(e.objectCount(), created);  // nothing made during play
+    EXPECT_EQ(order[0]->plays(), 2);
+    EXPECT_EQ(order[1]->plays(), 1);
+    EXPECT_EQ(order[2]->plays(), 1);
+    EXPECT_EQ(order[0]->transform().position(), points[3]);  // the fourth request moved the first effect
+    EXPECT_EQ(order[1]->transform().position(), points[1]);
+    EXPECT_EQ(m.hitParticles().front().get(), order[1]);
+    EXPECT_EQ(m.HitCount(), 4);
+}
+
+TEST_F(ParticleManagerTest, ARestartedEffectPlaysFromItsBeginningWhileStillRunning) {
+    e.AddSystem<engine::NullRenderSystem>();  // particles are simulated by the render system
+    ParticleManager& m = Make(1, 1, 1);
+    e.Frame(1 / 60.f);
+    m.Fall({0, 0, 0});
+    e.RunFrames(20);
+    auto* ps = m.fallParticles().front()->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_TRUE(ps->gameObject().activeInHierarchy());
+    float before = ps->time();
+    EXPECT_GT(before, 0.2f);
+    EXPECT_GT(ps->particleCount(), 0);
+    m.Fall({5, 0, 0});
+    EXPECT_LT(ps->time(), before);
+    e.Frame(1 / 60.f);
+    EXPECT_EQ(ps->particleCount(), 12);  // the burst again, all new
+    EXPECT_EQ(ps->transform().position(), engine::Vector3(5, 0, 0));
+}
+
+TEST_F(ParticleManagerTest, RequestsWithoutTemplatesOrBeforeTheFirstFrameAreCountedAndPlayNothing) {
+    auto& m = engine::GameObject::Create("ParticleManager").AddComponent<ParticleManager>();
+    m.Hit({1, 2, 3});
+    m.FallOnParachute({1, 2, 3});
+    e.Frame(1 / 60.f);
+    m.Fall({0, 0, 0});
+    EXPECT_EQ(m.HitCount(), 1);
+    EXPECT_EQ(m.FallCount(), 1);
+    EXPECT_EQ(m.FallOnParachuteCount(), 1);
+    EXPECT_TRUE(m.hitParticles().empty());
+}
+
+}  // namespace
