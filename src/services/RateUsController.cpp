@@ -96,7 +96,9 @@ engine::Routine RateUsController::StoreReview() {
         requested->error = error;
         requested->info = info;
     });
-    co_await engine::Until([requested] { return requested->done; });
+    // The wait is a named local: g++ 12 destroys a temporary awaiter of a co_await twice.
+    auto requestWait = engine::Until([requested] { return requested->done; });
+    co_await requestWait;
     if (requested->error != engine::ReviewError::None) {
         engine::Log::Info("Store review request failed: ", static_cast<int>(requested->error));
         co_return;
@@ -106,7 +108,8 @@ engine::Routine RateUsController::StoreReview() {
         launched->done = true;
         launched->error = error;
     });
-    co_await engine::Until([launched] { return launched->done; });
+    auto launchWait = engine::Until([launched] { return launched->done; });
+    co_await launchWait;
     if (launched->error != engine::ReviewError::None)
         engine::Log::Info("Store review launch failed: ", static_cast<int>(launched->error));
 }
