@@ -13,6 +13,9 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
+#include "platform/services/HouseAdvertising.h"
+#include "platform/services/Services.h"
+#include "platform/ui/AdvertisingOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -157,6 +160,34 @@ TEST_F(UiRenderTest, WidgetsAndTextAppearWhereTheyAreLaidOut) {
     // The stick's handle (a light disc) sits right of where the finger went down.
     Pixel handle = At(270 + 30, 600);
     EXPECT_GT(Brightness(handle), 200);
+}
+
+TEST_F(UiRenderTest, TheAdvertisementCoversTheScreenWithItsCard) {
+    WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    if (!window.Open(o)) GTEST_SKIP() << "no GL context here";
+    engine.AddSystem<GLRenderSystem>();
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    HouseAdTimes times;
+    times.warmUp = 0;
+    auto ads = std::make_shared<HouseAdvertising>(times);
+    Services::SetAdvertising(ads);
+    AdvertisingOverlay& overlay = AdvertisingOverlay::Create();
+    ads->IsReady();
+    engine.Frame(1 / 60.f);
+    ASSERT_TRUE(ads->ShowInterstitial("interstitial", nullptr));
+    engine.RunFrames(2);
+    ASSERT_TRUE(overlay.fullScreenShown());
+    ASSERT_TRUE(Screenshot::Read(rgba, w, h));
+    if (const char* keep = std::getenv("RAGFALL_AD_SHOT")) Screenshot::SavePng(keep);
+    Services::SetAdvertising(nullptr);
+    Pixel corner = At(5, 5), card = At(static_cast<float>(w) / 2, static_cast<float>(h) / 2 + 40);
+    EXPECT_LT(Brightness(corner), 40);  // dimmed: no sky shows through
+    EXPECT_GT(card.r, 200);             // the orange card
+    EXPECT_LT(card.b, 80);
 }
 
 }  // namespace
