@@ -134,6 +134,23 @@ TEST_F(UiTextTest, GlyphsAreRasterisedAtTheSizeOnScreen) {
     EXPECT_NEAR(small, items[0].uvs[2].y * 0 + (items[0].uvs[2].y - items[0].uvs[0].y) * texture->height(), 1e-2f);
 }
 
+TEST_F(UiTextTest, AScaleTweenThroughManySizesKeepsTheGlyphCacheBounded) {
+    text->text = "x2 COMBO!";
+    text->fontSize = 150;
+    auto font = Font::Default();
+    for (int i = 0; i < 200; ++i) {
+        float s = 0.2f + 0.02f * static_cast<float>(i);  // 30 to 630 pixels per em
+        rect->transform().SetLocalScale(Vector3(s, s, 1));
+        Paint();
+    }
+    EXPECT_LE(font->cachedSizes(), Font::kMaxSizes);
+    EXPECT_LE(font->atlasBytes(), Font::kMaxAtlasBytes + (4u << 20));
+    // Sizes are exact while small and in coarse steps when large.
+    EXPECT_EQ(Font::RasterSize(23.4f), 23);
+    EXPECT_EQ(Font::RasterSize(61), 60);
+    EXPECT_EQ(Font::RasterSize(203), 200);
+}
+
 TEST_F(UiTextTest, Utf8IsDecodedAndBrokenBytesShowAsOneMark) {
     EXPECT_EQ(TextLayout::DecodeUtf8("x2 \xC3\x97 3"), std::u32string(U"x2 \u00D7 3"));
     EXPECT_EQ(TextLayout::DecodeUtf8("a\xFF" "b"), std::u32string(U"a\uFFFDb"));

@@ -22,7 +22,12 @@ static_assert(static_cast<int>(KeyCode::LeftShift) == SDLK_LSHIFT && static_cast
 
 Input::Input() = default;
 
-Input::Input(Window& window) : window_(&window), gamepad_(std::make_unique<Gamepad>()) {
+Input::Input(Window& window) { Listen(window); }
+
+void Input::Listen(Window& window) {
+    if (window_) return;
+    window_ = &window;
+    gamepad_ = std::make_unique<Gamepad>();
     listener_ = window.AddEventListener([this](const SDL_Event& e) { HandleEvent(e); });
     if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)

@@ -39,6 +39,8 @@ public:
 
     // The current engine's input, added (headless) on first use; nullptr when no engine runs.
     static Input* Find();
+    // Starts listening to a window's SDL events (and opens gamepads), if it does not yet.
+    void Listen(Window& window);
 
     void BeginFrame() override;
     // Handles this frame's events if that has not happened yet (the UI calls it before routing).

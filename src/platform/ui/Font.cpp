@@ -107,6 +107,19 @@ float Font::Kerning(char32_t a, char32_t b, float size) const {
     return static_cast<float>(it->second) * Scale(size);
 }
 
+int Font::RasterSize(float pixels) {
+    int p = std::max(1, static_cast<int>(std::lround(pixels)));
+    if (p <= 48) return p;
+    int step = p <= 96 ? 4 : 8;
+    return std::min(512, (p + step / 2) / step * step);
+}
+
+std::size_t Font::atlasBytes() const {
+    std::size_t n = 0;
+    for (auto& a : atlases_) n += a->pages.size() * static_cast<std::size_t>(a->pageSize) * static_cast<std::size_t>(a->pageSize) * 4;
+    return n;
+}
+
 Font::Atlas& Font::AtlasFor(int pixelSize) {
     for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
         if ((*it)->pixelSize == pixelSize) {
@@ -115,9 +128,10 @@ Font::Atlas& Font::AtlasFor(int pixelSize) {
         }
     auto a = std::make_unique<Atlas>();
     a->pixelSize = pixelSize;
-    a->pageSize = pixelSize <= 48 ? 512 : pixelSize <= 128 ? 1024 : 2048;
+    // Pages fit about a hundred glyphs of their size.
+    a->pageSize = pixelSize <= 24 ? 256 : pixelSize <= 56 ? 512 : 1024;
     atlases_.push_front(std::move(a));
-    while (atlases_.size() > kMaxSizes) atlases_.pop_back();
+    while (atlases_.size() > 1 && (atlases_.size() > kMaxSizes || atlasBytes() > kMaxAtlasBytes)) atlases_.pop_back();
     return *atlases_.front();
 }
 

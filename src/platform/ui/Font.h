@@ -1,8 +1,9 @@
 #pragma once
 // A TrueType font (DejaVu by default) read with stb_truetype. Metrics scale with any size; glyph
-// bitmaps are rasterised at the exact pixel size a text is shown at and kept in atlas textures per
-// size, so text stays crisp at every screen size. The least recently used sizes are dropped once
-// more than kMaxSizes are in use (a text being scaled by a tween passes through many).
+// bitmaps are rasterised at the pixel size a text is shown at (exact up to 48 px, then in steps of
+// 4 and 8 px, drawn within a few percent of their size) and kept in atlas textures per size, so text
+// stays crisp at every screen size. The least recently used sizes are dropped once more than
+// kMaxSizes are in use or their pages pass kMaxAtlasBytes (a text scaled by a tween passes many).
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -21,6 +22,10 @@ public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr std::size_t kMaxSizes = 24;
+    static constexpr std::size_t kMaxAtlasBytes = 24u << 20;
+
+    // The size glyphs are made at for text shown at `pixels` per em.
+    static int RasterSize(float pixels);
 
     struct Glyph {
         std::shared_ptr<Texture> page;  // null for a glyph with no pixels (a space)
@@ -51,6 +56,7 @@ public:
     // The bitmap of `c` at an em size of `pixelSize` pixels (at least 1).
     const Glyph& GetGlyph(char32_t c, int pixelSize);
     std::size_t cachedSizes() const { return atlases_.size(); }
+    std::size_t atlasBytes() const;
 
 private:
     struct Atlas;

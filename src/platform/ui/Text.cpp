@@ -76,7 +76,7 @@ void Text::Paint(UIPainter& p) {
 
     // One glyph pixel per screen pixel: rasterise at the size on screen.
     const float screenScale = std::max(p.map.Scale(), 1e-4f);
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * screenScale)));
+    const int pixelSize = Font::RasterSize(size * screenScale);
     const float unitsPerPixel = size / static_cast<float>(pixelSize);
     const bool snap = !p.map.Rotated();
     const Affine2D inverse = snap ? p.map.Inverse() : Affine2D{};
