@@ -29,22 +29,7 @@ namespace game {
 
 namespace {
 
-// The finish zone's multipliers and the UI controller's NextLevel are read where the flow classes
-// declare them (a member value or a getter), so the panel builds against every stage of the flow.
-template <class F>
-int MultiplyOf(const F& finish) {
-    if constexpr (requires { finish.Multiply(); }) return static_cast<int>(finish.Multiply());
-    else if constexpr (requires { finish.Multiply; }) return static_cast<int>(finish.Multiply);
-    else return 1;
-}
-
-template <class F>
-int MultiplyCircleOf(const F& finish) {
-    if constexpr (requires { finish.MultiplyCircle(); }) return static_cast<int>(finish.MultiplyCircle());
-    else if constexpr (requires { finish.MultiplyCircle; }) return static_cast<int>(finish.MultiplyCircle);
-    else return 1;
-}
-
+// The UI controller gains NextLevel with the level flow; until then the hand-over is only logged.
 template <class U>
 bool CallNextLevel(U* ui, bool isBonusLevel) {
     if constexpr (requires { ui->NextLevel(isBonusLevel); }) {
@@ -254,8 +239,8 @@ engine::Routine FinishPanel::Opening() {
     if (General::Instance) {
         armorPrice = General::Instance->ArmorPrice;
         if (General::Instance->FinishPoint) {
-            multiply = MultiplyOf(*General::Instance->FinishPoint);
-            multiplyCircle = MultiplyCircleOf(*General::Instance->FinishPoint);
+            multiply = General::Instance->FinishPoint->Multiply();
+            multiplyCircle = General::Instance->FinishPoint->MultiplyCircle();
         }
     }
     _addCoins = static_cast<int>(std::floor(armorPrice * static_cast<float>(broken * multiply * multiplyCircle)));

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "RewardsTestSupport.h"
+#include "flow/FinishPoint.h"
 #include "rewards/WorldObjectToScreen.h"
 
 using namespace game;
@@ -73,6 +74,30 @@ TEST(FinishPanelTest, TheRewardIsThePriceOfABrokenPartTimesTheBreaksFloored) {
     const int n = l.body->Count();
     ASSERT_TRUE(OpenAndWaitForNext(l));
     EXPECT_EQ(l.rig.panel->AddCoins(), static_cast<int>(2.5f * static_cast<float>(n)));
+}
+
+TEST(FinishPanelTest, TheFinishZonesMultipliersMultiplyTheBreaksBeforeThePrice) {
+    // Sets an int setting of a component by name, as the level loader would.
+    struct SetInt : engine::FieldVisitor {
+        const char* name;
+        int value;
+        void Visit(const char* n, int& v) override {
+            if (std::string(n) == name) v = value;
+        }
+    };
+    Level l(2);
+    auto& finish = engine::GameObject::Create("Finish").AddComponent<FinishPoint>();
+    l.hub->FinishPoint = &finish;
+    finish.ActivateParticles(2);  // square x4
+    SetInt ring;
+    ring.name = "_multiplyCircle";
+    ring.value = 3;
+    finish.Fields(ring);
+    ASSERT_EQ(finish.Multiply() * finish.MultiplyCircle(), 12);
+    l.hub->ArmorPrice = 1.5f;
+    const int n = l.body->Count();
+    ASSERT_TRUE(OpenAndWaitForNext(l));
+    EXPECT_EQ(l.rig.panel->AddCoins(), static_cast<int>(1.5f * static_cast<float>(n * 12)));
 }
 
 TEST(FinishPanelTest, ABonusSceneCountsEveryPartOfTheBody) {
