@@ -92,6 +92,10 @@ inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::Realtime, sec
 inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 inline WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0, {}}; }
+// g++ 12 destroys the temporaries of a co_await expression twice when the routine is stopped while
+// waiting there. Capture only `this`, pointers or references in a lambda written inside co_await;
+// a lambda that owns something (a shared_ptr, a string) goes into a named awaiter first:
+//   auto wait = Until([p] { return p->done; });  co_await wait;
 inline WaitAwaiter Until(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
 
 // Identifies a started routine, for StopRoutine.
