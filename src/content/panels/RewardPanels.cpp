@@ -104,7 +104,7 @@ Transform& ModelAnchor(const std::string& name, Transform* camera, const Vector3
 void RegisterMarkerSprites() {
     game::widgets::RegisterSprite("level_closed", engine::UISprites::Ring());
     game::widgets::RegisterSprite("level_complete", engine::UISprites::Disc());
-    game::widgets::RegisterSprite("level_next", engine::UISprites::RoundedRect(60));
+    game::widgets::RegisterSprite("level_next", engine::UISprites::RoundedRect(28));
 }
 
 // The coin's template: a gold disc that flies from the next button to the money icon.
@@ -229,7 +229,7 @@ RewardPanels BuildRewardPanels(Transform& canvas, Transform* camera) {
     finish._level3 = markers[2];
     finish._partShowBackground = &partBackground;
     finish._partShowPoint = &ModelAnchor("PartShowPoint", camera, {0, 0.2f, 1.5f});
-    finish._scale = 14;
+    finish._scale = 8;
     finish._bonusText = &bonusText;
     finish._bonusVideoIcon = &videoIcon;
 
@@ -242,7 +242,7 @@ RewardPanels BuildRewardPanels(Transform& canvas, Transform* camera) {
     AddLabel(offerTitle.transform(), "NEW PART", 96, kGold);
     out.openSkinPartButton = &MakeRewardedButton(showcase.transform(), "OpenSkinPartRewardedButton", {0, -520},
                                                  {620, 170}, kGreen, "GET IT", "open_skin_part");
-    out.skipButton = &MakeButton(showcase.transform(), "SkipButton", {0, -740}, {420, 120}, kGrey, "NO, THANKS");
+    out.skipButton = &MakeButton(showcase.transform(), "SkipButton", {0, -740}, {560, 120}, kGrey, "NO, THANKS");
     auto& shower = showcase.AddComponent<game::SkinOfPartShowerPanel>();
     out.showcase = &shower;
     shower._point = &ModelAnchor("SkinShowPoint", camera, {0, 0.1f, 1.5f});
