@@ -1,0 +1,363 @@
+#include "content/levels/LevelFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include "content/levels/PrefabSettings.h"
+#include "save/SkinName.h"
+
+namespace content {
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// Thrown inside the reader only; ParseLevelFile turns it into the message.
+struct Refusal {
+    std::string path, expected;
+};
+
+[[noreturn]] void Refuse(const std::string& path, const std::string& expected) { throw Refusal{path, expected}; }
+
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+void CheckKeys(const Json& object, const std::string& path, std::initializer_list<const char*> allowed) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = it.key() == "comment";
+        for (const char* k : allowed) known = known || it.key() == k;
+        if (known) continue;
+        std::string list;
+        for (const char* k : allowed) list += std::string(list.empty() ? "" : ", ") + k;
+        Refuse(Join(path, it.key()), "one of the keys " + list);
+    }
+}
+
+const Json& Object(const Json& parent, const std::string& path, const char* key, bool required) {
+    static const Json empty = Json::object();
+    auto it = parent.find(key);
+    if (it == parent.end()) {
+        if (required) Refuse(Join(path, key), "an object (it is required)");
+        return empty;
+    }
+    if (!it->is_object()) Refuse(Join(path, key), "an object");
+    return *it;
+}
+
+float Number(const Json& parent, const std::string& path, const char* key, float fallback, bool required = false,
+             float min = -1e9f, float max = 1e9f, const char* what = "a number") {
+    auto it = parent.find(key);
+    if (it == parent.end()) {
+        if (required) Refuse(Join(path, key), std::string(what) + " (it is required)");
+        return fallback;
+    }
+    if (!it->is_number()) Refuse(Join(path, key), what);
+    float v = it->get<float>();
+    if (v < min || v > max) Refuse(Join(path, key), what);
+    return v;
+}
+
+int Whole(const Json& parent, const std::string& path, const char* key, int fallback, int min, int max) {
+    auto it = parent.find(key);
+    if (it == parent.end()) return fallback;
+    const std::string what = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!it->is_number_integer()) Refuse(Join(path, key), what);
+    long long v = it->get<long long>();
+    if (v < min || v > max) Refuse(Join(path, key), what);
+    return static_cast<int>(v);
+}
+
+bool Flag(const Json& parent, const std::string& path, const char* key, bool fallback, bool required = false) {
+    auto it = parent.find(key);
+    if (it == parent.end()) {
+        if (required) Refuse(Join(path, key), "true or false (it is required)");
+        return fallback;
+    }
+    if (!it->is_boolean()) Refuse(Join(path, key), "true or false");
+    return it->get<bool>();
+}
+
+Vector3 Vec(const Json& v, const std::string& path, bool positive = false) {
+    const char* what = positive ? "an array of 3 positive numbers" : "an array of 3 numbers";
+    if (!v.is_array() || v.size() != 3) Refuse(path, what);
+    Vector3 out;
+    for (int i = 0; i < 3; ++i) {
+        if (!v[static_cast<std::size_t>(i)].is_number()) Refuse(path, what);
+        out[i] = v[static_cast<std::size_t>(i)].get<float>();
+        if (positive && !(out[i] > 0)) Refuse(path, what);
+    }
+    return out;
+}
+
+Vector3 Vec(const Json& parent, const std::string& path, const char* key, const Vector3& fallback, bool required,
+            bool positive = false) {
+    auto it = parent.find(key);
+    if (it == parent.end()) {
+        if (required) Refuse(Join(path, key), std::string(positive ? "an array of 3 positive numbers" : "an array of 3 numbers") +
+                                                  " (it is required)");
+        return fallback;
+    }
+    return Vec(*it, Join(path, key), positive);
+}
+
+struct KindInfo {
+    PrefabKind kind;
+    const char* name;
+    bool sized;   // a box size
+    bool ringed;  // a radius
+};
+constexpr KindInfo kKinds[] = {
+    {PrefabKind::GroundSlab, "GroundSlab", true, false},   {PrefabKind::Ramp, "Ramp", true, false},
+    {PrefabKind::SawRing, "SawRing", false, true},         {PrefabKind::Glass, "Glass", true, false},
+    {PrefabKind::WoodRing, "WoodRing", false, true},       {PrefabKind::Spikes, "Spikes", true, false},
+    {PrefabKind::PhysicObstacle, "PhysicObstacle", true, false}, {PrefabKind::DeathTrigger, "DeathTrigger", true, false},
+    {PrefabKind::SoftLanding, "SoftLanding", true, false}, {PrefabKind::FistPad, "FistPad", true, false},
+};
+
+void ReadSettings(const Json& piece, const std::string& path, PlacedPrefab& out) {
+    auto it = piece.find("settings");
+    if (it == piece.end()) return;
+    const std::string settingsPath = Join(path, "settings");
+    if (!it->is_object()) Refuse(settingsPath, "an object of component types");
+    for (auto c = it->begin(); c != it->end(); ++c) {
+        const std::string componentPath = Join(settingsPath, c.key());
+        if (!c->is_object()) Refuse(componentPath, "an object of field values");
+        for (auto f = c->begin(); f != c->end(); ++f) {
+            std::string expected;
+            const std::string fieldPath = Join(componentPath, f.key());
+            if (!CheckPrefabSetting(c.key(), f.key(), *f, expected)) {
+                // An unknown component type is the component key's fault, not the field's.
+                bool knownType = false;
+                for (const auto& n : SettableComponents()) knownType = knownType || n == c.key();
+                Refuse(knownType ? fieldPath : componentPath, expected);
+            }
+            out.settings.push_back({c.key(), f.key(), *f, fieldPath});
+        }
+    }
+}
+
+PlacedPrefab ReadPrefab(const Json& piece, const std::string& path) {
+    if (!piece.is_object()) Refuse(path, "an object with a \"prefab\"");
+    auto kindIt = piece.find("prefab");
+    std::string names;
+    for (const KindInfo& k : kKinds) names += std::string(names.empty() ? "" : ", ") + k.name;
+    if (kindIt == piece.end() || !kindIt->is_string()) Refuse(Join(path, "prefab"), "one of " + names);
+    const KindInfo* info = nullptr;
+    for (const KindInfo& k : kKinds)
+        if (*kindIt == k.name) info = &k;
+    if (!info) Refuse(Join(path, "prefab"), "one of " + names);
+
+    PlacedPrefab out;
+    out.kind = info->kind;
+    out.path = path;
+    switch (info->kind) {
+        case PrefabKind::GroundSlab:
+        case PrefabKind::Ramp: CheckKeys(piece, path, {"prefab", "position", "size", "euler", "settings"}); break;
+        case PrefabKind::SawRing:
+            CheckKeys(piece, path, {"prefab", "position", "radius", "blades", "rotationSpeed", "euler", "settings"});
+            break;
+        case PrefabKind::Glass:
+            CheckKeys(piece, path, {"prefab", "position", "size", "looseBlocks", "shards", "euler", "settings"});
+            break;
+        case PrefabKind::WoodRing: CheckKeys(piece, path, {"prefab", "position", "radius", "shards", "euler", "settings"}); break;
+        case PrefabKind::Spikes: CheckKeys(piece, path, {"prefab", "position", "size", "travel", "euler", "settings"}); break;
+        case PrefabKind::PhysicObstacle:
+            CheckKeys(piece, path, {"prefab", "position", "size", "barrel", "mass", "euler", "settings"});
+            break;
+        case PrefabKind::DeathTrigger: CheckKeys(piece, path, {"prefab", "position", "size", "visible", "settings"}); break;
+        case PrefabKind::SoftLanding: CheckKeys(piece, path, {"prefab", "position", "size", "settings"}); break;
+        case PrefabKind::FistPad: CheckKeys(piece, path, {"prefab", "position", "size", "force", "euler", "settings"}); break;
+    }
+    out.position = Vec(piece, path, "position", Vector3(0), true);
+    out.euler = Vec(piece, path, "euler", Vector3(0), false);
+    if (info->sized) out.size = Vec(piece, path, "size", Vector3(1), true, true);
+    if (info->ringed) out.radius = Number(piece, path, "radius", 1, true, 0.1f, 100, "a number from 0.1 to 100");
+    out.blades = Whole(piece, path, "blades", out.blades, 0, 12);
+    out.rotationSpeed = Number(piece, path, "rotationSpeed", out.rotationSpeed);
+    out.looseBlocks = Whole(piece, path, "looseBlocks", out.looseBlocks, 0, 32);
+    out.shards = Whole(piece, path, "shards", out.shards, 1, 64);
+    out.travel = Number(piece, path, "travel", out.travel, false, 0, 10, "a number from 0 to 10");
+    out.barrel = Flag(piece, path, "barrel", out.barrel);
+    out.mass = Number(piece, path, "mass", out.mass, false, 0.01f, 10000, "a positive number of kilograms");
+    out.visible = Flag(piece, path, "visible", out.visible);
+    out.force = Number(piece, path, "force", out.force, false, 0, 1000, "a number from 0 to 1000");
+    ReadSettings(piece, path, out);
+    return out;
+}
+
+EnemySpec ReadEnemy(const Json& e, const std::string& path) {
+    if (!e.is_object()) Refuse(path, "an object");
+    CheckKeys(e, path, {"skin"});
+    EnemySpec out;
+    auto it = e.find("skin");
+    if (it == e.end() || *it == "random") return out;
+    std::string names = "random";
+    for (int s = 0; s < game::kSkinCount; ++s) names += std::string(", ") + game::SkinNameText(static_cast<game::SkinName>(s));
+    if (!it->is_string()) Refuse(Join(path, "skin"), "one of " + names);
+    for (int s = 1; s < game::kSkinCount; ++s) {
+        auto skin = static_cast<game::SkinName>(s);
+        if (*it != game::SkinNameText(skin)) continue;
+        for (int part = 0; part < 15; ++part) out.skin.At(part) = skin;
+        return out;
+    }
+    // A dummy head makes the enemy wear a random full skin, so "dummy" cannot be asked for by name.
+    Refuse(Join(path, "skin"), "one of " + names + " (dummy excepted: it means a random skin)");
+}
+
+LevelFile Read(const Json& root, const std::string& file) {
+    if (!root.is_object()) Refuse("(top level)", "an object");
+    CheckKeys(root, "", {"name", "GameSettings", "launch", "finish", "spawnPoints", "enemies", "course", "bonus"});
+    LevelFile out;
+    out.file = file;
+    if (auto it = root.find("name"); it != root.end()) {
+        if (!it->is_string()) Refuse("name", "a text");
+        out.name = it->get<std::string>();
+    }
+    const Json& settings = Object(root, "", "GameSettings", true);
+    CheckKeys(settings, "GameSettings", {"AutoPush"});
+    out.gameSettings.AutoPush = Flag(settings, "GameSettings", "AutoPush", false, true);
+
+    const Json& launch = Object(root, "", "launch", true);
+    CheckKeys(launch, "launch", {"position", "radius"});
+    out.launchPosition = Vec(launch, "launch", "position", out.launchPosition, true);
+    out.launchRadius = Number(launch, "launch", "radius", out.launchRadius, false, 0.5f, 20, "a number from 0.5 to 20");
+
+    const Json& finish = Object(root, "", "finish", false);
+    CheckKeys(finish, "finish", {"height"});
+    out.finishHeight = Number(finish, "finish", "height", out.finishHeight);
+    if (out.finishHeight >= out.launchPosition.y - 10)
+        Refuse("finish.height", "a height at least 10 below launch.position (" + std::to_string(out.launchPosition.y) + ")");
+
+    const Json& spawns = Object(root, "", "spawnPoints", true);
+    CheckKeys(spawns, "spawnPoints", {"player", "enemies"});
+    out.playerSpawn = Vec(spawns, "spawnPoints", "player", out.playerSpawn, true);
+    if (auto it = spawns.find("enemies"); it != spawns.end()) {
+        if (!it->is_array()) Refuse("spawnPoints.enemies", "an array of positions");
+        for (std::size_t i = 0; i < it->size(); ++i) out.enemySpawns.push_back(Vec((*it)[i], Index("spawnPoints.enemies", i)));
+    }
+    if (auto it = root.find("enemies"); it != root.end()) {
+        if (!it->is_array()) Refuse("enemies", "an array of enemies");
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            if (i >= out.enemySpawns.size())
+                Refuse(Index("enemies", i), "a spawn point for this enemy at " + Index("spawnPoints.enemies", i));
+            out.enemies.push_back(ReadEnemy((*it)[i], Index("enemies", i)));
+        }
+    }
+    auto course = root.find("course");
+    if (course == root.end() || !course->is_array()) Refuse("course", "an array of placed prefabs");
+    for (std::size_t i = 0; i < course->size(); ++i) {
+        PlacedPrefab p = ReadPrefab((*course)[i], Index("course", i));
+        if (p.position.y >= out.launchPosition.y || p.position.y <= out.finishHeight + 3)
+            Refuse(Join(p.path, "position"), "a height between the finish zone (" + std::to_string(out.finishHeight + 3) +
+                                                 ") and the launch platform (" + std::to_string(out.launchPosition.y) + ")");
+        out.course.push_back(std::move(p));
+    }
+    const Json& bonus = Object(root, "", "bonus", false);
+    CheckKeys(bonus, "bonus", {"skinPoints"});
+    if (auto it = bonus.find("skinPoints"); it != bonus.end()) {
+        if (!it->is_array()) Refuse("bonus.skinPoints", "an array of positions");
+        for (std::size_t i = 0; i < it->size(); ++i) out.bonusSkinPoints.push_back(Vec((*it)[i], Index("bonus.skinPoints", i)));
+    }
+    return out;
+}
+
+std::string LineAndColumn(const std::string& text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string& LevelDirectoryOverride() {
+    static std::string dir;
+    return dir;
+}
+
+bool HasLevels(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / "level1.json", ec);
+}
+
+}  // namespace
+
+const char* PrefabKindName(PrefabKind kind) {
+    for (const KindInfo& k : kKinds)
+        if (k.kind == kind) return k.name;
+    return "GroundSlab";
+}
+
+bool ParseLevelFile(const std::string& text, const std::string& file, LevelFile& out, std::string* error) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        if (error)
+            *error = file + ": offset " + std::to_string(e.byte) + " (" + LineAndColumn(text, e.byte ? e.byte - 1 : 0) +
+                     "): expected valid JSON (" + e.what() + ")";
+        return false;
+    }
+    try {
+        out = Read(root, file);
+    } catch (const Refusal& r) {
+        if (error) *error = file + ": " + r.path + ": expected " + r.expected;
+        return false;
+    }
+    return true;
+}
+
+bool LoadLevelFile(const std::string& path, LevelFile& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": expected a readable level file (it cannot be opened)";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseLevelFile(text.str(), path, out, error);
+}
+
+void SetLevelDirectory(std::string dir) { LevelDirectoryOverride() = std::move(dir); }
+
+std::string LevelDirectory() {
+    if (!LevelDirectoryOverride().empty()) return LevelDirectoryOverride();
+    if (HasLevels("assets/levels")) return "assets/levels";
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        // An installed layout or a build tree inside the source tree.
+        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            if (HasLevels(dir / "assets/levels")) return (dir / "assets/levels").string();
+            if (dir == dir.root_path()) break;
+        }
+        // A developer's build tree elsewhere names its source tree in its CMake cache.
+        std::ifstream cache(exe.parent_path() / "CMakeCache.txt");
+        const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+        for (std::string line; std::getline(cache, line);)
+            if (line.rfind(key, 0) == 0 && HasLevels(fs::path(line.substr(key.size())) / "assets/levels"))
+                return (fs::path(line.substr(key.size())) / "assets/levels").string();
+    }
+    return "assets/levels";
+}
+
+std::string LevelFilePath(int level) {
+    const fs::path dir = LevelDirectory();
+    std::error_code ec;
+    const fs::path own = dir / ("level" + std::to_string(level) + ".json");
+    if (fs::is_regular_file(own, ec)) return own.string();
+    int m = (level - 1) % 3;
+    if (m < 0) m += 3;
+    return (dir / ("level" + std::to_string(m + 1) + ".json")).string();
+}
+
+std::string BonusLevelFilePath() { return (fs::path(LevelDirectory()) / "bonus1.json").string(); }
+
+}  // namespace content

@@ -1,0 +1,82 @@
+#pragma once
+// A level file (assets/levels/*.json, described in docs/level-format.md) as checked data: the
+// launch mode, the launch platform, the finish height, the spawn points, the enemies and the
+// course as placed prefabs with their settings. Reading checks everything before anything is
+// built, so a bad file can be refused while the previous scene is still up.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Math.h"
+#include "save/GameSettings.h"
+#include "save/SkinInfo.h"
+
+namespace content {
+
+using engine::Vector3;
+
+// A value for one field of one component of a placed prefab ("settings": {"SawRing": {...}}).
+struct PrefabSetting {
+    std::string component;  // the component's type name
+    std::string field;      // a name from its Fields()
+    nlohmann::json value;   // checked against the field's kind
+    std::string path;       // JSON path, for messages
+};
+
+// The kinds of course prefab a level places.
+enum class PrefabKind { GroundSlab, Ramp, SawRing, Glass, WoodRing, Spikes, PhysicObstacle, DeathTrigger, SoftLanding, FistPad };
+const char* PrefabKindName(PrefabKind kind);
+
+struct PlacedPrefab {
+    PrefabKind kind = PrefabKind::GroundSlab;
+    std::string path;  // "course[3]"
+    Vector3 position{0};
+    Vector3 euler{0};
+    Vector3 size{1};
+    float radius = 1;
+    int blades = 3;
+    float rotationSpeed = 720;
+    int looseBlocks = 4;
+    int shards = 12;
+    float travel = 0.35f;
+    bool barrel = false;
+    float mass = 20;
+    bool visible = false;
+    float force = 10;
+    std::vector<PrefabSetting> settings;
+};
+
+struct EnemySpec {
+    game::SkinInfo skin;  // all dummy: one random full skin
+};
+
+struct LevelFile {
+    std::string file;  // where it was read from, for messages
+    std::string name;
+    game::GameSettings gameSettings;
+    Vector3 launchPosition{0, 500, 0};  // top centre of the launch platform
+    float launchRadius = 2.5f;
+    float finishHeight = -67;  // the finish floor; the finish zone is centred on the vertical axis
+    Vector3 playerSpawn{0, 500, 0};
+    std::vector<Vector3> enemySpawns;  // spawn_point_enemy_1, _2, ...
+    std::vector<EnemySpec> enemies;
+    std::vector<PlacedPrefab> course;
+    std::vector<Vector3> bonusSkinPoints;  // where a bonus level's skin pieces float
+};
+
+// Reads and checks `text`, naming `file` in messages. On failure `error` (when given) says
+// "<file>: <JSON path>: expected <what>" and `out` is left as it was.
+bool ParseLevelFile(const std::string& text, const std::string& file, LevelFile& out, std::string* error);
+bool LoadLevelFile(const std::string& path, LevelFile& out, std::string* error);
+
+// The directory of the level files: the one set here, else assets/levels found from the working
+// directory, from the executable's directory upwards, or through a build tree's CMake cache.
+void SetLevelDirectory(std::string dir);
+std::string LevelDirectory();
+// The file of level scene `level` (1..40): its own "level<N>.json" when there is one, else the
+// layout of level ((N - 1) mod 3) + 1; and the bonus scene's "bonus1.json".
+std::string LevelFilePath(int level);
+std::string BonusLevelFilePath();
+
+}  // namespace content

@@ -1,0 +1,208 @@
+#include "content/levels/LevelScene.h"
+
+#include "audio_fx/AudioManager.h"
+#include "audio_fx/ParticleManager.h"
+#include "audio_fx/PooledParticle.h"
+#include "characters/Enemy.h"
+#include "characters/Player.h"
+#include "content/characters/CharacterPrefab.h"
+#include "content/levels/AssemblyAnimation.h"
+#include "content/levels/FinishZone.h"
+#include "content/levels/LevelCourse.h"
+#include "content/looks/CourseLooks.h"
+#include "content/looks/EffectLooks.h"
+#include "flow/CameraFollow.h"
+#include "flow/Cannon.h"
+#include "flow/FinishPoint.h"
+#include "flow/General.h"
+#include "platform/cameras/CameraBrain.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace content {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kPlatformHeight = 1.2f;
+constexpr float kPelvisHeight = 1.0f;  // above the feet, standing
+
+engine::GameObject& Marker(const char* name, const Vector3& position, const Vector3& euler = Vector3(0)) {
+    engine::GameObject& o = engine::GameObject::Create(name);
+    o.transform().SetPosition(position);
+    o.transform().SetEulerAngles(euler);
+    return o;
+}
+
+// A round podium whose top is at `top`.
+void BuildPlatform(const char* name, const Vector3& top, float radius) {
+    engine::GameObject& o = Marker(name, top - Vector3(0, kPlatformHeight * 0.5f, 0));
+    o.AddComponent<engine::MeshFilter>().mesh = LaunchPlatformMesh(radius, kPlatformHeight);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.SetMaterial(CourseMaterial());
+    r.castShadows = true;
+    o.AddComponent<engine::BoxCollider>().SetSize({radius * 1.8f, kPlatformHeight, radius * 1.8f});
+}
+
+// The main camera with its brain and rig (the build list may already have made the camera object).
+game::CameraFollow& BuildMainCamera(const Vector3& at) {
+    engine::GameObject* main = engine::FindWithTag("MainCamera");
+    if (!main) {
+        main = &engine::GameObject::Create("Main Camera");
+        main->SetTag("MainCamera");
+    }
+    main->transform().SetPosition(at);
+    if (!main->GetComponent<engine::Camera>()) {
+        auto& cam = main->AddComponent<engine::Camera>();
+        cam.fieldOfView = 60;
+        cam.farClipPlane = 400;
+        cam.fogStart = 120;
+        cam.fogEnd = 380;
+    }
+    if (!main->GetComponent<engine::CameraBrain>()) main->AddComponent<engine::CameraBrain>();
+    game::CameraFollow* rig = main->GetComponent<game::CameraFollow>();
+    if (!rig) rig = &main->AddComponent<game::CameraFollow>();
+    // The canvas camera draws the UI in camera mode; the UI controller switches it on.
+    if (!rig->CanvasCam) {
+        engine::GameObject& canvasCam = engine::GameObject::Create("CanvasCamera", &main->transform());
+        auto& cam = canvasCam.AddComponent<engine::Camera>();
+        cam.depth = 1;
+        cam.clearFlags = engine::Camera::ClearFlags::DepthOnly;
+        rig->CanvasCam = &cam;
+        canvasCam.SetActive(false);
+    }
+    return *rig;
+}
+
+engine::VirtualCamera& Virtual(const char* name, const Vector3& at, int priority, engine::Transform* parent = nullptr) {
+    engine::GameObject& o = engine::GameObject::Create(name, parent);
+    o.transform().SetPosition(at);
+    auto& v = o.AddComponent<engine::VirtualCamera>();
+    v.priority = priority;
+    return v;
+}
+
+// Pools of the impact effects the particle manager plays.
+void BuildParticleManager() {
+    engine::GameObject& o = engine::GameObject::Create("ParticleManager");
+    auto& manager = o.AddComponent<game::ParticleManager>();
+    auto pool = [](EffectKind kind, int count) {
+        engine::GameObject& templ = engine::Engine::Current().CreateTemplate(std::string(EffectName(kind)) + "Effect");
+        ConfigureEffect(templ.AddComponent<engine::ParticleSystem>(), kind);
+        return game::PooledParticles{&templ.AddComponent<game::PooledParticle>(), count};
+    };
+    manager._hit = pool(EffectKind::Hit, 6);
+    manager._fall = pool(EffectKind::Fall, 3);
+    manager._fallOnParachute = pool(EffectKind::FallOnParachute, 2);
+}
+
+}  // namespace
+
+LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
+    (void)bonus;
+    LevelScene scene;
+    const Vector3 spawn = file.playerSpawn;
+    const Vector3 pelvis = spawn + Vector3(0, kPelvisHeight, 0);
+
+    // The rig first: the hub takes the main camera's rig when it wakes.
+    scene.camera = &BuildMainCamera(pelvis + Vector3(0, 1.5f, -5.5f));
+    engine::GameObject& hubObject = engine::GameObject::Create("General");
+    scene.hub = &hubObject.AddComponent<game::General>();
+    scene.hub->GameSettings = file.gameSettings;
+    scene.hub->Camera = scene.camera;
+
+    // The start camera orbits the character on its pivot; the back camera watches the strike.
+    engine::GameObject& centre = Marker("VirtualCameraStartCenter", pelvis);
+    scene.startCamera = &Virtual("VirtualCameraStart", pelvis + Vector3(0, 1.3f, -5.5f), 1, &centre.transform());
+    scene.startCamera->lookAt = &centre.transform();
+    scene.startBackCamera = &Virtual("VirtualCameraStartBack", pelvis + Vector3(1.2f, 0.9f, -3.4f), 0);
+    scene.startBackCamera->lookAt = &centre.transform();
+    scene.playerCamera = &Virtual("VirtualCameraPlayer", pelvis + Vector3(0, 7, -5), 0);
+    scene.playerCamera->followOffset = {0, 7, -5};
+    scene.playerCamera->damping = 0.2f;
+    scene.playerCamera->fieldOfView = 65;
+
+    engine::GameObject& sun = Marker("Sun", Vector3(0, 600, 0), Vector3(52, -35, 0));
+    sun.AddComponent<engine::Light>();
+
+    // Scene objects the launch and the rig find by name.
+    Marker("spawn_point_player", spawn);
+    for (std::size_t i = 0; i < file.enemySpawns.size(); ++i) {
+        const std::string name = "spawn_point_enemy_" + std::to_string(i + 1);
+        Marker(name.c_str(), file.enemySpawns[i], Vector3(0, 180, 0));
+    }
+    // The fixed strike point of start-button levels: behind the pelvis, striking along +z.
+    Marker("defaultPushPoint", pelvis + Vector3(0, 0, -0.35f));
+    Marker("BreakShowerManager", Vector3(0));
+    Marker("tablo", file.launchPosition + Vector3(2.6f, 1.9f, 1.5f), Vector3(0, 30, 0));
+
+    // Platforms: the launch podium, and one under every enemy standing off it.
+    BuildPlatform("LaunchPlatform", file.launchPosition, file.launchRadius);
+    for (std::size_t i = 0; i < file.enemySpawns.size(); ++i) {
+        const Vector3 d = file.enemySpawns[i] - file.launchPosition;
+        if (glm::length(Vector3(d.x, 0, d.z)) > file.launchRadius - 0.4f || std::abs(d.y) > 0.1f)
+            BuildPlatform("EnemyPlatform", file.enemySpawns[i], 1.2f);
+    }
+
+    // Level services.
+    BuildParticleManager();
+    if (!game::AudioManager::Instance) engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
+
+    // The characters.
+    engine::GameObject& playerObject = SpawnPlayer(spawn);
+    scene.player = playerObject.GetComponent<game::Player>();
+    scene.player->_finishPositionY = file.finishHeight;
+    scene.hub->Player = scene.player;
+    scene.playerCamera->SetTargets(scene.player->CameraPoint(), scene.player->CameraPoint());
+    for (std::size_t i = 0; i < file.enemies.size(); ++i) {
+        engine::GameObject& enemyObject = SpawnEnemy(file.enemySpawns[i], file.enemies[i].skin);
+        auto* enemy = enemyObject.GetComponent<game::Enemy>();
+        scene.enemies.push_back(enemy);
+        scene.hub->Enemies.emplace_back(enemy);
+    }
+
+    // The course, the finish and the cannon sequence.
+    scene.course = &BuildCourse(file);
+    scene.finish = &BuildFinishZone(file.finishHeight);
+    scene.hub->FinishPoint = scene.finish;
+    CannonRig cannon = BuildCannon(file.finishHeight);
+    scene.cannon = cannon.cannon;
+    scene.cannonViewCamera = cannon.viewCamera;
+    scene.cannonShotCamera = cannon.shotCamera;
+    scene.hub->Cannon = scene.cannon;
+    scene.hub->PartsAnimation = &PartsAnimationTemplate();
+    (void)level;
+    return scene;
+}
+
+bool BuildLevelScene(int level, std::string* error) {
+    LevelFile file;
+    std::string message;
+    if (!LoadLevelFile(LevelFilePath(level), file, &message)) {
+        engine::Log::Info("Level ", level, " not built: ", message);
+        if (error) *error = message;
+        return false;
+    }
+    BuildLevelSceneFrom(file, level, false);
+    return true;
+}
+
+bool BuildBonusLevelScene(std::string* error) {
+    LevelFile file;
+    std::string message;
+    if (!LoadLevelFile(BonusLevelFilePath(), file, &message)) {
+        engine::Log::Info("Bonus level not built: ", message);
+        if (error) *error = message;
+        return false;
+    }
+    BuildLevelSceneFrom(file, 0, true);
+    return true;
+}
+
+}  // namespace content
