@@ -9,6 +9,7 @@
 #include "characters/Parts.h"
 #include "characters/PartsManager.h"
 #include "flow/BreakShower.h"
+#include "flow/CameraFollow.h"
 #include "flow/Cannon.h"
 #include "flow/FinishPoint.h"
 #include "flow/General.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/render/Animator.h"
@@ -62,7 +64,23 @@ void Player::Vibrate() {
 }
 
 void Player::FollowWithCamera() {
-    // The level camera rig follows the camera point; the rig's follow call comes with the camera rig.
+    if (General* hub = General::Instance.get())
+        if (CameraFollow* rig = hub->Camera.get()) rig->SetFollowPlayerCamera(_cameraPoint.get());
+}
+
+engine::Vector2 Player::ReadJoystick() const {
+    if (JoystickDirection) return JoystickDirection();
+    engine::Joystick* stick = _joystick.get();
+    return stick ? stick->Direction() : engine::Vector2(0);
+}
+
+void Player::Update() {
+#ifndef NDEBUG
+    // Debug keys of a hardware keyboard: P takes the equipper's weapon, D dies.
+    if (engine::Input::GetKeyDown(engine::KeyCode::P))
+        if (WeaponEquipper* equipper = _weaponEquipper.get()) EquipWeapon(equipper->CurrentWeapon());
+    if (engine::Input::GetKeyDown(engine::KeyCode::D)) Die();
+#endif
 }
 
 // ---------------------------------------------------------------- set-up and skin
@@ -315,7 +333,10 @@ engine::Routine Player::DanceAfterStop() {
     // 2. Win music.
     PlaySound(Sound::WinMusic);
     co_await engine::Wait(1);
-    // 3. Stand up at the finish height and dance.
+    // 3. The camera stops following; stand up at the finish height and dance.
+    if (General* hub = General::Instance.get())
+        if (CameraFollow* rig = hub->Camera.get())
+            if (engine::VirtualCamera* current = rig->CurrentVirtualCamera()) current->follow = nullptr;
     if (engine::Animator* a = _animator.get()) a->SetInteger("state", engine::Random::Range(11, 13));
     DisableRagdoll();
     transform().SetLocalEulerAngles({0, 180, 0});

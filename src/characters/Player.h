@@ -9,6 +9,7 @@
 #include "combat/WeaponEquipper.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Joystick.h"
 
 namespace game {
 
@@ -21,8 +22,8 @@ public:
     static constexpr const char* kTypeName = "Player";
 
     // Settings (the prefab and the level fill them).
-    engine::Ref<engine::Component> _joystick;  // the on-screen joystick component (enabled on revival)
-    // Reads the joystick's direction; the level UI sets it together with _joystick.
+    engine::Ref<engine::Joystick> _joystick;  // the on-screen stick (enabled again on revival)
+    // Where the steering direction comes from when set (a bot, a test); otherwise the joystick.
     std::function<engine::Vector2()> JoystickDirection;
     engine::Ref<engine::Transform> _cameraPoint;
     engine::Ref<BreakShower> _breakShower;
@@ -64,6 +65,7 @@ public:
     engine::Routine Cloning(float time);
 
     void FixedUpdate() override;
+    void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
     void Fields(engine::FieldVisitor& f) override;
@@ -78,7 +80,7 @@ private:
     engine::Routine DanceAfterStop();
     void Vibrate();
     void FollowWithCamera();
-    engine::Vector2 ReadJoystick() const { return JoystickDirection ? JoystickDirection() : engine::Vector2(0); }
+    engine::Vector2 ReadJoystick() const;
 
     float _startPositionY = 0;
     bool _isJoystickEnable = true;

@@ -8,6 +8,7 @@
 #include "characters/Parts.h"
 #include "combat/Fist.h"
 #include "content/course/CoursePrefabs.h"
+#include "flow/CameraFollow.h"
 #include "flow/Cannon.h"
 #include "flow/FinishPoint.h"
 #include "flow/ProcessBar.h"
@@ -169,12 +170,16 @@ TEST_F(PlayerTest, ACountedBreakIsNotCountedAgain) {
 
 TEST_F(PlayerTest, ReviveMakesEveryPartWholeAndSteersAgain) {
     Launch({0, 0, 0});
+    auto& stick = engine::GameObject::Create("Joystick").AddComponent<engine::Joystick>();
+    stick.SetEnabled(false);
+    player->_joystick = &stick;
     for (auto* p : Parts()) p->Skeletion();
     player->Die();
     EXPECT_TRUE(player->IsDead());
     player->Revive();
     EXPECT_FALSE(player->IsDead());
     EXPECT_TRUE(player->JoystickEnable());
+    EXPECT_TRUE(stick.enabled());
     EXPECT_EQ(level.body->Count(), 15);
     for (auto* p : Parts()) {
         EXPECT_FALSE(p->IsSkeletion());
@@ -261,6 +266,10 @@ TEST_F(PlayerTest, ParachuteThrowsTheBodyUp) {
 class PlayerFinishTest : public PlayerTest {
 protected:
     void SetUp() override {
+        // The camera rig with the player's virtual camera.
+        playerCam = &engine::GameObject::Create("VirtualCameraPlayer").AddComponent<engine::VirtualCamera>();
+        rig = &engine::GameObject::Create("Main Camera").AddComponent<game::CameraFollow>();
+        level.hub->Camera = rig;
         cannon = &engine::GameObject::Create("Cannon").AddComponent<game::Cannon>();
         finish = &engine::GameObject::Create("Finish").AddComponent<game::FinishPoint>();
         engine::GameObject& animation = engine::Engine::Current().CreateTemplate("PartsAnimation");
@@ -269,6 +278,8 @@ protected:
         level.hub->FinishPoint = finish;
         finishTrigger = &TriggerWith(finish->gameObject());
     }
+    engine::VirtualCamera* playerCam = nullptr;
+    game::CameraFollow* rig = nullptr;
     game::Cannon* cannon = nullptr;
     game::FinishPoint* finish = nullptr;
     engine::Collider* finishTrigger = nullptr;
@@ -325,6 +336,9 @@ TEST_F(PlayerFinishTest, GroupPartsReattachesDeepestFirst) {
 TEST_F(PlayerFinishTest, ThrownFromTheCannonItComesToRestDancesAndOpensTheFinishPanel) {
     content::MakeGroundSlab({0, -68, 0}, {30, 2, 30});
     Launch({0, -60, 0});
+    // The cameras follow the camera point from the start.
+    EXPECT_EQ(playerCam->follow.get(), player->CameraPoint());
+    rig->FollowPlayer();
     player->ThrowFromCannon({0, 5, 2});
     level.RunUntil([&] { return level.ui->FinishPanelOpenings() > 0; }, 15);
     EXPECT_EQ(level.ui->FinishPanelOpenings(), 1);
@@ -333,6 +347,7 @@ TEST_F(PlayerFinishTest, ThrownFromTheCannonItComesToRestDancesAndOpensTheFinish
     EXPECT_TRUE(state == 11 || state == 12);
     EXPECT_TRUE(player->Animator()->enabled());
     EXPECT_FLOAT_EQ(player->transform().position().y, -67);
+    EXPECT_EQ(playerCam->follow.get(), nullptr);  // the dance is watched from where the camera stopped
     EXPECT_EQ(level.audio->LastPlayed(), game::AudioManager::SoundTypes::WinMusic);
 }
 
