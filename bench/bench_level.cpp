@@ -1,0 +1,173 @@
+// How many times faster than real time a whole autoplayed level runs headless on one core, and the
+// peak memory of that run. It runs the game itself (the ragfall program built beside this one) with
+// the autoplay bot on a fresh data directory, pinned to one processor, and times it from the outside:
+//
+//   bench_level [--levels 1-1] [--seed 1] [--runs 3] [--ragfall PATH]
+//
+// Real time is what a person would spend: the frames the run played, at 60 a second. The wall time
+// includes the program's start-up and the start scene, so the figure is on the safe side.
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Run {
+    bool ok = false;
+    double wall = 0;      // seconds
+    double cpu = 0;       // user + system seconds
+    long peakKb = 0;      // resident set, kilobytes
+    long levelFrames = 0; // frames of the level scenes
+    int exitStatus = -1;
+    std::vector<std::string> lines;
+};
+
+std::string SelfDirectory() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : self.parent_path().string();
+}
+
+// The first processor this program may run on.
+int OneCpu() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    for (int i = 0; i < CPU_SETSIZE; ++i)
+        if (CPU_ISSET(i, &set)) return i;
+    return 0;
+}
+
+Run RunOnce(const std::string& ragfall, const std::string& levels, const std::string& seed, int cpu) {
+    Run run;
+    char dirTemplate[] = "/tmp/bench_level_XXXXXX";
+    const char* dir = mkdtemp(dirTemplate);
+    if (!dir) {
+        std::perror("mkdtemp");
+        return run;
+    }
+    int out[2];
+    if (pipe(out) != 0) {
+        std::perror("pipe");
+        return run;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        sched_setaffinity(0, sizeof set, &set);
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        // The game's log lines are not part of the figures.
+        if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDERR_FILENO);
+        std::vector<std::string> args = {ragfall,   "--headless", "--autoplay", "--levels", levels,
+                                          "--seed", seed,         "--data-dir", dir};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(ragfall.c_str(), argv.data());
+        std::_Exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakKb = usage.ru_maxrss;
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.empty()) continue;
+        run.lines.push_back(line);
+        auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_discarded()) continue;
+        if (json.contains("closing")) {
+            run.ok = json.value("result", std::string()) == "won";
+        } else {
+            run.levelFrames += json.value("frames", 0L);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string levels = "1-1", seed = "1", ragfall = SelfDirectory() + "/ragfall";
+    int runs = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--levels") levels = argv[i + 1];
+        else if (a == "--seed") seed = argv[i + 1];
+        else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--ragfall") ragfall = argv[i + 1];
+        else {
+            std::fprintf(stderr, "usage: bench_level [--levels 1-1] [--seed 1] [--runs 3] [--ragfall PATH]\n");
+            return 2;
+        }
+    }
+    if (access(ragfall.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "bench_level: no game program at %s (build the ragfall target)\n", ragfall.c_str());
+        return 2;
+    }
+    const int cpu = OneCpu();
+    std::printf("Autoplayed levels %s, seed %s, headless, pinned to processor %d, %d runs\n", levels.c_str(),
+                seed.c_str(), cpu, runs);
+    std::vector<double> speedups, cpuSpeedups, walls, peaks;
+    bool allWon = true;
+    for (int r = 0; r < runs; ++r) {
+        Run run = RunOnce(ragfall, levels, seed, cpu);
+        allWon = allWon && run.ok && run.exitStatus == 0;
+        const double played = static_cast<double>(run.levelFrames) / 60.0;
+        std::printf("  run %d: %s, %.1f s of play in %.3f s wall (%.3f s cpu), %.0fx real time, peak %.1f MB\n", r + 1,
+                    run.ok ? "won" : "NOT WON", played, run.wall, run.cpu, run.wall > 0 ? played / run.wall : 0.0,
+                    static_cast<double>(run.peakKb) / 1024.0);
+        if (run.wall > 0) speedups.push_back(played / run.wall);
+        if (run.cpu > 0) cpuSpeedups.push_back(played / run.cpu);
+        walls.push_back(run.wall);
+        peaks.push_back(static_cast<double>(run.peakKb) / 1024.0);
+        if (r == 0)
+            for (const std::string& line : run.lines) std::printf("    %s\n", line.c_str());
+    }
+    std::printf("Faster than real time (median, whole process on one core): %.0fx (target: at least 100x)\n",
+                Median(speedups));
+    std::printf("Faster than real time per cpu second (median): %.0fx\n", Median(cpuSpeedups));
+    std::printf("Wall time (median): %.3f s\n", Median(walls));
+    std::printf("Peak memory of the run (median of peak resident sets): %.1f MB\n", Median(peaks));
+    if (!allWon) std::printf("Warning: not every run won its levels; the figures are of incomplete runs\n");
+    return allWon ? 0 : 1;
+}
