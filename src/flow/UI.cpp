@@ -99,6 +99,10 @@ void UI::Start() {
         level->SetText(LevelCaption(engine::FindObjectOfType<BonusLevel>(true) != nullptr, store ? store->Level() : 1));
     // 10. The tutorial of the scene, if it has one.
     _tutorial = engine::FindObjectOfType<game::Tutorial>(true);
+    // A settings panel laid out open lets its toggles apply the stored sound and vibration choices on
+    // this first frame; it closes at the end of it, before anything is drawn.
+    if (_settings && _settings->activeSelf())
+        Invoke("CloseSettingsPanel", 0, [this] { SetActive(_settings, false); });
 }
 
 void UI::PlaceCharacters() {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/ui/Text.h"
 
 namespace leveltest {
@@ -127,6 +128,23 @@ TEST_F(UITest, TheShopHidesTheBannerAndClearsTheBadgeTheWeaponsPanelLeavesTheBan
     Press(panels.settingsCloseButton);
     EXPECT_FALSE(panels.settingsPanel->activeSelf());
     EXPECT_TRUE(panels.pushPanelObject->activeSelf());
+}
+
+TEST_F(UITest, TheStoredSoundAndVibrationChoicesApplyOnTheFirstFrameAndTheSettingsPanelStartsClosed) {
+    engine::PreferenceStore::SetInt("volume_off", 1);
+    engine::PreferenceStore::SetInt("vibration_off", 1);
+    Open(1);
+    EXPECT_EQ(engine::AudioListener::volume(), 0);
+    EXPECT_TRUE(hub->IsVibrationOff());
+    EXPECT_FALSE(panels.settingsPanel->activeSelf());
+    EXPECT_TRUE(panels.pushPanelObject->activeSelf());
+    // One press in the settings brings the sound back.
+    Press(panels.settingsButton);
+    Press(panels.settingsPanel->transform().Find("SOUND/Switch") ? &panels.settingsPanel->transform().Find("SOUND/Switch")->gameObject() : nullptr);
+    EXPECT_EQ(engine::AudioListener::volume(), 1);
+    EXPECT_EQ(engine::PreferenceStore::GetInt("volume_off"), 0);
+    EXPECT_TRUE(hub->IsVibrationOff());
+    engine::AudioListener::SetVolume(1);
 }
 
 TEST_F(UITest, TheSpeedometerShowsTwoDecimalsRoundedHalfToEvenWithoutTrailingZeros) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "audio_fx/SoundButton.h"
+#include "audio_fx/VibrationButton.h"
 #include "characters/Player.h"
 #include "flow/BreakShower.h"
 #include "flow/BreakShowerOnUI.h"
@@ -452,10 +454,30 @@ GameObject& Page(GameObject& page, const std::string& title, const std::string& 
     return page;
 }
 
+// One toggle row: its caption and a round switch, a disc when on and a ring when off.
+template <class Toggle>
+void ToggleRow(Transform& page, const std::string& caption, float y) {
+    GameObject& row = Element(page, caption, {0.5f, 0.5f}, {0, y}, {820, 170});
+    AddImage(row, kShade);
+    GameObject& label = Element(row.transform(), "Caption", {0, 0.5f}, {60, 0}, {500, 120});
+    AddLabel(label.transform(), caption, 72, kWhite, engine::Text::Anchor::MiddleLeft);
+    GameObject& knob = Element(row.transform(), "Switch", {1, 0.5f}, {-50, 0}, {120, 120});
+    AddDisc(knob, kGreen);
+    knob.AddComponent<engine::Button>();
+    auto& toggle = knob.AddComponent<Toggle>();
+    toggle._onImage = engine::UISprites::Disc();
+    toggle._offImage = engine::UISprites::Ring();
+}
+
 void BuildSettingsPanel(Transform& canvas, LevelPanels& out) {
     GameObject& panel = GameObject::Create("Settings", &canvas);
     Page(panel, "SETTINGS", "", out.settingsCloseButton);
+    ToggleRow<game::SoundButton>(panel.transform(), "SOUND", 200);
+    ToggleRow<game::VibrationButton>(panel.transform(), "VIBRATION", -20);
     OnClick(*out.settingsCloseButton, OnUI(&game::UI::CloseGDPR));
+    // Laid out open: the toggles apply the stored choices on the level's first frame, then the
+    // controller closes it.
+    panel.SetActive(true);
     out.settingsPanel = &panel;
     out.ui->_settings = &panel;
 }
