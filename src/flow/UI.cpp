@@ -245,6 +245,12 @@ void UI::OpenRevivalScreen() {
     const bool over = (_gameoverPanel && _gameoverPanel->activeInHierarchy()) ||
                       (_finishPanel && _finishPanel->gameObject().activeInHierarchy()) || _levelEnded;
     if (over) return;
+    // A bonus level cannot be lost, so it offers no revival that could run out into a game over.
+    if (BonusLevel::Instance) return;
+    // Once the cannon has the character, breaks on the landing are part of the finish; only a death
+    // (a death trigger after the shot) still needs the way back.
+    Player* player = ThePlayer();
+    if (_cannonOpened && !(player && player->IsDead())) return;
     SetActive(_pushPanel, false);
     if (RevivalScreen* screen = _revivalScreen.get()) {
         screen->gameObject().SetActive(true);
@@ -274,6 +280,7 @@ void UI::GameOver() {
 void UI::OpenCannonPanel() {
     // A level that did not hand its cannon panel over still has one somewhere under the canvas.
     if (!_cannonPanel) _cannonPanel = engine::FindObjectOfType<game::CannonPanel>(true);
+    _cannonOpened = true;
     if (CannonPanel* panel = _cannonPanel.get()) panel->Open();
     SetActive(_gamePanel, false);
     ScreenSpaceCamera();

@@ -120,6 +120,7 @@ private:
     bool _pushed = false;
     bool _interstitialRequested = false;
     bool _levelEnded = false;
+    bool _cannonOpened = false;
 };
 
 }  // namespace game

@@ -129,5 +129,20 @@ TEST_F(RevivalScreenTest, FurtherBreaksRestartTheOneCountdownAndNoneOpenTheScree
     EXPECT_TRUE(panels.gameOverPanel->activeSelf());
 }
 
+TEST_F(RevivalScreenTest, NoRevivalInABonusLevelNorForBreaksAfterTheCannonHasTheCharacter) {
+    Open(kBonusIndex);
+    panels.ui->OpenRevivalScreen();
+    EXPECT_FALSE(Screen().gameObject().activeSelf());
+    EXPECT_EQ(panels.ui->RevivalScreenOpenings(), 1);  // asked, not shown
+
+    Launched();
+    panels.ui->OpenCannonPanel();
+    DownToOnePart();
+    EXPECT_FALSE(Screen().gameObject().activeSelf());
+    // A death after the shot still gets its way back.
+    player->Die();
+    EXPECT_TRUE(Screen().gameObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace leveltest
