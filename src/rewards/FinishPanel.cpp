@@ -29,19 +29,6 @@ namespace game {
 
 namespace {
 
-// The UI controller gains NextLevel with the level flow; until then the hand-over is only logged.
-template <class U>
-bool CallNextLevel(U* ui, bool isBonusLevel) {
-    if constexpr (requires { ui->NextLevel(isBonusLevel); }) {
-        if (!ui) return false;
-        ui->NextLevel(isBonusLevel);
-        return true;
-    } else {
-        (void)ui, (void)isBonusLevel;
-        return false;
-    }
-}
-
 bool LastOfGroup(int level) { return level == ((level - 1) / 3) * 3 + 3; }
 
 }  // namespace
@@ -376,8 +363,8 @@ void FinishPanel::NextLevel(bool loadBonusLevel) {
     if (_handedOver) return;  // a late advertisement answer must not load a second scene
     _handedOver = true;
     _handedOverBonus = loadBonusLevel;
-    if (!CallNextLevel(UI::Instance.get(), loadBonusLevel))
-        engine::Log::Info("FinishPanel: no UI controller to load the next scene");
+    if (UI* ui = UI::Instance.get()) ui->NextLevel(loadBonusLevel);
+    else engine::Log::Info("FinishPanel: no UI controller to load the next scene");
 }
 
 void FinishPanel::Fields(engine::FieldVisitor& f) {

@@ -430,3 +430,23 @@ TEST(FinishPanelTest, TheMiddleOfAGroupGoesStraightOn) {
     EXPECT_TRUE(l.RunUntil([&] { return l.rig.panel->HandedOver(); }, 3));
     EXPECT_FALSE(l.rig.showcase->gameObject().activeSelf());
 }
+
+TEST(FinishPanelTest, TheHandOverIsTheUIsNextLevel) {
+    struct Case {
+        int level;
+        bool bonus;
+        int levelAfter;
+    };
+    for (const Case& c : std::vector<Case>{{2, false, 3}, {3, true, 3}}) {
+        Level l(c.level);
+        l.rig.panel->StartOpening();
+        l.Seconds(1.2f);
+        if (c.bonus) l.rig.panel->LoadFreeBonusLevel();
+        else l.rig.panel->TryLoadNextLevel();
+        ASSERT_TRUE(l.RunUntil([&] { return l.rig.panel->HandedOver(); }, 3)) << c.level;
+        EXPECT_EQ(l.store->Level(), c.levelAfter) << c.level;
+        ASSERT_FALSE(l.analytics->events().empty());
+        EXPECT_EQ(l.analytics->events().back().name, "level_finish");
+        EXPECT_EQ(*l.analytics->events().back().params.Find("result"), engine::AnalyticsValue("win"));
+    }
+}
