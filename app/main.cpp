@@ -3,14 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "AutoplayBot.h"
 #include "SaveCommand.h"
 #include "content/SceneBuilders.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/input/Input.h"
 #include "platform/render/GLRenderSystem.h"
 #include "platform/render/NullRenderSystem.h"
 #include "platform/render/Screenshot.h"
@@ -19,6 +26,7 @@
 #include "platform/services/ServicesSystem.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/AdvertisingOverlay.h"
 
 namespace {
 
@@ -26,15 +34,36 @@ struct Options {
     bool headless = false;
     std::string dataDir, appDir, scene, screenshot;
     unsigned seed = 1;
-    float seconds = -1;  // < 0: until the window closes (headless: 5 s)
+    float seconds = -1;  // < 0: until the window closes (headless: 5 s; autoplay: until it is done)
+    bool autoplay = false;
+    int firstLevel = 1, lastLevel = 1;
+    std::string screenshots;  // autoplay: a directory for the pictures of a level's moments
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: ragfall [--headless] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
                  "               [--scene NAME] [--screenshot FILE.png]\n"
+                 "               [--autoplay [--levels FIRST-LAST] [--screenshots DIR]]\n"
                  "       ragfall save dump FILE\n"
                  "       ragfall save write JSON FILE\n");
+}
+
+// "3" or "1-4": whole numbers from 1 up, the first not above the last.
+bool ParseLevels(const char* text, int& first, int& last) {
+    char* end = nullptr;
+    long a = std::strtol(text, &end, 10);
+    if (end == text) return false;
+    long b = a;
+    if (*end == '-') {
+        const char* rest = end + 1;
+        b = std::strtol(rest, &end, 10);
+        if (end == rest) return false;
+    }
+    if (*end || a < 1 || b < a || b > 100000) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
 }
 
 // Parses the options; false (after a message) when one is unknown or lacks its value.
@@ -54,6 +83,19 @@ bool Parse(int argc, char** argv, Options& o) {
             const char* v = value("a value");
             if (!v) return false;
             (a == "--data-dir" ? o.dataDir : a == "--app-dir" ? o.appDir : a == "--scene" ? o.scene : o.screenshot) = v;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--screenshots") {
+            const char* v = value("a directory");
+            if (!v) return false;
+            o.screenshots = v;
+        } else if (a == "--levels") {
+            const char* v = value("a range such as 1-4");
+            if (!v) return false;
+            if (!ParseLevels(v, o.firstLevel, o.lastLevel)) {
+                std::fprintf(stderr, "ragfall: --levels expects FIRST-LAST (or one level) from 1 up, got '%s'\n", v);
+                return false;
+            }
         } else if (a == "--seed" || a == "--seconds") {
             const char* v = value("a number");
             if (!v) return false;
@@ -75,6 +117,10 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
+    if (!o.screenshots.empty() && !o.autoplay) {
+        std::fprintf(stderr, "ragfall: --screenshots needs --autoplay\n");
+        return false;
+    }
     return true;
 }
 
@@ -88,6 +134,61 @@ public:
         path.clear();
     }
 };
+
+// Writes where the pictures' panels are, for the checks that look at them.
+void WritePictureList(const std::string& dir, const std::vector<AutoplayPicture>& pictures) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const AutoplayPicture& p : pictures)
+        list.push_back({{"name", p.name},
+                        {"file", p.name + ".png"},
+                        {"element", p.element},
+                        {"rect", {p.rect.x, p.rect.y, p.rect.width, p.rect.height}},
+                        {"color", {p.color.r, p.color.g, p.color.b, p.color.a}}});
+    std::ofstream out(dir + "/pictures.json");
+    out << list.dump(2) << "\n";
+    if (!out) engine::Log::Info("Could not write ", dir, "/pictures.json");
+}
+
+// The autoplay bot plays from the start scene until every requested level is won. Frames last
+// exactly 1/60 s of game time, in the window too, so a seed repeats its run.
+int Autoplay(const Options& opt, engine::Engine& engine, engine::Window& window, bool windowed, ScreenshotTaker& shooter) {
+    AutoplayOptions bot;
+    bot.firstLevel = opt.firstLevel;
+    bot.lastLevel = opt.lastLevel;
+    bot.seed = opt.seed;
+    bot.pictures = windowed && !opt.screenshots.empty();
+    if (!opt.screenshots.empty() && !windowed)
+        engine::Log::Info("Autoplay: no window, so no pictures for ", opt.screenshots);
+    if (bot.pictures) engine::Paths::EnsureDirectory(opt.screenshots);
+    AutoplayBot player(bot, std::cout);
+    player.onPicture = [&](const AutoplayPicture& p) { shooter.path = opt.screenshots + "/" + p.name + ".png"; };
+
+    const float frame = 1.0f / 60.0f;
+    const float limit = opt.seconds >= 0 ? opt.seconds : 3600.0f;
+    bool quit = false;
+    while (!player.Done()) {
+        if (engine.unscaledTime() >= limit) {
+            player.Close("the run took longer than " + std::to_string(static_cast<int>(limit)) + " s");
+            break;
+        }
+        if (windowed && !window.PollEvents()) {
+            quit = true;
+            break;
+        }
+        engine.Frame(frame);
+        player.AfterFrame();
+    }
+    if (quit) player.Close("the window was closed");
+    // The last picture is taken in the frame after it was asked for.
+    if (!shooter.path.empty()) engine.Frame(frame);
+    if (bot.pictures) {
+        WritePictureList(opt.screenshots, player.pictures());
+        if (!player.AllPicturesTaken()) engine::Log::Info("Autoplay: not every picture was taken");
+    }
+    engine.SendApplicationQuit();  // the progression store saves
+    engine::Services::Shutdown();
+    return player.ExitStatus();
+}
 
 int Play(const Options& opt) {
     // The window outlives the engine: the renderer's GL objects go before their context.
@@ -107,6 +208,8 @@ int Play(const Options& opt) {
         window.onQuit = [] {};  // the loop ends and the quit is sent once, below
     }
     auto& shooter = engine.AddSystem<ScreenshotTaker>();
+    if (windowed) engine.AddSystem<engine::Input>(window);  // the player's mouse, fingers, keys and gamepad
+    engine::AdvertisingOverlay::Create();  // the house advertisements, with their skip and close controls
 
     engine.SetBuildList(content::MakeBuildList());
     if (!opt.scene.empty()) {
@@ -121,6 +224,7 @@ int Play(const Options& opt) {
     }
 
     const float headlessFrame = 1.0f / 60.0f;
+    if (opt.autoplay) return Autoplay(opt, engine, window, windowed, shooter);
     const float limit = opt.seconds >= 0 ? opt.seconds : (windowed ? -1.0f : 5.0f);
     auto last = std::chrono::steady_clock::now();
     while (limit < 0 || engine.unscaledTime() < limit) {

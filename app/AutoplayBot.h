@@ -1,0 +1,167 @@
+#pragma once
+// The autoplay bot: plays the level scenes like a person. After every frame it looks at what the
+// screen shows (which panel is open, where the character, the finish and the buttons are, the power
+// bar's fill, the lottery's caption, the cannon meter's pointer) and queues the inputs a player could
+// make for the next frame: presses, drags and taps at screen positions. It writes one JSON line per
+// finished scene and a closing line.
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Rect.h"
+
+namespace engine {
+class GameObject;
+}
+namespace game {
+class LoaderData;
+}
+
+struct AutoplayOptions {
+    int firstLevel = 1;
+    int lastLevel = 1;
+    std::uint32_t seed = 1;
+    float sceneSeconds = 600;  // real seconds one scene may take before the run gives up
+    int attempts = 3;          // lost attempts at one level before the run gives up
+    bool pictures = false;     // picture the moments of a level (window runs)
+};
+
+// A moment worth a picture, and the element on it that shows the expected panel.
+struct AutoplayPicture {
+    std::string name;     // "launch", "shop", "flight", "cannon", "finish"
+    std::string element;  // the scene object that marks the panel
+    engine::Rect rect;    // where it is, in screen pixels (origin bottom-left)
+    engine::Color color;  // the colour it is drawn in
+};
+
+class AutoplayBot {
+public:
+    AutoplayBot(AutoplayOptions options, std::ostream& out);
+
+    // Looks at the frame just finished and queues the inputs for the next one.
+    void AfterFrame();
+    // Every requested level is won, or the bot gave up.
+    bool Done() const { return done_; }
+    // Ends the run now (the caller ran out of time); writes the closing line once.
+    void Close(const std::string& reason);
+    // 0 only when every requested level was won.
+    int ExitStatus() const;
+
+    // Called when the coming frame should be pictured (pictures option).
+    std::function<void(const AutoplayPicture&)> onPicture;
+    const std::vector<AutoplayPicture>& pictures() const { return pictures_; }
+    bool AllPicturesTaken() const;
+
+private:
+    // What the screen shows, the topmost first.
+    enum class View {
+        Nothing,
+        Advertisement,
+        RateUs,
+        Showcase,
+        Finish,
+        GameOver,
+        Revival,
+        Cannon,
+        Flight,
+        Shop,
+        Page,  // settings or weapons
+        Launch,
+    };
+
+    // The scene being played and what it came to.
+    struct SceneRun {
+        std::string scene;
+        int handle = -1;
+        bool played = false;  // a level or bonus scene
+        int levelBefore = 0;
+        int breaks = 0, multiplyCircle = 1, multiply = 1, coins = 0;
+        double startTime = 0, lastTime = 0;
+        long startFrame = 0, lastFrame = 0;
+        bool bonus = false;
+        std::vector<std::pair<int, int>> pieces;  // bonus pieces picked up: skin, body part
+        bool finishOpen = false, gameOverOpen = false;
+        bool wentOn = false;    // pressed the control that leaves the finish panel
+        bool restarted = false; // pressed restart on the game-over panel
+    };
+
+    // Per scene: what the bot has done there.
+    struct Progress {
+        bool launchPictured = false, shopVisited = false, shopPictured = false;
+        bool touchedBody = false, pushed = false;
+        long touchReleaseFrame = -1;
+        bool cannonTapped = false, cannonPictured = false, flightPictured = false, finishPictured = false;
+        int breakShownFrames = 0;
+        bool doubleTried = false, doubleWanted = false, offerWanted = false, offerTaken = false;
+        bool bonusTaken = false, nextPressed = false, restartPressed = false, rateAnswered = false;
+        int revivesAsked = 0;
+        bool lotterySeen = false;
+        long lotterySince = 0;
+        int lotteryBest = 0;
+        long stuckSince = -1;
+        float lastHeight = 0;
+        long heightFrame = 0;
+        long unstickUntil = -1;
+        int unstickTurn = 0;
+        float lastFill = 0;
+        bool pointerSeen = false;
+        float pointerAngle = 0;
+    };
+
+    void BeginScene();
+    void EndScene();
+    void Observe();
+    void Act();
+    View Look() const;
+    static const char* ViewName(View view);
+    void Write(const SceneRun& run, const std::string& outcome, int levelAfter);
+    void Finish(bool complete, const std::string& reason);
+
+    void Advertisement();
+    void RateUs();
+    void Showcase();
+    void FinishScreen();
+    void Cannon();
+    void Flight();
+    void Launch();
+    void Steer();
+    engine::Vector2 JoystickPoint() const;
+    static game::LoaderData* LoaderData();
+    void Picture(const std::string& name, engine::GameObject* element, const engine::Color* color = nullptr);
+
+    // Inputs.
+    bool TapElement(engine::GameObject* element);
+    void Tap(const engine::Vector2& at);
+    void Press(const engine::Vector2& at);
+    void Drag(const engine::Vector2& to);
+    void Release();
+    bool Ready() const { return frame_ >= readyAt_; }
+    void Wait(int frames) { readyAt_ = std::max(readyAt_, frame_ + frames); }
+    int Reaction();
+    bool Chance(float p);
+
+    AutoplayOptions options_;
+    std::ostream& out_;
+    std::mt19937 rng_;
+    long frame_ = 0;
+    long readyAt_ = 0;
+    View view_ = View::Nothing;
+    long viewSince_ = 0;
+    SceneRun run_;
+    Progress progress_;
+    bool held_ = false;
+    engine::Vector2 heldAt_{0}, pressedAt_{0};
+    std::set<int> won_;
+    int lostInARow_ = 0, lostLevel_ = 0;
+    int scenes_ = 0, wins_ = 0, losses_ = 0;
+    double totalSeconds_ = 0;
+    long totalFrames_ = 0;
+    bool done_ = false, complete_ = false, closed_ = false;
+    std::vector<AutoplayPicture> pictures_;
+};
