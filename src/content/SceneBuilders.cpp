@@ -1,12 +1,15 @@
 #include "content/SceneBuilders.h"
 
 #include "content/course/DropTestScene.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelScene.h"
 #include "content/looks/LooksGallery.h"
 
-#include "flow/CameraFollow.h"
 #include "flow/General.h"
 #include "flow/StartScene.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
 #include "save/Data.h"
 #include "save/LoaderData.h"
 
@@ -14,7 +17,7 @@ namespace content {
 
 std::string LevelSceneName(int level) { return "Level " + std::to_string(level); }
 
-void BuildCommonObjects() {
+void BuildStore() {
     // Each scene carries its own store: it loads the save when it wakes, and every scene change
     // is preceded by a save, so the record is always the saved one plus this scene's changes.
     // The legacy data sits beside it in every scene, so that until the first save each scene
@@ -22,9 +25,13 @@ void BuildCommonObjects() {
     engine::GameObject& store = engine::GameObject::Create("LoaderData");
     store.AddComponent<game::Data>();
     store.AddComponent<game::LoaderData>();
+}
+
+void BuildCommonObjects() {
+    BuildStore();
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
-    camera.AddComponent<game::CameraFollow>();
+    camera.AddComponent<engine::Camera>();
 }
 
 void BuildStartScene() {
@@ -32,25 +39,36 @@ void BuildStartScene() {
     engine::GameObject::Create("StartScene").AddComponent<game::StartScene>();
 }
 
-void BuildLevelScene(int level) {
-    BuildCommonObjects();
-    engine::GameObject& hub = engine::GameObject::Create("General");
-    hub.AddComponent<game::General>();
-    (void)level;
+// A level scene's entry: its file is checked before the current scene is torn down, so a bad file
+// leaves the player where they are.
+static engine::SceneEntry LevelEntry(std::string name, std::function<std::string()> file,
+                                     std::function<bool(std::string*)> build) {
+    engine::SceneEntry entry;
+    entry.name = std::move(name);
+    entry.build = [build] {
+        BuildStore();
+        std::string error;
+        if (!build(&error)) engine::Log::Info(error);
+    };
+    entry.check = [file](std::string& error) {
+        LevelFile level;
+        return LoadLevelFile(file(), level, &error);
+    };
+    return entry;
 }
 
-void BuildBonusScene() { BuildLevelScene(0); }
-
 std::vector<engine::SceneEntry> DeveloperScenes() {
-    return {{"looks-gallery", BuildLooksGallery}, {"drop-test", BuildDropTestScene}};
+    return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}}};
 }
 
 std::vector<engine::SceneEntry> MakeBuildList() {
     std::vector<engine::SceneEntry> list;
-    list.push_back({kStartSceneName, BuildStartScene});
+    list.push_back({kStartSceneName, BuildStartScene, {}});
     for (int level = 1; level <= game::General::LEVELS; ++level)
-        list.push_back({LevelSceneName(level), [level] { BuildLevelScene(level); }});
-    list.push_back({kBonusSceneName, BuildBonusScene});
+        list.push_back(LevelEntry(
+            LevelSceneName(level), [level] { return LevelFilePath(level); },
+            [level](std::string* error) { return BuildLevelScene(level, error); }));
+    list.push_back(LevelEntry(kBonusSceneName, BonusLevelFilePath, BuildBonusLevelScene));
     for (auto& dev : DeveloperScenes()) list.push_back(dev);
     return list;
 }

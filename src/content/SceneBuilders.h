@@ -16,10 +16,10 @@ std::vector<engine::SceneEntry> MakeBuildList();
 // Scenes for developers, loaded by name with --scene (e.g. "looks-gallery").
 std::vector<engine::SceneEntry> DeveloperScenes();
 
-// The objects every scene shares: the progression store and the main camera with its rig.
+// The progression store (with the legacy data beside it) that every scene carries.
+void BuildStore();
+// The store and a main camera: the start scene and the developer scenes.
 void BuildCommonObjects();
 void BuildStartScene();
-void BuildLevelScene(int level);
-void BuildBonusScene();
 
 }  // namespace content

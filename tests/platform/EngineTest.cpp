@@ -450,3 +450,22 @@ TEST(EngineLifetimeTest, OnDestroyThatCreatesObjectsAndCallsThatSwitchScenesAreS
     e.RunFrames(10);
     EXPECT_EQ(calls, 1) << "the second owner went with the scene";
 }
+
+TEST(EngineSceneTest, ASceneThatFailsItsCheckIsNotLoadedAndTheCurrentOneStays) {
+    Engine e;
+    std::vector<std::string> lines;
+    auto old = Log::SetSink([&](const std::string& l) { lines.push_back(l); });
+    e.SetBuildList({{"Level 1", [] { GameObject::Create("course"); }, {}},
+                    {"Level 2", [] { GameObject::Create("broken"); },
+                     [](std::string& error) { error = "level2.json: $.course[3].size: expected an array of 3 numbers"; return false; }}});
+    e.LoadSceneNow(0);
+    Ref<GameObject> course(Find("course"));
+    e.LoadScene(1);
+    e.Frame(1 / 60.f);
+    Log::SetSink(old);
+    EXPECT_EQ(e.activeScene().name, "Level 1");
+    EXPECT_TRUE(course);
+    EXPECT_EQ(Find("broken"), nullptr);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("level2.json: $.course[3].size"), std::string::npos);
+}

@@ -524,6 +524,14 @@ void Engine::LoadSceneNow(int buildIndex) {
 void Engine::SwitchScene() {
     int index = pendingScene_;
     pendingScene_ = -1;
+    const SceneEntry& entry = buildList_[static_cast<std::size_t>(index)];
+    if (entry.check) {
+        std::string error;
+        if (!entry.check(error)) {
+            Log::Info("Scene '", entry.name, "' not loaded, staying on '", active_.name, "': ", error);
+            return;
+        }
+    }
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                        [](PendingDestroy& p) { return !p.object && !p.component; }),
                         destroyQueue_.end());

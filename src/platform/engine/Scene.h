@@ -13,6 +13,9 @@ struct Scene {
 struct SceneEntry {
     std::string name;
     std::function<void()> build;  // creates the scene's objects
+    // Optional: run before the current scene is torn down; a scene that fails it is not loaded and the
+    // current one stays (a bad level file must not leave the player in an empty world).
+    std::function<bool(std::string& error)> check;
 };
 
 }  // namespace engine
