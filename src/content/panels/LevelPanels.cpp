@@ -172,7 +172,7 @@ void BuildLaunchPanel(Transform& canvas, LevelPanels& out) {
     OnClick(weapons, OnUI(&game::UI::OpenWeapons));
 
     // The power bar, with the push control above it (both shown once the player has aimed).
-    GameObject& barObject = Element(p, "PowerBar", {0.5f, 0}, {0, 430}, {820, 64});
+    GameObject& barObject = Element(p, "PowerBar", {0.5f, 0}, {0, 300}, {820, 64});
     AddImage(barObject, kShade, engine::UISprites::RoundedRect(32));
     GameObject& fillObject = Element(barObject.transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {800, 46});
     engine::Image& fill = AddImage(fillObject, kOrange, nullptr);
@@ -189,7 +189,7 @@ void BuildLaunchPanel(Transform& canvas, LevelPanels& out) {
     powerBar._fill = &fill;
     powerBar._hinde = &RectTransform::Of(marker);
     powerBar._speed = 1.25f;
-    GameObject& push = MakeButton(barObject.transform(), "PushButton", {0.5f, 1}, {0, 180}, {560, 180}, kRed,
+    GameObject& push = MakeButton(barObject.transform(), "PushButton", {0.5f, 1}, {0, 190}, {500, 170}, kRed,
                                   "PUSH!", 90);
     barObject.SetActive(false);
     out.powerBar = &powerBar;
@@ -427,7 +427,7 @@ void BuildRevivalScreen(Transform& canvas, LevelPanels& out) {
 void BuildGameOverPanel(Transform& canvas, LevelPanels& out) {
     GameObject& panel = Backdrop(canvas, "GameOverPanel", kDim);
     GameObject& title = Element(panel.transform(), "Title", {0.5f, 0.5f}, {0, 300}, {1000, 180});
-    AddLabel(title.transform(), "GAME OVER", 140, kRed);
+    AddLabel(title.transform(), "GAME OVER", 120, kRed);
     GameObject& restart =
         MakeButton(panel.transform(), "RestartButton", {0.5f, 0.5f}, {0, -150}, {600, 190}, kGreen, "RESTART", 84);
     OnClick(restart, OnUI(&game::UI::RestartLevel));
@@ -514,7 +514,7 @@ void BuildTutorial(Transform& canvas, LevelPanels& out) {
     root.SetActive(false);
     GameObject& panel = Stretched(root.transform(), "TutorialPanel");
     // The start camera centres the character: the hand points up at the middle of the screen.
-    GameObject& hand = Element(panel.transform(), "Hand", {0.5f, 0.5f}, {60, -260}, {150, 150});
+    GameObject& hand = Element(panel.transform(), "Hand", {0.5f, 0.5f}, {90, -300}, {130, 130});
     AddDisc(hand, {1, 1, 1, 0.9f}).raycastTarget = false;
     GameObject& fingertip = Element(hand.transform(), "Tip", {0.5f, 1}, {0, 40}, {50, 110});
     AddImage(fingertip, {1, 1, 1, 0.9f}, engine::UISprites::RoundedRect(24)).raycastTarget = false;
@@ -633,6 +633,8 @@ LevelPanels BuildLevelPanels(const LevelPanelsOptions& options) {
 
     BuildLaunchPanel(c, out);
     BuildGamePanel(c, out);
+    // Over the launch and flight panels, under the modal ones.
+    if (options.tutorial) BuildTutorial(c, out);
     BuildCannonPanel(c, out);
     BuildRevivalScreen(c, out);
     BuildGameOverPanel(c, out);
@@ -641,7 +643,6 @@ LevelPanels BuildLevelPanels(const LevelPanelsOptions& options) {
     BuildWeaponsPanel(c, out);
     out.rewards = BuildRewardPanels(c, options.camera);
     out.ui->_finishPanel = out.rewards.finishPanel;
-    if (options.tutorial) BuildTutorial(c, out);
     return out;
 }
 
