@@ -338,9 +338,10 @@ void BuildGamePanel(Transform& canvas, LevelPanels& out) {
     BuildBodyIcon(h, out);
 
     // The break close-up.
-    GameObject& frame = Element(h, "BreakShower", {1, 1}, {-40, -230}, {380, 380});
+    // Below the speedometer, so a long speed never runs into it.
+    GameObject& frame = Element(h, "BreakShower", {1, 1}, {-40, -400}, {360, 360});
     AddImage(frame, kWhite, engine::UISprites::RoundedRect(20)).raycastTarget = false;
-    GameObject& pictureObject = Element(frame.transform(), "Picture", {0.5f, 0.5f}, {0, 0}, {350, 350});
+    GameObject& pictureObject = Element(frame.transform(), "Picture", {0.5f, 0.5f}, {0, 0}, {330, 330});
     auto& raw = pictureObject.AddComponent<engine::RawImage>();
     raw.raycastTarget = false;
     auto& picture = frame.AddComponent<game::BreakShowerOnUI>();
