@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -19,6 +22,25 @@ namespace {
 constexpr int kEffectGroup = 1;
 
 bool OpenMixer() { return Mix_OpenAudio(AudioSystem::kRate, AUDIO_S16SYS, 2, 1024) == 0; }
+
+// On a desktop Linux without sound hardware or a sound server, trying the real drivers only fills
+// stderr with ALSA's complaints; go to the dummy driver directly. A driver named in
+// SDL_AUDIODRIVER is always tried.
+bool NoSoundDeviceHere() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        std::string dir = run;
+        if (std::filesystem::exists(dir + "/pulse/native", ec) || std::filesystem::exists(dir + "/pipewire-0", ec))
+            return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
 }  // namespace
 
 AudioSystem::AudioSystem(Output output) {
@@ -39,13 +61,15 @@ AudioSystem::~AudioSystem() {
 }
 
 bool AudioSystem::Open() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    const bool none = !SDL_WasInit(SDL_INIT_AUDIO) && NoSoundDeviceHere();
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && !none) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) ownsSubsystem_ = true;
     }
-    bool ok = SDL_WasInit(SDL_INIT_AUDIO) && OpenMixer();
+    bool ok = !none && SDL_WasInit(SDL_INIT_AUDIO) && OpenMixer();
     if (!ok) {
         // SDL_mixer does not try the dummy driver by itself: restart audio on it and go on silently.
-        Log::Info("Audio: no sound device (", Mix_GetError(), "); using SDL's dummy audio driver");
+        Log::Info("Audio: no sound device (", none ? "none on this machine" : Mix_GetError(),
+                  "); using SDL's dummy audio driver");
         if (ownsSubsystem_ || SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         // Over SDL_AUDIODRIVER too, which named the driver that just failed; only for this start.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
