@@ -164,6 +164,11 @@ void AutoplayBot::BeginScene() {
     run_.startTime = run_.lastTime = engine::Time::time();
     run_.startFrame = run_.lastFrame = frame_;
     progress_ = Progress{};
+    if (!overlay_) overlay_ = engine::FindObjectOfType<engine::AdvertisingOverlay>(true);
+    rateUs_ = engine::FindObjectOfType<game::UIRateUs>(true);
+    showcase_ = engine::FindObjectOfType<game::SkinOfPartShowerPanel>(true);
+    breakPicture_ = engine::FindObjectOfType<game::BreakShowerOnUI>(true);
+    breakShower_ = engine::FindObjectOfType<game::BreakShower>(true);
     progress_.doubleWanted = Chance(0.6f);
     progress_.offerWanted = Chance(0.5f);
     view_ = View::Nothing;
@@ -215,9 +220,8 @@ void AutoplayBot::Observe() {
         }
     game::FinishPanel* panel = ui->FinishPanel();
     if (panel) run_.coins = panel->CoinsPaid();
-    // The showcase and the rate-us prompt belong to the finish as well.
-    run_.finishOpen = (panel && panel->isActiveAndEnabled()) || view_ == View::Showcase ||
-                      (view_ == View::RateUs) || (view_ == View::Advertisement && run_.finishOpen);
+    // The part offer belongs to the finish as well.
+    run_.finishOpen = (panel && panel->isActiveAndEnabled()) || view_ == View::Showcase;
     run_.gameOverOpen = Shown(ui->_gameoverPanel);
 }
 
@@ -293,12 +297,12 @@ bool AutoplayBot::Chance(float p) { return static_cast<float>(rng_() % 1000) < p
 // ---------------------------------------------------------------- what the screen shows
 
 AutoplayBot::View AutoplayBot::Look() const {
-    if (auto* overlay = engine::FindObjectOfType<engine::AdvertisingOverlay>())
-        if (overlay->fullScreenShown()) return View::Advertisement;
+    if (engine::AdvertisingOverlay* overlay = overlay_.get(); overlay && overlay->fullScreenShown())
+        return View::Advertisement;
     game::UI* ui = game::UI::Instance.get();
     if (!ui) return View::Nothing;
-    if (engine::FindObjectOfType<game::UIRateUs>()) return View::RateUs;
-    if (engine::FindObjectOfType<game::SkinOfPartShowerPanel>()) return View::Showcase;
+    if (Shown(rateUs_)) return View::RateUs;
+    if (Shown(showcase_)) return View::Showcase;
     if (game::FinishPanel* finish = ui->FinishPanel(); finish && finish->isActiveAndEnabled()) return View::Finish;
     if (Shown(ui->_gameoverPanel)) return View::GameOver;
     if (Shown(ui->_revivalScreen)) return View::Revival;
@@ -375,7 +379,7 @@ void AutoplayBot::Act() {
 
 void AutoplayBot::Advertisement() {
     // An interstitial is skipped as soon as it can be; a rewarded one is watched to the end.
-    auto* overlay = engine::FindObjectOfType<engine::AdvertisingOverlay>();
+    engine::AdvertisingOverlay* overlay = overlay_.get();
     engine::Button* skip = overlay ? overlay->skipButton() : nullptr;
     if (skip && Shown(&skip->gameObject()) && Ready()) {
         TapElement(&skip->gameObject());
@@ -385,12 +389,18 @@ void AutoplayBot::Advertisement() {
 
 void AutoplayBot::RateUs() {
     if (!Ready() || progress_.rateAnswered) return;
-    if (auto* prompt = engine::FindObjectOfType<game::UIRateUs>())
-        if (TapElement(prompt->YesButton.get())) progress_.rateAnswered = true;
+    game::UIRateUs* prompt = rateUs_.get();
+    if (!prompt) return;
+    // Mostly a yes; sometimes a no, or the prompt closed.
+    if (progress_.rateAnswer < 0) progress_.rateAnswer = static_cast<int>(rng_() % 10);
+    GameObject* answer = progress_.rateAnswer < 6   ? prompt->YesButton.get()
+                         : progress_.rateAnswer < 9 ? prompt->NoButton.get()
+                                                    : prompt->CloseButton.get();
+    if (TapElement(answer)) progress_.rateAnswered = true;
 }
 
 void AutoplayBot::Showcase() {
-    auto* showcase = engine::FindObjectOfType<game::SkinOfPartShowerPanel>();
+    game::SkinOfPartShowerPanel* showcase = showcase_.get();
     game::UI* ui = game::UI::Instance.get();
     game::FinishPanel* finish = ui ? ui->FinishPanel() : nullptr;
     if (!showcase || !Ready()) return;
@@ -488,11 +498,11 @@ void AutoplayBot::Flight() {
         return;
     }
     if (options_.pictures && !progress_.flightPictured) {
-        game::BreakShowerOnUI* picture = engine::FindObjectOfType<game::BreakShowerOnUI>();
+        game::BreakShowerOnUI* picture = breakPicture_.get();
         if (picture && picture->isActiveAndEnabled()) {
             if (++progress_.breakShownFrames >= 6) {
                 engine::Color background{0.16f, 0.2f, 0.3f, 1};
-                if (auto* shower = engine::FindObjectOfType<game::BreakShower>(true))
+                if (game::BreakShower* shower = breakShower_.get())
                     if (GameObject* cam = shower->_breakCam.get())
                         if (auto* c = cam->GetComponent<engine::Camera>()) background = c->backgroundColor;
                 Picture("flight", ObjectOf(picture->_image), &background);
@@ -676,16 +686,32 @@ bool AutoplayBot::TapElement(GameObject* element) {
     if (!Shown(element) || held_) return false;
     auto* rect = element->GetComponent<engine::RectTransform>();
     if (!rect) return false;
-    const Vector2 at = rect->screenCenter();
-    // Only what is in sight: the press must land on the element, not on something over it.
+    // Only what is in sight: the press lands on a point of the element that nothing covers, the
+    // nearest to its middle.
     engine::UISystem* ui = engine::UISystem::Find();
-    engine::Graphic* hit = ui ? ui->Raycast(at) : nullptr;
-    if (!hit || !IsWithin(&hit->gameObject(), element)) return false;
-    engine::Log::Info("Autoplay: pressing ", element->name());
-    Tap(at);
-    Wait(4);
-    return true;
+    if (!ui) return false;
+    const engine::Rect r = rect->screenRect();
+    const Vector2 middle = rect->screenCenter();
+    std::vector<Vector2> points;
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j)
+            points.emplace_back(r.x + r.width * (0.1f + 0.1f * static_cast<float>(i)),
+                                r.y + r.height * (0.1f + 0.1f * static_cast<float>(j)));
+    std::stable_sort(points.begin(), points.end(), [&](const Vector2& a, const Vector2& b) {
+        return glm::length(a - middle) < glm::length(b - middle);
+    });
+    for (const Vector2& at : points) {
+        engine::Graphic* hit = ui->Raycast(at);
+        if (!hit || !IsWithin(&hit->gameObject(), element)) continue;
+        engine::Log::Info("Autoplay: pressing ", element->name());
+        Tap(at);
+        Wait(4);
+        return true;
+    }
+    return false;
 }
+
+
 
 void AutoplayBot::Tap(const Vector2& at) { engine::Input::InjectTap(at); }
 

@@ -14,13 +14,21 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "platform/render/Rect.h"
 
 namespace engine {
 class GameObject;
 }
+namespace engine {
+class AdvertisingOverlay;
+}
 namespace game {
+class BreakShower;
+class BreakShowerOnUI;
 class LoaderData;
+class SkinOfPartShowerPanel;
+class UIRateUs;
 }
 
 struct AutoplayOptions {
@@ -100,6 +108,7 @@ private:
         int breakShownFrames = 0;
         bool doubleTried = false, doubleWanted = false, offerWanted = false, offerTaken = false;
         bool bonusTaken = false, nextPressed = false, restartPressed = false, rateAnswered = false;
+        int rateAnswer = -1;
         int revivesAsked = 0;
         bool lotterySeen = false;
         long lotterySince = 0;
@@ -155,6 +164,12 @@ private:
     long viewSince_ = 0;
     SceneRun run_;
     Progress progress_;
+    // What the screens are made of, looked up once (per scene, or once for the overlay that outlives them).
+    engine::Ref<engine::AdvertisingOverlay> overlay_;
+    engine::Ref<game::UIRateUs> rateUs_;
+    engine::Ref<game::SkinOfPartShowerPanel> showcase_;
+    engine::Ref<game::BreakShowerOnUI> breakPicture_;
+    engine::Ref<game::BreakShower> breakShower_;
     bool held_ = false;
     engine::Vector2 heldAt_{0}, pressedAt_{0};
     std::set<int> won_;
