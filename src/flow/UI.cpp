@@ -99,10 +99,13 @@ void UI::Start() {
         level->SetText(LevelCaption(engine::FindObjectOfType<BonusLevel>(true) != nullptr, store ? store->Level() : 1));
     // 10. The tutorial of the scene, if it has one.
     _tutorial = engine::FindObjectOfType<game::Tutorial>(true);
-    // A settings panel laid out open lets its toggles apply the stored sound and vibration choices on
-    // this first frame; it closes at the end of it, before anything is drawn.
-    if (_settings && _settings->activeSelf())
+    // The settings panel opens for this first frame only, so that its toggles apply the stored sound
+    // and vibration choices now (their first frame is this one); it closes again before anything
+    // is drawn.
+    if (_settings && !_settings->activeSelf()) {
+        _settings->SetActive(true);
         Invoke("CloseSettingsPanel", 0, [this] { SetActive(_settings, false); });
+    }
 }
 
 void UI::PlaceCharacters() {

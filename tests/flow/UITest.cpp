@@ -133,7 +133,9 @@ TEST_F(UITest, TheShopHidesTheBannerAndClearsTheBadgeTheWeaponsPanelLeavesTheBan
 TEST_F(UITest, TheStoredSoundAndVibrationChoicesApplyOnTheFirstFrameAndTheSettingsPanelStartsClosed) {
     engine::PreferenceStore::SetInt("volume_off", 1);
     engine::PreferenceStore::SetInt("vibration_off", 1);
-    Open(1);
+    e->LoadSceneNow(1);
+    EXPECT_FALSE(panels.settingsPanel->activeSelf());  // never seen open between frames
+    e->Frame(1.0f / 60);
     EXPECT_EQ(engine::AudioListener::volume(), 0);
     EXPECT_TRUE(hub->IsVibrationOff());
     EXPECT_FALSE(panels.settingsPanel->activeSelf());

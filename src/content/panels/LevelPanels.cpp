@@ -476,9 +476,6 @@ void BuildSettingsPanel(Transform& canvas, LevelPanels& out) {
     ToggleRow<game::SoundButton>(panel.transform(), "SOUND", 200);
     ToggleRow<game::VibrationButton>(panel.transform(), "VIBRATION", -20);
     OnClick(*out.settingsCloseButton, OnUI(&game::UI::CloseGDPR));
-    // Laid out open: the toggles apply the stored choices on the level's first frame, then the
-    // controller closes it.
-    panel.SetActive(true);
     out.settingsPanel = &panel;
     out.ui->_settings = &panel;
 }
