@@ -23,21 +23,14 @@ CameraFollow* LevelCamera() {
 }
 CannonPanel* LevelCannonPanel() { return engine::FindObjectOfType<CannonPanel>(true); }
 
-// The UI controller switches its panels around the cannon panel; until it offers the cannon
-// operations the panel is opened and closed directly.
-template <class Controller>
-void OpenCannonPanel(Controller* ui) {
-    if constexpr (requires { ui->OpenCannonPanel(); }) {
-        if (ui) return ui->OpenCannonPanel();
-    }
+// Without a UI controller (a bare test scene) the panel is opened and closed directly.
+void OpenCannonPanel() {
+    if (UI* ui = UI::Instance.get()) return ui->OpenCannonPanel();
     if (CannonPanel* panel = LevelCannonPanel()) panel->Open();
     else engine::Log::Info("Cannon: no cannon panel to open");
 }
-template <class Controller>
-void CloseCannonPanel(Controller* ui) {
-    if constexpr (requires { ui->CloseCannonPanel(); }) {
-        if (ui) return ui->CloseCannonPanel();
-    }
+void CloseCannonPanel() {
+    if (UI* ui = UI::Instance.get()) return ui->CloseCannonPanel();
     if (CannonPanel* panel = LevelCannonPanel()) panel->Close();
 }
 }  // namespace
@@ -79,7 +72,7 @@ void Cannon::StartCharge() {
 void Cannon::Charged() {
     ++_charged;
     // 1. The cannon panel: its meter and the delayed shot.
-    OpenCannonPanel(UI::Instance.get());
+    OpenCannonPanel();
     // 2. The barrel model goes; the character takes its place.
     if (engine::GameObject* tube = _tube.get()) tube->SetActive(false);
     Player* player = LevelPlayer();
@@ -106,7 +99,7 @@ void Cannon::Fire(float value) {
     if (Player* player = LevelPlayer()) player->ThrowFromCannon(ShotVelocity(value));
     else engine::Log::Info("Cannon: no player to fire");
     // 3. The panel goes, and with it any shot still pending.
-    CloseCannonPanel(UI::Instance.get());
+    CloseCannonPanel();
 }
 
 }  // namespace game

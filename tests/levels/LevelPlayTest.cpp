@@ -13,7 +13,9 @@ struct PlayCase {
 class LevelPlayTest : public leveltest::LevelFixture, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(LevelPlayTest, TheCourseLeadsFromTheLaunchToTheFinishPanel) {
-    Build(Load(GetParam().file));
+    // Built as a later level: level 1's tutorial would hold the game for a tap.
+    const bool bonus = std::string(GetParam().file) == "bonus1.json";
+    Build(Load(GetParam().file), 2, bonus);
     e->RunFrames(10);
     Launch();
     SteerToCentre();

@@ -64,17 +64,12 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    // The UI controller stand-in the characters talk to, then the scene of `file`.
+    // The scene of `file`, with its level UI.
     content::LevelScene Build(const content::LevelFile& file, int level = 1, bool bonus = false) {
-        engine::GameObject& uiObject = engine::GameObject::Create("UI");
-        ui = &uiObject.AddComponent<game::UI>();
-        body = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
-        ui->UIBody = body;
-        engine::GameObject& panelObject = engine::GameObject::Create("CannonPanel", &uiObject.transform());
-        cannonPanel = &panelObject.AddComponent<game::CannonPanel>();
-        cannonPanel->_UIBody = body;
-        panelObject.SetActive(false);
         scene = content::BuildLevelSceneFrom(file, level, bonus);
+        ui = scene.panels.ui;
+        body = scene.panels.uiBody;
+        cannonPanel = scene.panels.cannonPanel;
         return scene;
     }
     content::LevelFile Load(const std::string& name) {
@@ -88,10 +83,10 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    // The launch panel's strike at full power from behind: ragdoll, then the blast on every part.
+    // The launch hand-over and the launch panel's strike at full power from behind.
     void Launch(float power = 1) {
         game::Player& p = *scene.player;
-        p.Push();
+        ui->Push();
         const engine::Vector3 arrow = p.PartsManager()->Pelvis()->transform().position() + engine::Vector3(0, 0, -0.35f);
         p.PartsManager()->ExplosionForce(arrow - engine::Vector3(0, 0, 2), 12 * power, 5, 0);
     }

@@ -11,10 +11,12 @@
 #include "content/levels/LevelCourse.h"
 #include "content/looks/CourseLooks.h"
 #include "content/looks/EffectLooks.h"
+#include "content/panels/RewardPanels.h"
 #include "flow/CameraFollow.h"
 #include "flow/Cannon.h"
 #include "flow/FinishPoint.h"
 #include "flow/General.h"
+#include "flow/UIBody.h"
 #include "platform/cameras/CameraBrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -105,7 +107,6 @@ void BuildParticleManager() {
 }  // namespace
 
 LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
-    (void)bonus;
     LevelScene scene;
     const Vector3 spawn = file.playerSpawn;
     const Vector3 pelvis = spawn + Vector3(0, kPelvisHeight, 0);
@@ -139,8 +140,14 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     }
     // The fixed strike point of start-button levels: behind the pelvis, striking along +z.
     Marker("defaultPushPoint", pelvis + Vector3(0, 0, -0.35f));
-    Marker("BreakShowerManager", Vector3(0));
-    Marker("tablo", file.launchPosition + Vector3(2.6f, 1.9f, 1.5f), Vector3(0, 30, 0));
+
+    // The level UI with all its panels, the break display stage and the level board.
+    LevelPanelsOptions ui;
+    ui.tutorial = level == 1 && !bonus;
+    ui.camera = &scene.camera->transform();
+    scene.panels = BuildLevelPanels(ui);
+    game::BreakShower& breakShower = BuildBreakShowerStage(scene.panels);
+    BuildTablo(file.launchPosition + Vector3(2.6f, 1.9f, 1.5f), Vector3(0, 30, 0));
 
     // Platforms: the launch podium, and one under every enemy standing off it.
     BuildPlatform("LaunchPlatform", file.launchPosition, file.launchRadius);
@@ -160,6 +167,7 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     scene.player->_finishPositionY = file.finishHeight;
     scene.hub->Player = scene.player;
     scene.playerCamera->SetTargets(scene.player->CameraPoint(), scene.player->CameraPoint());
+    ConnectPlayer(scene.panels, *scene.player, &breakShower);
     for (std::size_t i = 0; i < file.enemies.size(); ++i) {
         engine::GameObject& enemyObject = SpawnEnemy(file.enemySpawns[i], file.enemies[i].skin);
         auto* enemy = enemyObject.GetComponent<game::Enemy>();
@@ -177,7 +185,15 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     scene.cannonShotCamera = cannon.shotCamera;
     scene.hub->Cannon = scene.cannon;
     scene.hub->PartsAnimation = &PartsAnimationTemplate();
-    (void)level;
+
+    // A bonus level: its skin pieces float at the file's points, collected onto the board.
+    if (bonus && scene.panels.canvas) {
+        for (std::size_t i = 0; i < file.bonusSkinPoints.size(); ++i)
+            scene.skinPoints.push_back(&Marker(("SkinPoint" + std::to_string(i)).c_str(), file.bonusSkinPoints[i]).transform());
+        BonusBoard board = BuildBonusBoard(scene.panels.canvas->transform());
+        engine::GameObject* bodyUI = scene.panels.uiBody ? &scene.panels.uiBody->gameObject() : nullptr;
+        BuildBonusLevel(board, bodyUI, scene.panels.armorUI, scene.skinPoints);
+    }
     return scene;
 }
 

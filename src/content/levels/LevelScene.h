@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/levels/LevelFile.h"
+#include "content/panels/LevelPanels.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/engine/GameObject.h"
 
@@ -34,7 +35,8 @@ struct LevelScene {
     game::FinishPoint* finish = nullptr;
     game::Cannon* cannon = nullptr;
     engine::GameObject* course = nullptr;
-    bool hasPanels = false;  // the level UI was built
+    LevelPanels panels;                            // the level UI
+    std::vector<engine::Transform*> skinPoints;    // a bonus level's piece places
 };
 
 // Builds level scene `level` (1..40) from its level file. A bad or missing file builds nothing:

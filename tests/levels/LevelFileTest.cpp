@@ -1,0 +1,137 @@
+// The level-file reader: the shipped files read, every refusal names the file, the JSON path and
+// what was expected, and the level scenes 4..40 reuse the three layouts.
+#include "LevelTestSupport.h"
+
+namespace {
+
+using content::LevelFile;
+
+// A small valid level; cases below change one thing in it.
+const char* kValid = R"({
+  "GameSettings": { "AutoPush": true },
+  "launch": { "position": [0, 100, -4] },
+  "finish": { "height": -20 },
+  "spawnPoints": { "player": [0, 100, -4], "enemies": [[3, 100, -4]] },
+  "enemies": [ { "skin": "clown" } ],
+  "course": [
+    { "prefab": "GroundSlab", "position": [-4.5, 50, 0], "size": [8, 1, 6] },
+    { "prefab": "SawRing", "position": [1.6, 30, 0], "radius": 1.2, "blades": 1,
+      "settings": { "SawRing": { "_rotationSpeed": 360 } } }
+  ]
+})";
+
+std::string Refusal(const std::string& text) {
+    LevelFile file;
+    std::string error;
+    EXPECT_FALSE(content::ParseLevelFile(text, "levels/test.json", file, &error)) << text;
+    return error;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(LevelFileTest, AValidFileReadsEveryValue) {
+    LevelFile file;
+    std::string error;
+    ASSERT_TRUE(content::ParseLevelFile(kValid, "levels/test.json", file, &error)) << error;
+    EXPECT_TRUE(file.gameSettings.AutoPush);
+    EXPECT_EQ(file.launchPosition, engine::Vector3(0, 100, -4));
+    EXPECT_FLOAT_EQ(file.finishHeight, -20);
+    ASSERT_EQ(file.enemies.size(), 1u);
+    EXPECT_EQ(file.enemies[0].skin.At(8), game::SkinName::clown);
+    ASSERT_EQ(file.course.size(), 2u);
+    EXPECT_EQ(file.course[1].kind, content::PrefabKind::SawRing);
+    EXPECT_EQ(file.course[1].blades, 1);
+    ASSERT_EQ(file.course[1].settings.size(), 1u);
+    EXPECT_EQ(file.course[1].settings[0].path, "course[1].settings.SawRing._rotationSpeed");
+}
+
+TEST(LevelFileTest, RefusalsNameTheFileThePathAndWhatWasExpected) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::string valid = kValid;
+    const Case cases[] = {
+        {Replace(valid, R"("size": [8, 1, 6])", R"("size": [8, 0, 6])"),
+         "levels/test.json: course[0].size: expected an array of 3 positive numbers"},
+        {Replace(valid, R"("prefab": "GroundSlab")", R"("prefab": "Slab")"),
+         "levels/test.json: course[0].prefab: expected one of GroundSlab, Ramp, SawRing"},
+        {Replace(valid, R"("blades": 1)", R"("blades": 1.5)"),
+         "levels/test.json: course[1].blades: expected a whole number from 0 to 12"},
+        {Replace(valid, R"("_rotationSpeed": 360)", R"("_rotationSpeed": "fast")"),
+         "levels/test.json: course[1].settings.SawRing._rotationSpeed: expected a number"},
+        {Replace(valid, R"("_rotationSpeed": 360)", R"("_saws": 2)"),
+         "levels/test.json: course[1].settings.SawRing._saws: expected a plain value, not a list"},
+        {Replace(valid, R"("_rotationSpeed": 360)", R"("_speed": 2)"),
+         "levels/test.json: course[1].settings.SawRing._speed: expected a field of SawRing"},
+        {Replace(valid, R"("SawRing": {)", R"("Sawring": {)"),
+         "levels/test.json: course[1].settings.Sawring: expected a component type of the course prefabs"},
+        {Replace(valid, R"("AutoPush": true)", R"("AutoPush": 1)"),
+         "levels/test.json: GameSettings.AutoPush: expected true or false"},
+        {Replace(valid, R"("enemies": [[3, 100, -4]])", R"("enemies": [])"),
+         "levels/test.json: enemies[0]: expected a spawn point for this enemy at spawnPoints.enemies[0]"},
+        {Replace(valid, R"("skin": "clown")", R"("skin": "dummy")"),
+         "levels/test.json: enemies[0].skin: expected one of random, dummy, box"},
+        {Replace(valid, R"("position": [-4.5, 50, 0])", R"("position": [-4.5, 150, 0])"),
+         "levels/test.json: course[0].position: expected a height between the finish zone"},
+        {Replace(valid, R"("finish": { "height": -20 },)", R"("finish": { "height": 95 },)"),
+         "levels/test.json: finish.height: expected a height at least 10 below launch.position"},
+        {Replace(valid, R"("launch": { "position": [0, 100, -4] },)", ""),
+         "levels/test.json: launch: expected an object (it is required)"},
+        {Replace(valid, R"("course": [)", R"("courses": [)"),
+         "levels/test.json: courses: expected one of the keys name, GameSettings"},
+        {Replace(valid, R"("radius": 1.2,)", ""), "levels/test.json: course[1].radius: expected a number from 0.1 to 100 (it is required)"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = Refusal(c.text);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
+    }
+}
+
+TEST(LevelFileTest, BrokenJsonIsRefusedAtItsOffsetWithLineAndColumn) {
+    const std::string text = "{\n  \"GameSettings\": { \"AutoPush\": true,, }\n}";
+    const std::string error = Refusal(text);
+    EXPECT_EQ(error.rfind("levels/test.json: offset ", 0), 0u) << error;
+    EXPECT_NE(error.find("(line 2, column "), std::string::npos) << error;
+    EXPECT_NE(error.find("expected valid JSON"), std::string::npos) << error;
+}
+
+TEST(LevelFileTest, ARefusedFileLeavesTheOutputAsItWas) {
+    LevelFile file;
+    file.name = "kept";
+    std::string error;
+    EXPECT_FALSE(content::ParseLevelFile("[]", "x.json", file, &error));
+    EXPECT_EQ(file.name, "kept");
+    EXPECT_EQ(error, "x.json: (top level): expected an object");
+}
+
+TEST(LevelFileTest, AMissingFileSaysItCannotBeOpened) {
+    LevelFile file;
+    std::string error;
+    EXPECT_FALSE(content::LoadLevelFile("/nonexistent/level9.json", file, &error));
+    EXPECT_EQ(error, "/nonexistent/level9.json: expected a readable level file (it cannot be opened)");
+}
+
+TEST(LevelFileTest, TheShippedFilesReadAndLaterScenesReuseTheirLayouts) {
+    content::SetLevelDirectory(leveltest::LevelsDir());
+    for (const char* name : {"level1.json", "level2.json", "level3.json", "bonus1.json"}) {
+        LevelFile file;
+        std::string error;
+        EXPECT_TRUE(content::LoadLevelFile(leveltest::LevelsDir() + "/" + name, file, &error)) << error;
+        EXPECT_FALSE(file.course.empty()) << name;
+    }
+    const std::string dir = leveltest::LevelsDir() + "/";
+    EXPECT_EQ(content::LevelFilePath(2), dir + "level2.json");
+    EXPECT_EQ(content::LevelFilePath(4), dir + "level1.json");
+    EXPECT_EQ(content::LevelFilePath(40), dir + "level1.json");
+    EXPECT_EQ(content::LevelFilePath(39), dir + "level3.json");
+    EXPECT_EQ(content::BonusLevelFilePath(), dir + "bonus1.json");
+    content::SetLevelDirectory("");
+}
+
+}  // namespace
