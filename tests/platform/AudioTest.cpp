@@ -14,6 +14,8 @@
 #include <iterator>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -138,7 +140,7 @@ TEST_F(AudioTest, TheDummyDriverMixesMusicOnItsOwnChannelAndEffectsGiveWayWhenAl
 }
 
 TEST(AudioDiskTest, TheDiskDriverFileHoldsTheToneAtTheMasterVolume) {
-    const std::string path = (std::filesystem::temp_directory_path() / "ragfall_audio_test.raw").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("ragfall_audio_" + std::to_string(getpid()) + ".raw")).string();
     std::filesystem::remove(path);
     {
         Engine e;  // ends before the file is read: closing the device flushes it
@@ -201,7 +203,7 @@ TEST_F(AudioTest, WithNoUsableDriverItFallsBackToTheDummyDriverWithOneLogLine) {
 }
 
 TEST_F(AudioTest, WavFilesRoundTripAndBadFilesSayWhatIsWrong) {
-    const std::string path = (std::filesystem::temp_directory_path() / "ragfall_audio_test.wav").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("ragfall_audio_" + std::to_string(getpid()) + ".wav")).string();
     AudioClipPtr tone = Tone(0.1f);
     ASSERT_TRUE(WavFile::Write(path, *tone));
     AudioClipPtr back = WavFile::Read(path);
