@@ -204,8 +204,13 @@ void PartsManager::UpdateSkin() {
         std::string n = skeleton->gameObject().name();
         for (auto at = n.find("Skeleton"); at != std::string::npos; at = n.find("Skeleton"))
             n.erase(at, 8);
+        bool matched = false;
         for (auto* piece : chosen)
-            if (piece->gameObject().name().find(n) != std::string::npos) part->SkinnedRenderer = piece;
+            if (piece->gameObject().name().find(n) != std::string::npos) {
+                part->SkinnedRenderer = piece;
+                matched = true;
+            }
+        if (!matched) engine::Log::Info(gameObject().name(), ": no skin piece is named after ", n);
         part->SkeletionskinnedRenderer = skeleton;
     }
 

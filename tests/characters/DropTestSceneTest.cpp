@@ -10,7 +10,10 @@ TEST(DropTestSceneTest, TheLogTellsWhatBrokeWasCutAndWasThrown) {
     chartest::DataDir data;
     chartest::LogCapture log;
     engine::Engine e;
-    e.SetBuildList({{"drop-test", content::BuildDropTestScene}});
+    engine::SceneEntry scene;
+    scene.name = "drop-test";
+    scene.build = content::BuildDropTestScene;
+    e.SetBuildList({scene});
     e.LoadSceneNow(0);
     e.RunUntil([&] { return log.Has("Drop test: at rest"); }, 30);
     EXPECT_TRUE(log.Has("Drop test: Player dropped from"));

@@ -206,6 +206,14 @@ TEST_F(PlayerTest, DeathTriggerKillsAndVibrates) {
     EXPECT_EQ(level.ui->RevivalScreenOpenings(), 1);  // dead once
 }
 
+TEST_F(PlayerTest, FallingIntoADeathTriggerKills) {
+    content::MakeDeathTrigger({0, -6, 0}, {6, 1, 6});
+    Launch({0, 0, 0});
+    level.RunUntil([&] { return player->IsDead(); }, 3);
+    EXPECT_TRUE(player->IsDead());
+    EXPECT_EQ(level.ui->RevivalScreenOpenings(), 1);
+}
+
 TEST_F(PlayerTest, NoDeathInABonusLevel) {
     engine::GameObject::Create("BonusLevel").AddComponent<game::BonusLevel>();
     Launch({0, 0, 0});
