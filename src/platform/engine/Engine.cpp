@@ -51,8 +51,8 @@ GameObject& Engine::CreateTemplate(const std::string& name) {
 bool Engine::Eligible(const Component* c, bool includeInactive) {
     if (c->destroying_) return false;
     const GameObject& o = *c->gameObject_;
-    if (o.isTemplate()) return false;
-    return includeInactive || o.activeInHierarchy();
+    // One walk up the hierarchy: an active object is never below a template.
+    return includeInactive ? !o.isTemplate() : o.activeInHierarchy();
 }
 
 void Engine::Attached(Component& c) {
