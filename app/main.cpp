@@ -13,6 +13,7 @@
 #include "AutoplayBot.h"
 #include "SaveCommand.h"
 #include "content/SceneBuilders.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -200,6 +201,9 @@ int Play(const Options& opt) {
     }
     engine::Engine engine;
     engine.AddSystem<engine::ServicesSystem>();
+    // Sound through the device in the window; headless runs keep the clips' timing in silence.
+    engine.AddSystem<engine::AudioSystem>(windowed ? engine::AudioSystem::Output::Device
+                                                   : engine::AudioSystem::Output::Silent);
     if (!windowed) engine.AddSystem<engine::NullRenderSystem>();  // still simulates particles
     if (windowed) {
         engine.AddSystem<engine::GLRenderSystem>(&window);
