@@ -182,9 +182,8 @@ engine::Routine PartOfBody::ResolveAfterStep(engine::Ref<Ground> ground, Vector3
     ApplyCollisionRule(*surface, point, speedBefore - (body ? engine::math::Magnitude(body->velocity()) : 0));
 }
 
-void PartOfBody::ApplyCollisionRule(Ground& surface, const Vector3& point, float damage) {
-    Ground* ground = &surface;
-    switch (ground->Type()) {
+void PartOfBody::ApplyCollisionRule(Ground& ground, const Vector3& point, float damage) {
+    switch (ground.Type()) {
         case Ground::ObstaclesType::Ground: {
             if (damage > ForceBreak) {
                 Skeletion();
@@ -205,11 +204,11 @@ void PartOfBody::ApplyCollisionRule(Ground& surface, const Vector3& point, float
             Cut(point);
             break;
         case Ground::ObstaclesType::Glass:
-            ground->Collision(gameObject());
+            ground.Collision(gameObject());
             break;
         case Ground::ObstaclesType::Fist: {
-            ground->Collision(gameObject());
-            Fist* fist = ground->GetComponentInParent<Fist>();
+            ground.Collision(gameObject());
+            Fist* fist = ground.GetComponentInParent<Fist>();
             Skeletion();
             LandHard(point);
             if (fist) SetMaxVelocityY(fist->Force());

@@ -101,6 +101,22 @@ TEST_F(PartOfBodyTest, BreakShowsSkeletonThrowsArmourAndCountsOnce) {
     EXPECT_EQ(level.body->Count(), 14);
 }
 
+TEST_F(PartOfBodyTest, AContactReportedBeforeTheSurfacesMeetIsJudgedAfterTheNextStep) {
+    PartOfBody& foot = Part(game::kRightFoot);
+    foot.Rigidbody()->SetVelocity({0, -20, 0});
+    foot.FixedUpdate();
+    foot.Rigidbody()->SetVelocity({0, -8, 0});  // only slowed so far: still 0.2 m above the surface
+    engine::Collision c = Hit(*ground);
+    c.contacts[0].separation = 0.2f;
+    foot.OnCollisionEnter(c);
+    EXPECT_FALSE(foot.IsSkeletion());
+    // The next step stops it on the surface: it lost all of the 20 m/s it came with.
+    foot.SetIsKinematic(true);
+    level.RunUntil([&] { return foot.IsSkeletion(); }, 0.1f);
+    EXPECT_TRUE(foot.IsSkeletion());
+    EXPECT_EQ(level.body->Count(), 14);
+}
+
 TEST_F(PartOfBodyTest, LargestBreakOfTheFrameWins) {
     Impact(Part(game::kHead), 20, 2, *ground);       // 18
     Impact(Part(game::kLeftHand), 20, 0, *ground);   // 20
