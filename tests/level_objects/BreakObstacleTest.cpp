@@ -1,4 +1,6 @@
 // The shattering routine of a breakable obstacle.
+#include <algorithm>
+
 #include "characters/CharacterTestSupport.h"
 #include "level_objects/BreakObstacle.h"
 #include "platform/physics/BoxCollider.h"
@@ -57,14 +59,21 @@ TEST(BreakObstacleTest, ReleasesThreeShardsPerFrame) {
         o.shell->Break(toucher);
         EXPECT_FALSE(o.shell->_firtsObject->activeSelf());
         EXPECT_TRUE(o.shell->_shardsParent->activeSelf());
-        int frames = 0;
-        while (o.Released() < n && frames < 20) {
+        // Released counts frame by frame: nothing until the touch's frame ends and a physics step
+        // passed; then three in that step and three more at the end of every frame, in list order.
+        std::vector<int> released;
+        for (int frame = 0; frame < 20 && (released.empty() || released.back() < n); ++frame) {
             level.Frames(1);
-            ++frames;
+            released.push_back(o.Released());
         }
-        EXPECT_EQ(o.Released(), n);
-        // The first batch goes after one frame and a physics step; each further batch a frame later.
-        EXPECT_LE(frames, (n + 2) / 3 + 2);
+        auto first = std::find_if(released.begin(), released.end(), [](int r) { return r > 0; });
+        ASSERT_NE(first, released.end());
+        EXPECT_LE(first - released.begin(), 2);
+        for (auto it = first; it != released.end(); ++it)
+            EXPECT_EQ(*it, std::min(n, 3 * static_cast<int>(it - first + 2)));
+        EXPECT_EQ(released.end() - first, std::max(1, (n + 2) / 3 - 1));  // ceil(n / 3) batches
+        for (int i = 0; i + 1 < n; ++i)  // list order: a shard never goes before the one listed ahead of it
+            EXPECT_FALSE(o.bodies[static_cast<std::size_t>(i + 1)]->isKinematic() && o.bodies[static_cast<std::size_t>(i)]->isKinematic());
         EXPECT_FALSE(o.own->enabled());
     }
 }
