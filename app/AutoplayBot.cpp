@@ -163,6 +163,7 @@ void AutoplayBot::BeginScene() {
     run_.levelBefore = LoaderData() ? LoaderData()->Level() : 0;
     run_.startTime = run_.lastTime = engine::Time::time();
     run_.startFrame = run_.lastFrame = frame_;
+    run_.wallStart = std::chrono::steady_clock::now();
     progress_ = Progress{};
     if (!overlay_) overlay_ = engine::FindObjectOfType<engine::AdvertisingOverlay>(true);
     rateUs_ = engine::FindObjectOfType<game::UIRateUs>(true);
@@ -245,6 +246,9 @@ void AutoplayBot::Write(const SceneRun& run, const std::string& outcome, int lev
     line["frames"] = frames;
     line["outcome"] = outcome;
     out_ << line.dump() << std::endl;
+    // How long it took here, which no two runs share: a log line, not part of the summary.
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
+    engine::Log::Info("Autoplay: ", run.scene, " played ", frames, " frames in ", wall, " s");
     ++scenes_;
     if (outcome == "win") ++wins_;
     if (outcome == "lose") ++losses_;
@@ -353,10 +357,12 @@ void AutoplayBot::Act() {
         case View::Flight: Flight(); break;
         case View::Shop:
             if (game::UI* ui = game::UI::Instance.get()) {
-                if (options_.pictures && !progress_.shopPictured && frame_ - viewSince_ >= 20) {
-                    Picture("shop", ui->Shop());
-                    progress_.shopPictured = true;
-                    Wait(10);
+                if (options_.pictures && !progress_.shopPictured) {
+                    if (frame_ - viewSince_ >= 20) {
+                        Picture("shop", ui->Shop());
+                        progress_.shopPictured = true;
+                        Wait(10);
+                    }
                 } else if (Ready()) {
                     TapElement(FindChild(ui->Shop(), "BackButton"));
                     Wait(Reaction());

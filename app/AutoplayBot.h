@@ -4,6 +4,7 @@
 // bar's fill, the lottery's caption, the cannon meter's pointer) and queues the inputs a player could
 // make for the next frame: presses, drags and taps at screen positions. It writes one JSON line per
 // finished scene and a closing line.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -92,6 +93,7 @@ private:
         int breaks = 0, multiplyCircle = 1, multiply = 1, coins = 0;
         double startTime = 0, lastTime = 0;
         long startFrame = 0, lastFrame = 0;
+        std::chrono::steady_clock::time_point wallStart;
         bool bonus = false;
         std::vector<std::pair<int, int>> pieces;  // bonus pieces picked up: skin, body part
         bool finishOpen = false, gameOverOpen = false;

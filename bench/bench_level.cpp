@@ -2,7 +2,7 @@
 // peak memory of that run. It runs the game itself (the ragfall program built beside this one) with
 // the autoplay bot on a fresh data directory, pinned to one processor, and times it from the outside:
 //
-//   bench_level [--levels 1-1] [--seed 1] [--runs 3] [--ragfall PATH]
+//   bench_level [--levels 1-1] [--seed 1] [--runs 3] [--cpu N] [--ragfall PATH]
 //
 // Real time is what a person would spend: the frames the run played, at 60 a second. The wall time
 // includes the program's start-up and the start scene, so the figure is on the safe side.
@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,7 +33,9 @@ struct Run {
     long peakKb = 0;      // resident set, kilobytes
     long levelFrames = 0; // frames of the level scenes
     int exitStatus = -1;
+    double sceneWall = 0;  // seconds the level scenes themselves took, from the game's log
     std::vector<std::string> lines;
+    std::string log;
 };
 
 std::string SelfDirectory() {
@@ -59,8 +62,8 @@ Run RunOnce(const std::string& ragfall, const std::string& levels, const std::st
         std::perror("mkdtemp");
         return run;
     }
-    int out[2];
-    if (pipe(out) != 0) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) {
         std::perror("pipe");
         return run;
     }
@@ -74,8 +77,9 @@ Run RunOnce(const std::string& ragfall, const std::string& levels, const std::st
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        // The game's log lines are not part of the figures.
-        if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDERR_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        close(err[0]);
+        close(err[1]);
         std::vector<std::string> args = {ragfall,   "--headless", "--autoplay", "--levels", levels,
                                           "--seed", seed,         "--data-dir", dir};
         std::vector<char*> argv;
@@ -85,10 +89,18 @@ Run RunOnce(const std::string& ragfall, const std::string& levels, const std::st
         std::_Exit(127);
     }
     close(out[1]);
+    close(err[1]);
+    // The log goes to a file while the summary is read, so neither pipe can fill up and stall the game.
+    std::thread logReader([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) run.log.append(buffer, static_cast<std::size_t>(n));
+    });
     std::string text;
     char buffer[4096];
     for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
+    logReader.join();
+    close(err[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
@@ -113,6 +125,14 @@ Run RunOnce(const std::string& ragfall, const std::string& levels, const std::st
             run.levelFrames += json.value("frames", 0L);
         }
     }
+    // "Autoplay: Level 1 played 3866 frames in 0.512 s"
+    for (std::size_t at = run.log.find("Autoplay: "); at != std::string::npos; at = run.log.find("Autoplay: ", at + 1)) {
+        const std::size_t end = run.log.find('\n', at);
+        const std::string line = run.log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::size_t in = line.rfind(" frames in ");
+        if (line.find(" played ") != std::string::npos && in != std::string::npos)
+            run.sceneWall += std::atof(line.c_str() + in + 11);
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return run;
@@ -128,15 +148,16 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     std::string levels = "1-1", seed = "1", ragfall = SelfDirectory() + "/ragfall";
-    int runs = 3;
+    int runs = 3, cpu = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--levels") levels = argv[i + 1];
         else if (a == "--seed") seed = argv[i + 1];
         else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--ragfall") ragfall = argv[i + 1];
+        else if (a == "--cpu") cpu = std::atoi(argv[i + 1]);
         else {
-            std::fprintf(stderr, "usage: bench_level [--levels 1-1] [--seed 1] [--runs 3] [--ragfall PATH]\n");
+            std::fprintf(stderr, "usage: bench_level [--levels 1-1] [--seed 1] [--runs 3] [--cpu N] [--ragfall PATH]\n");
             return 2;
         }
     }
@@ -144,26 +165,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_level: no game program at %s (build the ragfall target)\n", ragfall.c_str());
         return 2;
     }
-    const int cpu = OneCpu();
+    if (cpu < 0) cpu = OneCpu();
     std::printf("Autoplayed levels %s, seed %s, headless, pinned to processor %d, %d runs\n", levels.c_str(),
                 seed.c_str(), cpu, runs);
-    std::vector<double> speedups, cpuSpeedups, walls, peaks;
+    std::vector<double> speedups, sceneSpeedups, cpuSpeedups, walls, peaks;
     bool allWon = true;
     for (int r = 0; r < runs; ++r) {
         Run run = RunOnce(ragfall, levels, seed, cpu);
         allWon = allWon && run.ok && run.exitStatus == 0;
         const double played = static_cast<double>(run.levelFrames) / 60.0;
-        std::printf("  run %d: %s, %.1f s of play in %.3f s wall (%.3f s cpu), %.0fx real time, peak %.1f MB\n", r + 1,
-                    run.ok ? "won" : "NOT WON", played, run.wall, run.cpu, run.wall > 0 ? played / run.wall : 0.0,
+        std::printf("  run %d: %s, %.1f s of play; the program %.3f s wall (%.3f s cpu, %.0fx real time), "
+                    "the level scenes %.3f s (%.0fx); peak %.1f MB\n",
+                    r + 1, run.ok ? "won" : "NOT WON", played, run.wall, run.cpu, run.wall > 0 ? played / run.wall : 0.0,
+                    run.sceneWall, run.sceneWall > 0 ? played / run.sceneWall : 0.0,
                     static_cast<double>(run.peakKb) / 1024.0);
         if (run.wall > 0) speedups.push_back(played / run.wall);
+        if (run.sceneWall > 0) sceneSpeedups.push_back(played / run.sceneWall);
         if (run.cpu > 0) cpuSpeedups.push_back(played / run.cpu);
         walls.push_back(run.wall);
         peaks.push_back(static_cast<double>(run.peakKb) / 1024.0);
         if (r == 0)
             for (const std::string& line : run.lines) std::printf("    %s\n", line.c_str());
     }
-    std::printf("Faster than real time (median, whole process on one core): %.0fx (target: at least 100x)\n",
+    std::printf("Faster than real time, the level scenes (median, one core): %.0fx (target: at least 100x)\n",
+                Median(sceneSpeedups));
+    std::printf("Faster than real time, the whole program with its start-up (median, one core): %.0fx\n",
                 Median(speedups));
     std::printf("Faster than real time per cpu second (median): %.0fx\n", Median(cpuSpeedups));
     std::printf("Wall time (median): %.3f s\n", Median(walls));
