@@ -321,15 +321,17 @@ AutoplayBot::View AutoplayBot::Look() const {
 void AutoplayBot::Act() {
     const View view = Look();
     if (view != view_) {
-        if (view == View::Finish)
-            engine::Log::Info("Autoplay: the finish panel; doubling ", progress_.doubleWanted ? "wanted" : "not wanted",
-                              ", the part offer ", progress_.offerWanted ? "wanted" : "not wanted");
         // A person takes a moment to take in a new screen; the steering finger lifts when the
         // flight ends.
         if (view_ == View::Flight && held_) Release();
         view_ = view;
         viewSince_ = frame_;
-        engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene);
+        if (view == View::Finish)
+            engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene, " (doubling ",
+                              progress_.doubleWanted ? "wanted" : "not wanted", ", a part offer ",
+                              progress_.offerWanted ? "taken" : "skipped", ")");
+        else
+            engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene);
         Wait(Reaction());
         progress_.revivesAsked = 0;
     }
