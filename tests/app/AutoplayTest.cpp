@@ -266,7 +266,7 @@ TEST(AutoplayPictures, WindowRunPicturesEachMomentWithItsPanelInPlace) {
     const std::string shots = TempDir("pictures");
     // Under the sanitizer build, the GL driver's own state is never freed: the window run's leak
     // check is left to the headless runs, which go through the same game code.
-    const Result run = RunGame("--autoplay --levels 1-1 --seed 3 --screenshots " + Quote(shots),
+    const Result run = RunGame("--autoplay --levels 1-1 --seed 4 --screenshots " + Quote(shots),
                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                                "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
     if (run.log.find("No display could be opened") != std::string::npos)
