@@ -48,38 +48,38 @@ std::array<Rigidbody*, 15> BuildRagdoll(const Vector3& at, const Quaternion& tur
     std::array<GameObject*, 15> bones{};
     std::array<Rigidbody*, 15> bodies{};
     for (std::size_t i = 0; i < 15; ++i) {
-        const content::BoneSpec& spec = content::kHumanoid[i];
-        Transform* up = spec.parent < 0 ? &root.transform() : &bones[static_cast<std::size_t>(spec.parent)]->transform();
-        GameObject& bone = GameObject::Create(spec.name, up);
-        bone.transform().SetLocalPosition(spec.joint);
+        const content::BoneSpec& boneSpec = content::kHumanoid[i];
+        Transform* up = boneSpec.parent < 0 ? &root.transform() : &bones[static_cast<std::size_t>(boneSpec.parent)]->transform();
+        GameObject& bone = GameObject::Create(boneSpec.name, up);
+        bone.transform().SetLocalPosition(boneSpec.joint);
         bones[i] = &bone;
         auto& rb = bone.AddComponent<Rigidbody>();
-        rb.SetMass(spec.mass);
+        rb.SetMass(boneSpec.mass);
         bodies[i] = &rb;
-        switch (spec.shape) {
+        switch (boneSpec.shape) {
             case content::BoneShape::Box: {
                 auto& c = bone.AddComponent<BoxCollider>();
-                c.SetCenter(spec.center);
-                c.SetSize(spec.size);
+                c.SetCenter(boneSpec.center);
+                c.SetSize(boneSpec.size);
                 break;
             }
             case content::BoneShape::Capsule: {
                 auto& c = bone.AddComponent<CapsuleCollider>();
-                c.SetCenter(spec.center);
-                c.SetRadius(spec.size.x);
-                c.SetHeight(spec.size.y);
+                c.SetCenter(boneSpec.center);
+                c.SetRadius(boneSpec.size.x);
+                c.SetHeight(boneSpec.size.y);
                 break;
             }
             case content::BoneShape::Sphere: {
                 auto& c = bone.AddComponent<SphereCollider>();
-                c.SetCenter(spec.center);
-                c.SetRadius(spec.size.x);
+                c.SetCenter(boneSpec.center);
+                c.SetRadius(boneSpec.size.x);
                 break;
             }
         }
-        if (spec.parent >= 0) {
+        if (boneSpec.parent >= 0) {
             auto& j = bone.AddComponent<CharacterJoint>();
-            j.SetConnectedBody(bodies[static_cast<std::size_t>(spec.parent)]);
+            j.SetConnectedBody(bodies[static_cast<std::size_t>(boneSpec.parent)]);
             j.SetAxis({1, 0, 0});
             j.SetSwingAxis({0, 0, 1});
             j.SetLowTwistLimit(kLimits[i][0]);

@@ -46,46 +46,46 @@ const JointLimits& HumanoidJointLimits(int bodyPart) {
 std::array<engine::GameObject*, 15> BuildHumanoidBones(engine::Transform& parent) {
     std::array<engine::GameObject*, 15> bones{};
     for (int i = 0; i < 15; ++i) {
-        const BoneSpec& spec = kHumanoid[static_cast<std::size_t>(i)];
-        engine::Transform* up = spec.parent < 0 ? &parent : &bones[static_cast<std::size_t>(spec.parent)]->transform();
-        engine::GameObject& bone = engine::GameObject::Create(spec.name, up);
+        const BoneSpec& boneSpec = kHumanoid[static_cast<std::size_t>(i)];
+        engine::Transform* up = boneSpec.parent < 0 ? &parent : &bones[static_cast<std::size_t>(boneSpec.parent)]->transform();
+        engine::GameObject& bone = engine::GameObject::Create(boneSpec.name, up);
         bone.SetLayer(kRagdollLayer);
-        bone.transform().SetLocalPosition(spec.joint);
+        bone.transform().SetLocalPosition(boneSpec.joint);
         bones[static_cast<std::size_t>(i)] = &bone;
 
         // Animated until the launch: bodies start kinematic.
         auto& body = bone.AddComponent<engine::Rigidbody>();
-        body.SetMass(spec.mass);
+        body.SetMass(boneSpec.mass);
         body.SetIsKinematic(true);
         body.SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
 
-        switch (spec.shape) {
+        switch (boneSpec.shape) {
             case BoneShape::Box: {
                 auto& box = bone.AddComponent<engine::BoxCollider>();
-                box.SetCenter(spec.center);
-                box.SetSize(spec.size);
+                box.SetCenter(boneSpec.center);
+                box.SetSize(boneSpec.size);
                 break;
             }
             case BoneShape::Capsule: {
                 auto& capsule = bone.AddComponent<engine::CapsuleCollider>();
-                capsule.SetCenter(spec.center);
-                capsule.SetRadius(spec.size.x);
-                capsule.SetHeight(spec.size.y);
+                capsule.SetCenter(boneSpec.center);
+                capsule.SetRadius(boneSpec.size.x);
+                capsule.SetHeight(boneSpec.size.y);
                 capsule.SetDirection(1);
                 break;
             }
             case BoneShape::Sphere: {
                 auto& sphere = bone.AddComponent<engine::SphereCollider>();
-                sphere.SetCenter(spec.center);
-                sphere.SetRadius(spec.size.x);
+                sphere.SetCenter(boneSpec.center);
+                sphere.SetRadius(boneSpec.size.x);
                 break;
             }
         }
 
-        if (spec.parent >= 0) {
+        if (boneSpec.parent >= 0) {
             const JointLimits& l = HumanoidJointLimits(i);
             auto& joint = bone.AddComponent<engine::CharacterJoint>();
-            joint.SetConnectedBody(bones[static_cast<std::size_t>(spec.parent)]->GetComponent<engine::Rigidbody>());
+            joint.SetConnectedBody(bones[static_cast<std::size_t>(boneSpec.parent)]->GetComponent<engine::Rigidbody>());
             joint.SetAnchor(Vector3(0));
             joint.SetAxis(Vector3(1, 0, 0));
             joint.SetSwingAxis(Vector3(0, 0, 1));
@@ -97,7 +97,7 @@ std::array<engine::GameObject*, 15> BuildHumanoidBones(engine::Transform& parent
 
         auto& part = bone.AddComponent<game::PartOfBody>();
         // The plain mesh shown while the part hangs detached.
-        engine::GameObject& plain = engine::GameObject::Create(std::string(spec.name) + "Static", &bone.transform());
+        engine::GameObject& plain = engine::GameObject::Create(std::string(boneSpec.name) + "Static", &bone.transform());
         plain.AddComponent<engine::MeshFilter>();
         plain.AddComponent<engine::MeshRenderer>();
         plain.SetActive(false);
