@@ -645,6 +645,7 @@ void AutoplayBot::Steer() {
         progress_.heightFrame = frame_;
     }
     if (frame_ - progress_.heightFrame > 90 && progress_.unstickUntil < frame_) {
+        engine::Log::Info("Autoplay: the body has not dropped for a while; steering it off what holds it");
         progress_.unstickUntil = frame_ + 60;
         ++progress_.unstickTurn;
         progress_.heightFrame = frame_;
