@@ -191,13 +191,18 @@ int Autoplay(const Options& opt, engine::Engine& engine, engine::Window& window,
     return player.ExitStatus();
 }
 
-int Play(const Options& opt) {
+int Play(Options opt) {
     // The window outlives the engine: the renderer's GL objects go before their context.
     engine::Window window;
     bool windowed = false;
     if (!opt.headless) {
         windowed = window.Open();
-        if (!windowed) engine::Log::Info("No display could be opened: running headless");
+        if (!windowed) {
+            // Nobody can play without a screen: the bot plays instead, so the run still shows the game.
+            bool bot = !opt.autoplay && opt.scene.empty();
+            if (bot) opt.autoplay = true;
+            engine::Log::Info("No display could be opened: running headless", bot ? " with the autoplay bot" : "");
+        }
     }
     engine::Engine engine;
     engine.AddSystem<engine::ServicesSystem>();
