@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -644,9 +645,30 @@ void AutoplayBot::Steer() {
         progress_.lastHeight = height;
         progress_.heightFrame = frame_;
     }
+    // Well below where it was caught, it is free again.
+    if (progress_.unstickTurn > 0 && height < progress_.caughtHeight - 2) progress_.unstickTurn = 0;
     if (frame_ - progress_.heightFrame > 90 && progress_.unstickUntil < frame_) {
-        engine::Log::Info("Autoplay: the body has not dropped for a while; steering it off what holds it");
-        progress_.unstickUntil = frame_ + 60;
+        engine::Log::Info("Autoplay: the body has not dropped for a while at (", body.x, ", ", body.y, ", ", body.z,
+                          "); steering it off what holds it");
+        // A minute of tries: the level will not end (nothing a player can do frees the body).
+        if (progress_.unstickTurn >= 20) {
+            std::ostringstream where;
+            where << "the body has been caught at (" << std::lround(body.x) << ", " << std::lround(body.y) << ", "
+                  << std::lround(body.z) << ") for a minute and the level does not go on";
+            Write(run_, "stuck", LoaderData() ? LoaderData()->Level() : 0);
+            run_.played = false;
+            Finish(false, where.str());
+            return;
+        }
+        // Each try a full push in another direction: towards the target first, then across, then back
+        // and between.
+        if (progress_.unstickTurn == 0) progress_.caughtHeight = height;
+        static constexpr float kTurns[8] = {0, 90, -90, 180, 45, -45, 135, -135};
+        const Vector2 towards = glm::length(ground) > 1e-3f ? glm::normalize(ground) : Vector2(1, 0);
+        const float angle = kTurns[progress_.unstickTurn % 8] * engine::math::kDeg2Rad;
+        progress_.unstickDirection = {towards.x * std::cos(angle) - towards.y * std::sin(angle),
+                                      towards.x * std::sin(angle) + towards.y * std::cos(angle)};
+        progress_.unstickUntil = frame_ + 75;
         ++progress_.unstickTurn;
         progress_.heightFrame = frame_;
         progress_.lastHeight = height;
@@ -654,9 +676,7 @@ void AutoplayBot::Steer() {
     Vector2 want = ground;  // the wanted motion along x and z
     float strength = engine::math::Clamp01(glm::length(ground) / 2.0f);
     if (frame_ <= progress_.unstickUntil) {
-        const Vector2 compass[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        const Vector2 away = glm::length(ground) > 0.5f ? Vector2(-ground.y, ground.x) : compass[progress_.unstickTurn % 4];
-        want = (progress_.unstickTurn % 2 ? -1.0f : 1.0f) * away;
+        want = progress_.unstickDirection;
         strength = 1;
     }
     Vector2 direction{0};

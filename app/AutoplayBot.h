@@ -119,7 +119,9 @@ private:
         float lastHeight = 0;
         long heightFrame = 0;
         long unstickUntil = -1;
-        int unstickTurn = 0;
+        int unstickTurn = 0;  // tries since the body was caught
+        float caughtHeight = 0;
+        engine::Vector2 unstickDirection{0};
         float lastFill = 0;
         bool pointerSeen = false;
         float pointerAngle = 0;
