@@ -48,11 +48,11 @@ public:
         engine::Paths::SetPersistentDataPath(persistent);
         engine::Paths::SetDataPath(app);
         engine::PreferenceStore::Reload();
-        game::SaveLoad::SavedGame.reset();
+        game::SaveLoad::Reset();
     }
     ~DataDir() {
         engine::PreferenceStore::Reload();
-        game::SaveLoad::SavedGame.reset();
+        game::SaveLoad::Reset();
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
