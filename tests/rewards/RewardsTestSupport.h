@@ -252,8 +252,15 @@ struct Level {
     bool RunUntil(const std::function<bool()>& done, float seconds) { return engine->RunUntil(done, seconds); }
 
     // The reward of the run becomes `coins` whatever the break counter reads (multipliers are 1).
+    // Breaks the first `n` body parts, after the counter's first frame (which counts all parts whole).
+    void Break(int n) {
+        Frames(1);
+        for (int i = 0; i < n; ++i) body->BreakPart(i);
+    }
+    // Breaks five parts and prices a broken part so the run pays `coins`.
     void SetReward(int coins) {
-        const int n = body->Count();
+        const int n = 5;
+        Break(n);
         hub->ArmorPrice = n > 0 ? (static_cast<float>(coins) + 0.5f) / static_cast<float>(n) : 0;
     }
     // Owns every piece of skin `skin` except those in `except`.
