@@ -17,6 +17,10 @@
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/Rope.h"
+
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 namespace engine {
 
@@ -86,6 +90,7 @@ void EraseValue(std::vector<T*>& list, T* value) {
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& w) : owner(w), filter(*this) {
         world.setGravity(ToBt(gravity));
+        world.getWorldInfo().m_gravity = ToBt(gravity);
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         std::fill(std::begin(collide), std::end(collide), 0xFFFFFFFFu);
@@ -142,11 +147,11 @@ struct PhysicsWorld::Impl {
     };
 
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btSoftBodyRigidBodyCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
     std::vector<std::unique_ptr<BodyRec>> bodies;
@@ -1130,6 +1135,7 @@ Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravity = g;
     impl_->world.setGravity(ToBt(g));
+    impl_->world.getWorldInfo().m_gravity = ToBt(g);
     for (auto& b : impl_->bodies)
         if (b->inWorld) {
             impl_->ApplyGravity(*b);
@@ -1318,6 +1324,7 @@ int PhysicsWorld::jointCount() const {
     return n;
 }
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+btSoftRigidDynamicsWorld& PhysicsWorld::softBullet() { return impl_->world; }
 
 void PhysicsWorld::PhysicsStep(float fixedDelta) { impl_->Step(fixedDelta); }
 
@@ -1369,6 +1376,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     }
     w.jointsDirty = true;
     w.RemoveBodyObject(*rec);
+    ReleaseAnchors(w.world, rec->body.get());
     for (auto& b : w.bodies)
         if (b->parentBody == rec) b->parentBody = nullptr;
     w.bodyOf.erase(&rb.gameObject());
