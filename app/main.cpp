@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AutoplayBot.h"
+#include "autoplay/AutoplayBot.h"
 #include "SaveCommand.h"
 #include "content/SceneBuilders.h"
 #include "platform/audio/AudioSystem.h"

@@ -40,44 +40,13 @@
 #include "services/RateUsController.h"
 #include "services/UIRateUs.h"
 #include "shop/SkinCatalogue.h"
+#include "support/GameDataDir.h"
+#include "support/LogCapture.h"
 
 namespace rewardstest {
 
-class DataDir {
-public:
-    DataDir() {
-        char pattern[] = "/tmp/ragfall-rewards-test-XXXXXX";
-        path = mkdtemp(pattern);
-        engine::Paths::SetPersistentDataPath(path);
-        engine::Paths::SetDataPath(path);
-        engine::PreferenceStore::Reload();
-        game::SaveLoad::SavedGame.reset();
-    }
-    ~DataDir() {
-        engine::PreferenceStore::Reload();
-        game::SaveLoad::SavedGame.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-class LogCapture {
-public:
-    LogCapture() {
-        old_ = engine::Log::SetSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::Log::SetSink(std::move(old_)); }
-    bool Has(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink old_;
-};
+using DataDir = support::GameDataDir;
+using support::LogCapture;
 
 // The finish panel and what hangs off it, as the level scene builds them.
 struct FinishRig {
