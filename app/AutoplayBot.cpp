@@ -314,7 +314,7 @@ AutoplayBot::View AutoplayBot::Look() const {
     if (Shown(ui->_cannonPanel)) return View::Cannon;
     if (Shown(ui->_gamePanel)) return View::Flight;
     if (Shown(ui->Shop())) return View::Shop;
-    if (Shown(ui->_settings) || Shown(ui->_weaponspPanel)) return View::Page;
+    if (Shown(ui->_settings) || Shown(ui->Weapons())) return View::Page;
     if (Shown(ui->PushPanel())) return View::Launch;
     return View::Nothing;
 }
@@ -374,7 +374,7 @@ void AutoplayBot::Act() {
             break;
         case View::Page:
             if (game::UI* ui = game::UI::Instance.get(); ui && Ready()) {
-                GameObject* page = Shown(ui->_settings) ? ui->_settings.get() : ui->_weaponspPanel.get();
+                GameObject* page = Shown(ui->_settings) ? ui->_settings.get() : ui->Weapons();
                 TapElement(FindChild(page, "BackButton"));
                 Wait(Reaction());
             }
