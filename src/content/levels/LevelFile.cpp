@@ -348,7 +348,18 @@ std::string LevelDirectory() {
     return "assets/levels";
 }
 
+namespace {
+std::string& FileOverride() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+void SetLevelFileOverride(std::string path) { FileOverride() = std::move(path); }
+const std::string& LevelFileOverride() { return FileOverride(); }
+
 std::string LevelFilePath(int level) {
+    if (!FileOverride().empty()) return FileOverride();
     const fs::path dir = LevelDirectory();
     std::error_code ec;
     const fs::path own = dir / ("level" + std::to_string(level) + ".json");

@@ -77,6 +77,9 @@ std::string LevelDirectory();
 // The file of level scene `level` (1..40): its own "level<N>.json" when there is one, else the
 // layout of level ((N - 1) mod 3) + 1; and the bonus scene's "bonus1.json".
 std::string LevelFilePath(int level);
+// A designer's file played by every level scene instead of its own (--level-file); empty: none.
+void SetLevelFileOverride(std::string path);
+const std::string& LevelFileOverride();
 std::string BonusLevelFilePath();
 
 }  // namespace content

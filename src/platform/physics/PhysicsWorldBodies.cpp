@@ -1,0 +1,519 @@
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+btTransform PhysicsWorld::Impl::ColliderWorld(const Collider& c) {
+    const Transform& t = c.transform();
+    return ToBt(t.TransformPoint(c.shapeCenter()), t.rotation());
+}
+
+btTransform PhysicsWorld::Impl::ComputeLocal(const ColliderRec& r, const BodyRec& b) {
+    return Pivot(b.rigidbody->transform()).inverse() * ColliderWorld(*r.collider);
+}
+
+void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
+    Vector3 s = glm::abs(r.collider->transform().lossyScale());
+    r.seenScale = r.collider->transform().lossyScale();
+    BuiltShape fresh;
+    fresh.onBody = r.body != nullptr && !r.collider->isTrigger();
+    r.collider->BuildShape(s, fresh);
+    if (!fresh.shape) {
+        fresh.shape = std::make_unique<btSphereShape>(0.001f);
+        fresh.volume = 0;
+        fresh.thickness = 0.002f;
+    }
+    // The old shape may still be in use: callers take the object out of the world first.
+    r.built = std::move(fresh);
+    r.shapeDirty = false;
+}
+
+void PhysicsWorld::Impl::RemoveOwnObject(ColliderRec& r) {
+    if (!r.object) return;
+    if (r.inWorld) world.removeCollisionObject(r.object.get());
+    r.inWorld = false;
+    r.object.reset();
+}
+
+void PhysicsWorld::Impl::Unplace(ColliderRec& r) {
+    if (!r.placed) return;
+    RemoveOwnObject(r);
+    if (r.body) {
+        if (r.placedTrigger) {
+            EraseValue(r.body->triggers, &r);
+        } else {
+            // The body must not keep using this shape until it is rebuilt.
+            BodyRec& b = *r.body;
+            RemoveBodyObject(b);
+            b.body->setCollisionShape(&b.empty);
+            b.compound.reset();
+            EraseValue(b.solids, &r);
+            b.shapeDirty = true;
+        }
+    }
+    r.body = nullptr;
+    r.placed = false;
+}
+
+void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
+    Collider& c = *r.collider;
+    bool trigger = c.isTrigger();
+    btCollisionObject* o;
+    if (trigger) {
+        o = new btCollisionObject();
+        int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        flags |= r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        o->setCollisionFlags(flags);
+        o->setCollisionShape(r.built.shape.get());
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.built.shape.get());
+        o = new btRigidBody(info);
+    }
+    r.object.reset(o);
+    r.proxy = Proxy{trigger ? ProxyKind::Trigger : ProxyKind::Static, r.body, &r, c.gameObject().layer()};
+    o->setUserPointer(&r.proxy);
+    o->setFriction(Combined(c.friction()));
+    o->setRestitution(Combined(c.bounciness()));
+    o->setWorldTransform(r.body ? Pivot(r.body->rigidbody->transform()) * r.local : ColliderWorld(c));
+    if (trigger) {
+        world.addCollisionObject(o);
+        // Triggers of bodies move every step; static ones only when game code moves them.
+        o->forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    } else {
+        world.addRigidBody(static_cast<btRigidBody*>(o));
+    }
+    world.updateSingleAabb(o);
+    r.inWorld = true;
+    r.seenVersion = c.transform().version();
+}
+
+void PhysicsWorld::Impl::Place(ColliderRec& r, BodyRec* b) {
+    Collider& c = *r.collider;
+    r.body = b;
+    r.placed = true;
+    r.placedTrigger = c.isTrigger();
+    r.onBodyObject = b && &b->rigidbody->gameObject() == &c.gameObject();
+    BuildShape(r);
+    r.seenVersion = c.transform().version();
+    if (b) r.local = ComputeLocal(r, *b);
+    if (b && !r.placedTrigger) {
+        b->solids.push_back(&r);
+        std::sort(b->solids.begin(), b->solids.end(),
+                  [](const ColliderRec* x, const ColliderRec* y) { return x->id < y->id; });
+        b->shapeDirty = true;
+        return;
+    }
+    if (b) b->triggers.push_back(&r);
+    AddOwnObject(r);
+}
+
+BodyRec* PhysicsWorld::Impl::ResolveBody(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        auto it = bodyOf.find(&t->gameObject());
+        if (it != bodyOf.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::ResolveAll() {
+    structureDirty = false;
+    for (auto& up : colliders) {
+        ColliderRec& r = *up;
+        BodyRec* b = ResolveBody(*r.collider);
+        if (r.placed && r.body == b && r.placedTrigger == r.collider->isTrigger()) continue;
+        Unplace(r);
+        Place(r, b);
+    }
+    orderDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveBodyObject(BodyRec& b) {
+    if (!b.inWorld) return;
+    world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void PhysicsWorld::Impl::AddBodyObject(BodyRec& b) {
+    if (b.inWorld) return;
+    b.proxy.layer = b.rigidbody->gameObject().layer();
+    world.addRigidBody(b.body.get());
+    b.inWorld = true;
+    ApplyGravity(b);
+}
+
+void PhysicsWorld::Impl::ApplyGravity(BodyRec& b) {
+    bool on = b.rigidbody->useGravity() && !b.kinematic;
+    b.body->setGravity(on ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
+    b.shapeDirty = false;
+    Rigidbody& rb = *b.rigidbody;
+    Transform& t = rb.transform();
+    RemoveBodyObject(b);
+    for (std::size_t i = 0; i < b.solids.size(); ++i) {
+        ColliderRec& r = *b.solids[i];
+        if (r.shapeDirty) BuildShape(r);
+        r.childIndex = static_cast<int>(i);
+        r.local = ComputeLocal(r, b);
+    }
+    for (ColliderRec* r : b.triggers) r->local = ComputeLocal(*r, b);
+
+    float mass = std::max(rb.mass(), 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    float thickness = std::numeric_limits<float>::infinity();
+    if (b.solids.empty()) {
+        shape = &b.empty;
+        b.frame.setIdentity();
+        inertia = btVector3(1, 1, 1) * (mass / 6.0f);  // a unit cube's
+        thickness = 1;
+    } else if (b.solids.size() == 1) {
+        ColliderRec& r = *b.solids[0];
+        shape = r.built.shape.get();
+        b.frame = r.local;
+        shape->calculateLocalInertia(mass, inertia);
+        thickness = r.built.thickness;
+    } else {
+        int n = static_cast<int>(b.solids.size());
+        btCompoundShape gather(false, n);
+        std::vector<btScalar> masses;
+        float volume = 0;
+        for (ColliderRec* r : b.solids) volume += std::max(r->built.volume, 1e-9f);
+        for (ColliderRec* r : b.solids) {
+            gather.addChildShape(r->local, r->built.shape.get());
+            masses.push_back(mass * std::max(r->built.volume, 1e-9f) / volume);
+            thickness = std::min(thickness, r->built.thickness);
+        }
+        btTransform principal;
+        gather.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        compound = std::make_unique<btCompoundShape>(false, n);
+        btTransform toPrincipal = principal.inverse();
+        for (ColliderRec* r : b.solids) compound->addChildShape(toPrincipal * r->local, r->built.shape.get());
+        b.frame = principal;
+        shape = compound.get();
+    }
+    b.thickness = thickness;
+
+    b.body->setCollisionShape(shape);
+    b.compound = std::move(compound);
+    btTransform pose = Pivot(t) * b.frame;
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.inertia = inertia;
+    b.inertiaMass = mass;
+    b.writtenVersion = t.version();
+    b.seenScale = t.lossyScale();
+    b.settingsDirty = true;
+    UpdateTriggerPoses(b);
+    for (JointRec* j : b.joints) j->dirty = true;
+    jointsDirty = true;
+}
+
+void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
+    b.settingsDirty = false;
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    RemoveBodyObject(b);
+    bool kinematic = rb.isKinematic();
+    bool wasKinematic = b.kinematic;
+    b.kinematic = kinematic;
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    float mass = std::max(rb.mass(), 1e-4f);
+    btVector3 inertia = b.inertia * (mass / b.inertiaMass);
+    if (kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setMassProps(mass, inertia);
+        if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+    if (!rb.detectCollisions()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.updateInertiaTensor();
+    body.setDamping(DampingFromDrag(rb.drag(), stepDt), DampingFromDrag(rb.angularDrag(), stepDt));
+    int c = rb.constraints();
+    using namespace RigidbodyConstraints;
+    body.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1,
+                                   c & FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1,
+                                    c & FreezeRotationZ ? 0 : 1));
+    bool sweep = !kinematic && (rb.collisionDetectionMode() != CollisionDetectionMode::Discrete ||
+                                b.thickness < autoCcd);
+    body.setCcdMotionThreshold(sweep ? b.thickness * 0.5f : 0);
+    body.setCcdSweptSphereRadius(sweep ? b.thickness * 0.4f : 0);
+    btVector3 centre;
+    btScalar radius = 1;
+    if (body.getCollisionShape() && body.getCollisionShape() != &b.empty)
+        body.getCollisionShape()->getBoundingSphere(centre, radius);
+    radius = std::max(radius + centre.length(), 1e-3f);
+    body.setSleepingThresholds(kSleepLinear, std::clamp(kSleepLinear / radius, kSleepAngularMin, kSleepAngularMax));
+    if (!b.solids.empty()) {
+        const Collider& first = *b.solids[0]->collider;
+        body.setFriction(Combined(first.friction()));
+        body.setRestitution(Combined(first.bounciness()));
+    }
+    AddBodyObject(b);
+    // Triggers follow the body's new state (their pairs are filtered again).
+    for (ColliderRec* r : b.triggers) Refilter(*r);
+}
+
+void PhysicsWorld::Impl::Refilter(ColliderRec& r) {
+    if (!r.object || !r.inWorld) return;
+    r.proxy.layer = r.collider->gameObject().layer();
+    int state = r.object->getActivationState();
+    world.removeCollisionObject(r.object.get());
+    if (auto* rbody = btRigidBody::upcast(r.object.get()))
+        world.addRigidBody(rbody);
+    else
+        world.addCollisionObject(r.object.get());
+    r.object->forceActivationState(state);
+    world.updateSingleAabb(r.object.get());
+}
+
+void PhysicsWorld::Impl::Refilter(BodyRec& b) {
+    b.refilter = false;
+    if (b.inWorld) {
+        RemoveBodyObject(b);
+        AddBodyObject(b);
+    }
+    for (ColliderRec* r : b.triggers) Refilter(*r);
+}
+
+void PhysicsWorld::Impl::UpdateTriggerPoses(BodyRec& b) {
+    if (b.triggers.empty()) return;
+    btTransform pivot = b.body->getWorldTransform() * b.frame.inverse();
+    for (ColliderRec* r : b.triggers) {
+        if (!r->object) continue;
+        r->object->setWorldTransform(pivot * r->local);
+    }
+}
+
+int PhysicsWorld::Impl::DepthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+void PhysicsWorld::Impl::Order() {
+    orderDirty = false;
+    writeOrder.clear();
+    for (auto& b : bodies) {
+        const Transform& t = b->rigidbody->transform();
+        b->depth = DepthOf(t);
+        b->parentTransform = t.parent();
+        auto up = t.parent() ? bodyOf.find(&t.parent()->gameObject()) : bodyOf.end();
+        b->parentBody = up != bodyOf.end() ? up->second : nullptr;
+        writeOrder.push_back(b.get());
+    }
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+}
+
+void PhysicsWorld::Impl::Teleport(BodyRec& b, const btTransform& pivot, bool inferVelocity) {
+    btTransform pose = pivot * b.frame;
+    b.body->setWorldTransform(pose);
+    if (!inferVelocity) b.body->setInterpolationWorldTransform(pose);
+    if (!b.kinematic) b.body->activate(true);
+    world.updateSingleAabb(b.body.get());
+    UpdateTriggerPoses(b);
+    for (ColliderRec* r : b.triggers)
+        if (r->object) world.updateSingleAabb(r->object.get());
+}
+
+void PhysicsWorld::Impl::MoveBodies() {
+    for (auto& up : bodies) {
+        BodyRec& b = *up;
+        if (!b.inWorld) continue;
+        if (b.versionNow != b.writtenVersion) {
+            Teleport(b, Pivot(b.rigidbody->transform()), false);
+            b.writtenVersion = b.versionNow;
+        }
+        if (b.movePositionSet || b.moveRotationSet) {
+            btTransform pivot = b.body->getWorldTransform() * b.frame.inverse();
+            if (b.movePositionSet) pivot.setOrigin(ToBt(b.movePosition));
+            if (b.moveRotationSet) pivot.setRotation(ToBt(b.moveRotation));
+            Teleport(b, pivot, b.kinematic);
+            b.movePositionSet = b.moveRotationSet = false;
+            b.hasMoveTarget = true;
+        }
+    }
+}
+
+void PhysicsWorld::Impl::ApplyPending(BodyRec& b) {
+    btRigidBody& body = *b.body;
+    if (b.pending) {
+        b.pending = false;
+        if (!b.kinematic) {
+            btVector3 lf = body.getLinearFactor();
+            btVector3 v = body.getLinearVelocity() + (b.impulse * body.getInvMass() + b.velocityChange) * lf;
+            btVector3 w = body.getAngularVelocity() +
+                          (body.getInvInertiaTensorWorld() * b.angularImpulse + b.angularVelocityChange) *
+                              body.getAngularFactor();
+            body.setLinearVelocity(v);
+            body.setAngularVelocity(w);
+            body.activate(true);
+        }
+        b.impulse = b.velocityChange = b.angularImpulse = b.angularVelocityChange = btVector3(0, 0, 0);
+    }
+    if (!b.kinematic) {
+        float maxW = b.rigidbody->maxAngularVelocity();
+        btVector3 w = body.getAngularVelocity();
+        if (maxW >= 0 && w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
+    }
+}
+
+bool PhysicsWorld::Impl::Uniform(const Vector3& s) {
+    return std::fabs(s.x - s.y) <= 1e-6f * std::fabs(s.x) && std::fabs(s.x - s.z) <= 1e-6f * std::fabs(s.x) &&
+           s.x != 0;
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    written.clear();
+    ++stepCount;
+    for (BodyRec* b : writeOrder) {
+        if (!b->inWorld) continue;
+        Transform& t = b->rigidbody->transform();
+        if (b->kinematic) {
+            if (!b->hasMoveTarget) continue;
+            b->hasMoveTarget = false;
+        } else if (b->body->getActivationState() == ISLAND_SLEEPING && t.version() == b->writtenVersion) {
+            continue;  // asleep and nothing above it moved
+        }
+        btTransform pivot = b->body->getWorldTransform() * b->frame.inverse();
+        Vector3 p = FromBt(pivot.getOrigin());
+        Quaternion q = FromBt(pivot.getRotation());
+        BodyRec* up = b->parentBody;
+        if (!t.parent()) {
+            t.SetLocalPosition(p);
+            t.SetLocalRotation(q);
+        } else if (up && up->writtenStep == stepCount && Uniform(up->seenScale)) {
+            // The parent's pose was written a moment ago: no walk up the hierarchy needed.
+            Quaternion inv = glm::inverse(up->pivotRotation);
+            t.SetLocalPosition(inv * (p - up->pivotPosition) / up->seenScale.x);
+            t.SetLocalRotation(inv * q);
+        } else {
+            t.SetPositionAndRotation(p, q);
+        }
+        b->pivotPosition = p;
+        b->pivotRotation = q;
+        b->writtenStep = stepCount;
+        written.push_back(b);
+    }
+    // Stamps are read after every write, since a parent's write changes its children's stamps.
+    for (BodyRec* b : written) {
+        b->writtenVersion = b->rigidbody->transform().version();
+        UpdateTriggerPoses(*b);
+        for (ColliderRec* r : b->solids)
+            if (!r->onBodyObject) r->seenVersion = r->collider->transform().version();
+        for (ColliderRec* r : b->triggers)
+            if (!r->onBodyObject) r->seenVersion = r->collider->transform().version();
+    }
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+    Impl& w = *impl_;
+    if (rb.record()) return;
+    if (w.bodyOf.count(&rb.gameObject())) {
+        Log::Info("A second Rigidbody on ", rb.name(), " is ignored");
+        return;
+    }
+    auto rec = std::make_unique<BodyRec>();
+    rec->rigidbody = &rb;
+    rec->id = w.nextId++;
+    btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), 1e-4f), nullptr, &rec->empty);
+    rec->body = std::make_unique<btRigidBody>(info);
+    rec->proxy = Proxy{ProxyKind::Body, rec.get(), nullptr, rb.gameObject().layer()};
+    rec->body->setUserPointer(&rec->proxy);
+    rec->kinematic = rb.isKinematic();
+    rb.SetRecord(rec.get());
+    w.bodyOf[&rb.gameObject()] = rec.get();
+    w.bodies.push_back(std::move(rec));
+    w.structureDirty = true;
+    w.orderDirty = true;
+    for (auto& j : w.joints) j->dirty = true;
+    w.jointsDirty = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+    Impl& w = *impl_;
+    BodyRec* rec = rb.record();
+    if (!rec) return;
+    // Its colliders become static (or join a body above) at the next sync.
+    std::vector<ColliderRec*> attached = rec->solids;
+    attached.insert(attached.end(), rec->triggers.begin(), rec->triggers.end());
+    for (ColliderRec* c : attached) w.Unplace(*c);
+    std::vector<JointRec*> linked = rec->joints;
+    for (JointRec* j : linked) {
+        w.Unlink(*j);
+        j->dirty = true;
+    }
+    w.jointsDirty = true;
+    w.RemoveBodyObject(*rec);
+    for (auto& b : w.bodies)
+        if (b->parentBody == rec) b->parentBody = nullptr;
+    w.bodyOf.erase(&rb.gameObject());
+    EraseValue(w.writeOrder, rec);
+    EraseValue(w.written, rec);
+    rb.SetRecord(nullptr);
+    w.bodies.erase(std::remove_if(w.bodies.begin(), w.bodies.end(), [&](auto& b) { return b.get() == rec; }),
+                   w.bodies.end());
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+    if (BodyRec* rec = rb.record()) rec->settingsDirty = true;
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    Impl& w = *impl_;
+    if (c.record()) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &c;
+    rec->id = w.nextId++;
+    c.SetRecord(rec.get());
+    w.colliders.push_back(std::move(rec));
+    w.structureDirty = true;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    Impl& w = *impl_;
+    ColliderRec* rec = c.record();
+    if (!rec) return;
+    w.Unplace(*rec);
+    c.SetRecord(nullptr);
+    w.ForgetCollider(*rec);
+    w.colliders.erase(std::remove_if(w.colliders.begin(), w.colliders.end(), [&](auto& x) { return x.get() == rec; }),
+                      w.colliders.end());
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    ColliderRec* rec = c.record();
+    if (!rec) return;
+    if (rec->placed && rec->placedTrigger != c.isTrigger()) {
+        impl_->structureDirty = true;
+        return;
+    }
+    rec->shapeDirty = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+bool PhysicsWorld::Impl::JointIgnored(const BodyRec* a, const BodyRec* b) const {
+    for (const JointRec* j : a->joints)
+        if (j->constraint && !j->joint->enableCollision() &&
+            ((j->a == a && j->b == b) || (j->a == b && j->b == a)))
+            return true;
+    return false;
+}
+
+bool PhysicsWorld::Impl::ShouldPair(const Proxy& a, const Proxy& b) const {
+    if (!a.body && !b.body) return false;
+    if (a.body == b.body) return false;
+    if (!(collide[a.layer & 31] & static_cast<std::uint32_t>(LayerBit(b.layer)))) return false;
+    if (a.body && !a.body->rigidbody->detectCollisions()) return false;
+    if (b.body && !b.body->rigidbody->detectCollisions()) return false;
+    bool trigger = a.kind == ProxyKind::Trigger || b.kind == ProxyKind::Trigger;
+    if (!trigger) {
+        // Contacts need a simulated body on one side; kinematic and static ones only meet triggers.
+        bool dynA = a.body && a.kind == ProxyKind::Body && !a.body->kinematic;
+        bool dynB = b.body && b.kind == ProxyKind::Body && !b.body->kinematic;
+        if (!dynA && !dynB) return false;
+    }
+    if (a.body && b.body && JointIgnored(a.body, b.body)) return false;
+    return true;
+}
+
+bool PhysicsWorld::Impl::Contains(const std::vector<Pair>& sorted, const Pair& p) {
+    return std::binary_search(sorted.begin(), sorted.end(), p);
+}
+
+void PhysicsWorld::Impl::CollectHits() {
+    hits.clear();
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0) continue;
+        Proxy* p0 = ProxyOf(m->getBody0());
+        Proxy* p1 = ProxyOf(m->getBody1());
+        if (!p0 || !p1) continue;
+        bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
+        auto compound = [](const Proxy* p) {
+            return p->kind == ProxyKind::Body && p->body->compound &&
+                   p->body->body->getCollisionShape() == p->body->compound.get();
+        };
+        if (!compound(p0) && !compound(p1)) {
+            // One collider on each side: the whole manifold is one pair.
+            ColliderRec* c0 = ColliderFor(*p0, -1);
+            ColliderRec* c1 = ColliderFor(*p1, -1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool counts = false;
+            for (int k = 0; k < count && !counts; ++k) {
+                const btManifoldPoint& pt = m->getContactPoint(k);
+                counts = trigger ? pt.getDistance() <= 0
+                                 : pt.getDistance() <= kTouchSlop || pt.getAppliedImpulse() > 0;
+            }
+            if (trigger && !counts) continue;
+            bool swap = c0->id > c1->id;
+            hits.push_back({swap ? c1 : c0, swap ? c0 : c1, m, -1, !swap, trigger, counts, hits.size()});
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            ColliderRec* c0 = ColliderFor(*p0, pt.m_index0);
+            ColliderRec* c1 = ColliderFor(*p1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool counts = trigger ? pt.getDistance() <= 0
+                                  : pt.getDistance() <= kTouchSlop || pt.getAppliedImpulse() > 0;
+            if (trigger && !counts) continue;
+            bool swap = c0->id > c1->id;
+            hits.push_back({swap ? c1 : c0, swap ? c0 : c1, m, k, !swap, trigger, counts, hits.size()});
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+        if (x.a->id != y.a->id) return x.a->id < y.a->id;
+        if (x.b->id != y.b->id) return x.b->id < y.b->id;
+        return x.seq < y.seq;
+    });
+}
+
+Collision PhysicsWorld::Impl::MakeCollision(const ColliderRec& self, const ColliderRec& other, bool selfIsA, std::size_t from,
+                        std::size_t to) const {
+    Collision c;
+    Rigidbody* otherBody = other.body ? other.body->rigidbody : nullptr;
+    c.collider = other.collider;
+    c.rigidbody = otherBody;
+    GameObject& go = otherBody ? otherBody->gameObject() : other.collider->gameObject();
+    c.gameObject = &go;
+    c.transform = &go.transform();
+    btVector3 vSelf = self.body ? self.body->preStepVelocity : btVector3(0, 0, 0);
+    btVector3 vOther = other.body ? other.body->preStepVelocity : btVector3(0, 0, 0);
+    c.relativeVelocity = FromBt(vOther - vSelf);
+    btVector3 impulse(0, 0, 0);
+    for (std::size_t i = from; i < to; ++i) {
+        const Hit& h = hits[i];
+        int first = h.point < 0 ? 0 : h.point;
+        int last = h.point < 0 ? h.manifold->getNumContacts() : h.point + 1;
+        for (int k = first; k < last; ++k) {
+            const btManifoldPoint& pt = h.manifold->getContactPoint(k);
+            bool selfIsBody0 = h.aIsBody0 == selfIsA;
+            btVector3 n = selfIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+            ContactPoint cp;
+            cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = FromBt(n);
+            cp.separation = pt.getDistance();
+            cp.thisCollider = self.collider;
+            cp.otherCollider = other.collider;
+            c.contacts.push_back(cp);
+            impulse += n * pt.getAppliedImpulse();
+        }
+    }
+    c.contactCount = static_cast<int>(c.contacts.size());
+    c.impulse = FromBt(impulse);
+    return c;
+}
+
+void PhysicsWorld::Impl::FindEvents() {
+    CollectHits();
+    events.clear();
+    touchingNext.clear();
+    insideNext.clear();
+    for (std::size_t i = 0; i < hits.size();) {
+        std::size_t j = i;
+        bool counts = false;
+        while (j < hits.size() && hits[j].a == hits[i].a && hits[j].b == hits[i].b) counts |= hits[j++].counts;
+        Pair p{hits[i].a, hits[i].b, hits[i].a->id, hits[i].b->id};
+        if (hits[i].trigger) {
+            insideNext.push_back(p);
+            if (!Contains(inside, p)) events.push_back({EventKind::TriggerEnter, p, {}, {}});
+        } else {
+            bool was = Contains(touching, p);
+            if (was || counts) touchingNext.push_back(p);
+            if (!was && counts)
+                events.push_back({EventKind::CollisionEnter, p, MakeCollision(*p.a, *p.b, true, i, j),
+                                  MakeCollision(*p.b, *p.a, false, i, j)});
+        }
+        i = j;
+    }
+    for (const Pair& p : inside)
+        if (!Contains(insideNext, p)) events.push_back({EventKind::TriggerExit, p, {}, {}});
+    touching.swap(touchingNext);
+    inside.swap(insideNext);
+}
+
+template <class F>
+void PhysicsWorld::Impl::SendTo(const ColliderRec& r, F&& call) {
+    GameObject* objects[2] = {&r.collider->gameObject(), nullptr};
+    if (r.body && &r.body->rigidbody->gameObject() != objects[0]) objects[1] = &r.body->rigidbody->gameObject();
+    for (GameObject* go : objects) {
+        if (!go) continue;
+        std::vector<Component*> list;
+        list.reserve(go->components().size());
+        for (auto& c : go->components()) list.push_back(c.get());
+        for (Component* c : list)
+            if (c->IsAlive() && c->isActiveAndEnabled()) call(*c);
+    }
+}
+
+void PhysicsWorld::Impl::Dispatch() {
+    // Callbacks may add or remove colliders; the event list is ours alone, and each event
+    // checks that both colliders are still in the world.
+    std::vector<Event> list;
+    list.swap(events);
+    for (Event& e : list) {
+        ColliderRec* a = e.pair.a;
+        ColliderRec* b = e.pair.b;
+        Ref<Collider> ca(a->collider), cb(b->collider);
+        auto live = [&] { return ca && cb && ca->record() == a && cb->record() == b; };
+        if (!live()) continue;
+        switch (e.kind) {
+            case EventKind::CollisionEnter:
+                SendTo(*a, [&](Component& c) { if (live()) c.OnCollisionEnter(e.forA); });
+                if (live()) SendTo(*b, [&](Component& c) { if (live()) c.OnCollisionEnter(e.forB); });
+                break;
+            case EventKind::TriggerEnter:
+                SendTo(*a, [&](Component& c) { if (live()) c.OnTriggerEnter(*cb); });
+                if (live()) SendTo(*b, [&](Component& c) { if (live()) c.OnTriggerEnter(*ca); });
+                break;
+            case EventKind::TriggerExit:
+                SendTo(*a, [&](Component& c) { if (live()) c.OnTriggerExit(*cb); });
+                if (live()) SendTo(*b, [&](Component& c) { if (live()) c.OnTriggerExit(*ca); });
+                break;
+        }
+    }
+    if (events.empty()) events.swap(list);  // keep the capacity
+}
+
+void PhysicsWorld::Impl::ForgetCollider(ColliderRec& r) {
+    auto involves = [&](const Pair& p) { return p.a == &r || p.b == &r; };
+    touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    std::vector<ColliderRec*> others;
+    for (const Pair& p : inside)
+        if (involves(p)) others.push_back(p.a == &r ? p.b : p.a);
+    inside.erase(std::remove_if(inside.begin(), inside.end(), involves), inside.end());
+    Ref<Collider> self(r.collider);
+    for (ColliderRec* o : others) {
+        Ref<Collider> other(o->collider);
+        auto live = [&] { return self && other && other->record() == o; };
+        if (!live()) continue;
+        SendTo(*o, [&](Component& c) {
+            if (live()) c.OnTriggerExit(*r.collider);
+        });
+        if (!live()) continue;
+        SendTo(r, [&](Component& c) {
+            if (live()) c.OnTriggerExit(*other);
+        });
+    }
+}
+
+}  // namespace engine

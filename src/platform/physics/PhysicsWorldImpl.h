@@ -1,0 +1,250 @@
+#pragma once
+// Internal to the physics folder: the world's state behind PhysicsWorld. Its work is split by
+// concept: PhysicsWorld.cpp (sync and stepping), PhysicsWorldBodies.cpp (bodies, colliders,
+// write-back), PhysicsWorldContacts.cpp (pair filtering and collision/trigger events),
+// PhysicsWorldQueries.cpp (rays and overlaps), PhysicsWorldJoints.cpp (constraints).
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsRecords.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+namespace physics_detail {
+
+// A contact point this close (or closer) counts as touching; farther ones only keep a touch alive.
+inline constexpr float kTouchSlop = 0.001f;
+// Character joints with both swing limits below this (degrees) are simulated as hinges.
+inline constexpr float kHingeSwingLimit = 5.0f;
+// Longest ray a query casts; single floats lose the hit distance beyond that.
+inline constexpr float kMaxRayLength = 1.0e4f;
+// A body sleeps once its surface moves slower than this (metres per second) for Bullet's
+// deactivation time: the angular limit is this over the body's radius, so small hands and heads
+// that only tremble in place can sleep.
+inline constexpr float kSleepLinear = 0.1f;
+inline constexpr float kSleepAngularMin = 0.1f, kSleepAngularMax = 1.0f;
+
+inline Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
+inline Proxy* ProxyOf(const btBroadphaseProxy* p) {
+    return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+inline int LayerBit(int layer) { return 1 << (layer & 31); }
+
+// Bullet damps as v *= (1 - d)^dt; the drag of game code is v *= 1 / (1 + drag * dt) per step.
+inline float DampingFromDrag(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    float keep = std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+    return std::clamp(1.0f - keep, 0.0f, 1.0f);
+}
+
+// Bullet multiplies the two surfaces' values; square roots make that the geometric mean.
+inline float Combined(float v) { return std::sqrt(std::max(0.0f, v)); }
+
+inline Quaternion BasisFromColumns(const Vector3& x, const Vector3& y, const Vector3& z) {
+    return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+inline Vector3 AnyPerpendicular(const Vector3& v) {
+    Vector3 p = std::fabs(v.x) < 0.9f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    return glm::normalize(glm::cross(glm::cross(v, p), v));
+}
+
+// The twist axis and the swing axis made orthogonal to it.
+inline void JointAxes(const Joint& j, const Vector3& swingHint, Vector3& twist, Vector3& swing) {
+    twist = math::Normalized(j.axis());
+    if (math::SqrMagnitude(twist) < 1e-12f) twist = Vector3(1, 0, 0);
+    swing = swingHint - twist * glm::dot(swingHint, twist);
+    swing = math::SqrMagnitude(swing) < 1e-8f ? AnyPerpendicular(twist) : glm::normalize(swing);
+}
+
+inline bool Near(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
+}
+
+template <class T>
+inline void EraseValue(std::vector<T*>& list, T* value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace physics_detail
+
+using namespace physics_detail;
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& w);
+    ~Impl();
+
+    struct Filter : btOverlapFilterCallback {
+        explicit Filter(Impl& i) : impl(i) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            Proxy* a = ProxyOf(p0);
+            Proxy* b = ProxyOf(p1);
+            return a && b && impl.ShouldPair(*a, *b);
+        }
+        Impl& impl;
+    };
+
+    // One contact point between two colliders, as found in the manifolds after a step.
+    struct Hit {
+        ColliderRec* a;  // the collider with the lower id
+        ColliderRec* b;
+        const btPersistentManifold* manifold;
+        int point;  // -1: every point of the manifold
+        bool aIsBody0;
+        bool trigger;
+        bool counts;  // touching (or overlapping, for triggers)
+        std::size_t seq;  // order found, so sorting stays repeatable
+    };
+    struct Pair {
+        ColliderRec* a;
+        ColliderRec* b;
+        std::uint64_t ka, kb;
+        bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
+        bool operator==(const Pair& o) const { return ka == o.ka && kb == o.kb; }
+    };
+    enum class EventKind { CollisionEnter, TriggerEnter, TriggerExit };
+    struct Event {
+        EventKind kind;
+        Pair pair;
+        Collision forA, forB;  // collision events only
+    };
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<JointRec>> joints;
+    std::unordered_map<const GameObject*, BodyRec*> bodyOf;
+    std::vector<BodyRec*> writeOrder;  // parents before children
+    std::vector<BodyRec*> written;
+
+    std::uint32_t collide[kLayerCount];
+    Vector3 gravity{0, -9.81f, 0};
+    bool hitTriggers = true;
+    JointModel model = JointModel::ConeTwistAndHinge;
+    float autoCcd = 0.1f;
+    float stepDt = 0.02f;
+    std::uint64_t nextId = 1;
+    bool structureDirty = false;
+    bool orderDirty = true;
+    bool refilterAll = false;
+    bool jointsDirty = false;
+
+    std::vector<Hit> hits;
+    std::vector<Pair> touching, touchingNext, inside, insideNext;
+    std::vector<Event> events;
+
+    // ------------------------------------------------------------ filtering
+
+    bool Kinematic(const BodyRec* b) const { return b->kinematic; }
+
+    bool JointIgnored(const BodyRec* a, const BodyRec* b) const;
+    bool ShouldPair(const Proxy& a, const Proxy& b) const;
+    ColliderRec* ColliderFor(const Proxy& p, int index) const;
+
+    // ------------------------------------------------------------ geometry
+
+    static btTransform Pivot(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+
+    // The collider's shape pose in world space.
+    static btTransform ColliderWorld(const Collider& c);
+    static btTransform ComputeLocal(const ColliderRec& r, const BodyRec& b);
+    void BuildShape(ColliderRec& r);
+
+    // ------------------------------------------------------------ colliders
+
+    void RemoveOwnObject(ColliderRec& r);
+    void Unplace(ColliderRec& r);
+    void AddOwnObject(ColliderRec& r);
+    void Place(ColliderRec& r, BodyRec* b);
+    BodyRec* ResolveBody(const Collider& c) const;
+    void ResolveAll();
+
+    // ------------------------------------------------------------ bodies
+
+    void RemoveBodyObject(BodyRec& b);
+    void AddBodyObject(BodyRec& b);
+    void ApplyGravity(BodyRec& b);
+    void BuildBody(BodyRec& b);
+    void ApplySettings(BodyRec& b);
+    void Refilter(ColliderRec& r);
+    void Refilter(BodyRec& b);
+    void UpdateTriggerPoses(BodyRec& b);
+    static int DepthOf(const Transform& t);
+    void Order();
+
+    // ------------------------------------------------------------ joints
+
+    void RemoveConstraint(JointRec& j);
+    void Unlink(JointRec& j);
+    void ForgetPairs(BodyRec& a, BodyRec& b);
+    void BuildJoint(JointRec& j);
+    void ApplyBreakThreshold(JointRec& j);
+    void Break(JointRec& j);
+
+    // ------------------------------------------------------------ sync
+
+    void Sync(bool transforms);
+
+    // Whether any shape, setting or filter waits to be rebuilt (checked before walking the lists).
+    bool Rebuilds() const;
+    void Rebuild();
+
+    // Notices what game code changed on transforms and layers since the last step.
+    void CheckTransforms();
+    void Teleport(BodyRec& b, const btTransform& pivot, bool inferVelocity);
+    void MoveBodies();
+    void ApplyPending(BodyRec& b);
+
+    // ------------------------------------------------------------ stepping
+
+    void Step(float dt);
+    static bool Uniform(const Vector3& s);
+
+    std::uint64_t stepCount = 0;
+    void WriteBack();
+    void CheckBreaks();
+
+    // ------------------------------------------------------------ events
+
+    static bool Contains(const std::vector<Pair>& sorted, const Pair& p);
+    void CollectHits();
+    Collision MakeCollision(const ColliderRec& self, const ColliderRec& other, bool selfIsA, std::size_t from,
+                            std::size_t to) const;
+
+    void FindEvents();
+
+    // Both the collider's object and, for a child collider, its body's object hear about it.
+    template <class F>
+    static void SendTo(const ColliderRec& r, F&& call);
+    void Dispatch();
+
+    // A collider leaves the world: both sides of each pair it was inside of hear the exit at once,
+    // while the collider is still whole (a destroyed one is gone by the next step).
+    void ForgetCollider(ColliderRec& r);
+
+    // ------------------------------------------------------------ queries
+
+    bool Visible(const Proxy& p, int mask, bool triggers) const;
+    bool Accept(const ColliderRec* c, int mask) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+void PhysicsWorld::Impl::RemoveConstraint(JointRec& j) {
+    if (!j.constraint) return;
+    world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+}
+
+void PhysicsWorld::Impl::Unlink(JointRec& j) {
+    RemoveConstraint(j);
+    if (j.a) EraseValue(j.a->joints, &j);
+    if (j.b) EraseValue(j.b->joints, &j);
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::ForgetPairs(BodyRec& a, BodyRec& b) {
+    auto objects = [](BodyRec& x) {
+        std::vector<btCollisionObject*> list{x.body.get()};
+        for (ColliderRec* r : x.triggers)
+            if (r->object) list.push_back(r->object.get());
+        return list;
+    };
+    auto* cache = world.getPairCache();
+    for (btCollisionObject* oa : objects(a))
+        for (btCollisionObject* ob : objects(b))
+            if (oa->getBroadphaseHandle() && ob->getBroadphaseHandle())
+                cache->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), &dispatcher);
+}
+
+void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
+    j.dirty = false;
+    Unlink(j);
+    Joint& joint = *j.joint;
+    if (joint.broken()) return;
+    auto found = bodyOf.find(&joint.gameObject());
+    if (found == bodyOf.end()) return;  // waits for a Rigidbody on its object
+    BodyRec* a = found->second;
+    BodyRec* b = nullptr;
+    if (Rigidbody* other = joint.connectedBody()) {
+        b = other->record();
+        if (!b) return;  // the connected body is not in the world yet
+        if (b == a) {
+            Log::Info("Joint on ", joint.name(), " is connected to its own body; ignored");
+            return;
+        }
+    }
+    if (!a->inWorld || (b && !b->inWorld)) return;
+
+    const Transform& ta = a->rigidbody->transform();
+    Vector3 pa = ta.position();
+    Quaternion ra = ta.rotation();
+    Vector3 pb(0);
+    Quaternion rbq = math::Identity();
+    if (b) {
+        pb = b->rigidbody->transform().position();
+        rbq = b->rigidbody->transform().rotation();
+    }
+    Vector3 worldAnchor = ta.TransformPoint(joint.anchor());
+    if (j.reconfigure || !j.configured) {
+        j.restRelative = glm::normalize(glm::inverse(rbq) * ra);
+        if (joint.autoConfigureConnectedAnchor())
+            joint.SetConnectedAnchorFromSetUp(b ? b->rigidbody->transform().InverseTransformPoint(worldAnchor)
+                                                : worldAnchor);
+        j.configured = true;
+        j.reconfigure = false;
+    }
+    Vector3 anchorA = glm::inverse(ra) * (worldAnchor - pa);
+    Vector3 anchorB = b ? glm::inverse(rbq) * (b->rigidbody->transform().TransformPoint(joint.connectedAnchor()) - pb)
+                        : joint.connectedAnchor();
+
+    btRigidBody& bodyA = *a->body;
+    btRigidBody& bodyB = b ? *b->body : btTypedConstraint::getFixedBody();
+    auto frames = [&](const Quaternion& basis, btTransform& fa, btTransform& fb) {
+        fa = a->frame.inverse() * ToBt(anchorA, basis);
+        fb = ToBt(anchorB, glm::normalize(j.restRelative * basis));
+        if (b) fb = b->frame.inverse() * fb;
+    };
+
+    btTypedConstraint* made = nullptr;
+    btTransform fa, fb;
+    if (auto* cj = dynamic_cast<CharacterJoint*>(&joint)) {
+        Vector3 twist, swing;
+        JointAxes(joint, cj->swingAxis(), twist, swing);
+        float low = cj->lowTwistLimit() * math::kDeg2Rad;
+        float high = std::max(cj->highTwistLimit(), cj->lowTwistLimit()) * math::kDeg2Rad;
+        float s1 = std::fabs(cj->swing1Limit()) * math::kDeg2Rad;
+        float s2 = std::fabs(cj->swing2Limit()) * math::kDeg2Rad;
+        bool hinge = model == JointModel::ConeTwistAndHinge && std::fabs(cj->swing1Limit()) < kHingeSwingLimit &&
+                     std::fabs(cj->swing2Limit()) < kHingeSwingLimit;
+        if (model == JointModel::SixDof) {
+            Vector3 third = glm::cross(twist, swing);
+            frames(BasisFromColumns(twist, swing, third), fa, fb);
+            auto* c = new btGeneric6DofSpring2Constraint(bodyA, bodyB, fa, fb, RO_XYZ);
+            c->setLinearLowerLimit(btVector3(0, 0, 0));
+            c->setLinearUpperLimit(btVector3(0, 0, 0));
+            c->setAngularLowerLimit(btVector3(low, -s1, -s2));
+            c->setAngularUpperLimit(btVector3(high, s1, s2));
+            made = c;
+        } else if (hinge) {
+            Vector3 y = glm::cross(twist, swing);
+            frames(BasisFromColumns(swing, y, twist), fa, fb);
+            auto* c = new btHingeConstraint(bodyA, bodyB, fa, fb, false);
+            c->setLimit(low, high);
+            made = c;
+        } else {
+            // Cone-twist twists symmetrically about frame x: turn the connected frame to the middle.
+            Vector3 y = glm::cross(swing, twist);
+            Quaternion basis = BasisFromColumns(twist, y, swing);
+            float mid = 0.5f * (low + high);
+            frames(basis * glm::angleAxis(mid, Vector3(1, 0, 0)), fa, fb);
+            fa = a->frame.inverse() * ToBt(anchorA, basis);
+            auto* c = new btConeTwistConstraint(bodyA, bodyB, fa, fb);
+            c->setLimit(std::max(s1, 0.01f), std::max(s2, 0.01f), std::max(0.5f * (high - low), 0.01f));
+            made = c;
+        }
+    } else {
+        frames(math::Identity(), fa, fb);
+        made = new btFixedConstraint(bodyA, bodyB, fa, fb);
+    }
+    j.constraint.reset(made);
+    j.a = a;
+    j.b = b;
+    a->joints.push_back(&j);
+    if (b) b->joints.push_back(&j);
+    ApplyBreakThreshold(j);
+    world.addConstraint(made, false);
+    if (b && !joint.enableCollision()) ForgetPairs(*a, *b);
+    if (joint.breakForce() <= 0) j.breakNow = true;
+    a->body->activate(true);
+    if (b) b->body->activate(true);
+}
+
+void PhysicsWorld::Impl::ApplyBreakThreshold(JointRec& j) {
+    if (!j.constraint) return;
+    float f = j.joint->breakForce();
+    // Bullet breaks on the impulse of one step.
+    j.constraint->setBreakingImpulseThreshold(std::isinf(f) ? SIMD_INFINITY : std::max(0.0f, f) * stepDt);
+}
+
+void PhysicsWorld::Impl::Break(JointRec& j) {
+    Unlink(j);
+    j.breakNow = false;
+    Joint& joint = *j.joint;
+    if (joint.broken()) return;
+    joint.MarkBroken();
+    Destroy(joint);
+}
+
+void PhysicsWorld::Impl::CheckBreaks() {
+    for (auto& j : joints)
+        if (j->constraint && !j->constraint->isEnabled()) Break(*j);
+}
+
+void PhysicsWorld::Add(Joint& j) {
+    Impl& w = *impl_;
+    if (j.record()) return;
+    auto rec = std::make_unique<JointRec>();
+    rec->joint = &j;
+    j.SetRecord(rec.get());
+    w.joints.push_back(std::move(rec));
+    w.jointsDirty = true;
+}
+
+void PhysicsWorld::Remove(Joint& j) {
+    Impl& w = *impl_;
+    JointRec* rec = j.record();
+    if (!rec) return;
+    w.Unlink(*rec);
+    j.SetRecord(nullptr);
+    w.joints.erase(std::remove_if(w.joints.begin(), w.joints.end(), [&](auto& x) { return x.get() == rec; }),
+                   w.joints.end());
+}
+
+void PhysicsWorld::JointChanged(Joint& j, bool reconfigure) {
+    JointRec* rec = j.record();
+    if (!rec) return;
+    rec->dirty = true;
+    if (reconfigure) rec->reconfigure = true;
+    impl_->jointsDirty = true;
+}
+
+}  // namespace engine
