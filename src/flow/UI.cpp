@@ -250,10 +250,9 @@ void UI::OpenRevivalScreen() {
     if (over) return;
     // A bonus level cannot be lost, so it offers no revival that could run out into a game over.
     if (BonusLevel::Instance) return;
-    // Once the cannon has the character, breaks on the landing are part of the finish; only a death
-    // (a death trigger after the shot) still needs the way back.
-    Player* player = ThePlayer();
-    if (_cannonOpened && !(player && player->IsDead())) return;
+    // Once the cannon has the character the level is won: breaks on the landing are part of the
+    // finish, and a finished player does not die.
+    if (_cannonOpened) return;
     SetActive(_pushPanel, false);
     if (RevivalScreen* screen = _revivalScreen.get()) {
         screen->gameObject().SetActive(true);

@@ -218,9 +218,12 @@ engine::Routine FinishPanel::Opening() {
     // 2. The reward of the run.
     ShowMoney();
     LoaderData* store = LoaderData::Instance.get();
+    // The counter counts intact parts; the run pays for the broken ones (a bonus level for all).
     int broken = 0;
-    if (UI::Instance && UI::Instance->UIBody)
-        broken = isBonusLevel() ? UI::Instance->UIBody->MaxCount() : UI::Instance->UIBody->Count();
+    if (UI::Instance && UI::Instance->UIBody) {
+        const UIBody& body = *UI::Instance->UIBody;
+        broken = isBonusLevel() ? body.MaxCount() : body.MaxCount() - body.Count();
+    }
     int multiply = 1, multiplyCircle = 1;
     float armorPrice = 0;
     if (General::Instance) {

@@ -31,43 +31,14 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "save/LoaderData.h"
+#include "support/LogCapture.h"
+#include "support/TempDataDir.h"
 
 namespace chartest {
 
 // A fresh persistent data directory for the progression store.
-class DataDir {
-public:
-    DataDir() {
-        char pattern[] = "/tmp/ragfall-chars-test-XXXXXX";
-        path = mkdtemp(pattern);
-        engine::Paths::SetPersistentDataPath(path);
-        engine::Paths::SetDataPath(path);
-        engine::PreferenceStore::Reload();
-    }
-    ~DataDir() {
-        engine::PreferenceStore::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-class LogCapture {
-public:
-    LogCapture() {
-        old_ = engine::Log::SetSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::Log::SetSink(std::move(old_)); }
-    bool Has(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink old_;
-};
+using DataDir = support::TempDataDir;
+using support::LogCapture;
 
 // The level services a character talks to.
 struct Level {

@@ -203,6 +203,30 @@ TEST_F(PartOfBodyTest, CutReleasesTheLimbAndItsChain) {
     EXPECT_EQ(level.body->Count(), 15);  // a cut is not a break
 }
 
+TEST_F(PartOfBodyTest, CuttingTheTorsoTakesTheHeadAndBothArms) {
+    Part(game::kTorso).Cut(Part(game::kTorso).transform().position());
+    for (int i : {game::kTorso, game::kHead, game::kLeftArm, game::kLeftForearm, game::kLeftHand, game::kRightArm,
+                  game::kRightForearm, game::kRightHand})
+        EXPECT_TRUE(Part(i).IsCut()) << Part(i).name();
+    for (int i : {game::kPelvis, game::kLeftThigh, game::kRightCalf}) EXPECT_FALSE(Part(i).IsCut()) << Part(i).name();
+    // None of them brings a death trigger to the player.
+    engine::GameObject& death = content::MakeDeathTrigger({0, -100, 0}, {1, 1, 1});
+    Part(game::kLeftHand).OnTriggerEnter(*death.GetComponent<engine::Collider>());
+    EXPECT_FALSE(player->IsDead());
+}
+
+TEST_F(PartOfBodyTest, AResetLeavesWhatWasCutAwayCut) {
+    Part(game::kLeftArm).Cut(Part(game::kLeftArm).transform().position());
+    level.Frames(3);  // the joint is gone
+    for (auto* p : chartest::Parts(*player)) p->ResetPart();
+    EXPECT_TRUE(Part(game::kLeftArm).IsCut());
+    EXPECT_TRUE(Part(game::kLeftHand).IsCut());
+    EXPECT_FALSE(Part(game::kLeftArm).IsAttached());
+    EXPECT_FALSE(Part(game::kRightArm).IsCut());
+    EXPECT_TRUE(Part(game::kRightHand).IsAttached());
+    EXPECT_TRUE(Part(game::kPelvis).IsAttached());
+}
+
 TEST_F(PartOfBodyTest, RootCannotBeCut) {
     PartOfBody& pelvis = Part(game::kPelvis);
     pelvis.Cut(pelvis.transform().position());

@@ -26,18 +26,14 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "save/LoaderData.h"
+#include "support/LogCapture.h"
+#include "support/TempDataDir.h"
 
 namespace flowtest {
 
 class FinishSequenceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ragfall-finish-test-XXXXXX";
-        dir = mkdtemp(pattern);
-        engine::Paths::SetPersistentDataPath(dir);
-        engine::Paths::SetDataPath(dir);
-        engine::PreferenceStore::Reload();
-        oldSink = engine::Log::SetSink([this](const std::string& l) { log.push_back(l); });
         engine::Services::SetHaptics(haptics);
         engine::Random::Seed(11);
         e = std::make_unique<engine::Engine>();
@@ -53,10 +49,6 @@ protected:
     void TearDown() override {
         e.reset();
         engine::Services::SetHaptics(nullptr);
-        engine::Log::SetSink(oldSink);
-        engine::PreferenceStore::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // A player of the character prefab, standing at `feet`, known to the hub.
@@ -73,17 +65,13 @@ protected:
         hub->Player = player;
         return *player;
     }
-    bool Logged(const std::string& text) const {
-        for (const auto& l : log)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(const std::string& text) const { return capture.Has(text); }
     void Frames(int n) { e->RunFrames(n); }
     bool RunUntil(const std::function<bool()>& done, float seconds) { return e->RunUntil(done, seconds); }
 
-    std::string dir;
-    std::vector<std::string> log;
-    engine::Log::Sink oldSink;
+    support::TempDataDir data;
+    support::LogCapture capture;
+    const std::string& dir = data.path;
     std::shared_ptr<engine::ScriptedHaptics> haptics = std::make_shared<engine::ScriptedHaptics>();
     std::unique_ptr<engine::Engine> e;
     game::UI* ui = nullptr;

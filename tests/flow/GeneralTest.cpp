@@ -13,6 +13,8 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "save/LoaderData.h"
+#include "support/LogCapture.h"
+#include "support/TempDataDir.h"
 
 using namespace game;
 using engine::Time;
@@ -22,32 +24,20 @@ namespace {
 class GeneralTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ragfall-general-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::Paths::SetPersistentDataPath(dir_.string());
-        engine::Paths::SetDataPath(dir_.string());
-        engine::PreferenceStore::Reload();
-        quiet_ = engine::Log::SetSink([this](const std::string& l) { log.push_back(l); });
         haptics = std::make_shared<engine::ScriptedHaptics>();
         engine::Services::SetHaptics(haptics);
     }
     void TearDown() override {
-        engine::Log::SetSink(quiet_);
         engine::Services::Shutdown();
-        std::filesystem::remove_all(dir_);
     }
     General& MakeHub() {
         engine::GameObject::Create("LoaderData").AddComponent<LoaderData>();
         return engine::GameObject::Create("General").AddComponent<General>();
     }
 
+    support::TempDataDir data;
+    support::LogCapture capture;
     engine::Engine engine;
-    std::filesystem::path dir_;
-    engine::Log::Sink quiet_;
-    std::vector<std::string> log;
     std::shared_ptr<engine::ScriptedHaptics> haptics;
 };
 

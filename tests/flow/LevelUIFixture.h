@@ -51,6 +51,8 @@
 #include "rewards/FinishPanel.h"
 #include "save/Data.h"
 #include "save/LoaderData.h"
+#include "support/LogCapture.h"
+#include "support/TempDataDir.h"
 
 namespace leveltest {
 
@@ -82,12 +84,6 @@ protected:
     const engine::Vector3 kSpawn{0, 10.15f, 0};
 
     void SetUp() override {
-        char pattern[] = "/tmp/ragfall-levelui-test-XXXXXX";
-        dir = mkdtemp(pattern);
-        engine::Paths::SetPersistentDataPath(dir);
-        engine::Paths::SetDataPath(dir);
-        engine::PreferenceStore::Reload();
-        oldSink = engine::Log::SetSink([this](const std::string& l) { log.push_back(l); });
         engine::Services::SetAdvertising(ads);
         engine::Services::SetAnalytics(analytics);
         engine::Services::SetHaptics(haptics);
@@ -107,10 +103,6 @@ protected:
         engine::Services::SetAdvertising(nullptr);
         engine::Services::SetAnalytics(nullptr);
         engine::Services::SetHaptics(nullptr);
-        engine::Log::SetSink(std::move(oldSink));
-        engine::PreferenceStore::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // Writes the save file the next scene's store loads.
@@ -135,11 +127,7 @@ protected:
     void Frames(int n) { e->RunFrames(n); }
     bool RunUntil(const std::function<bool()>& done, float seconds) { return e->RunUntil(done, seconds); }
 
-    bool Logged(const std::string& text) const {
-        for (const auto& l : log)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(const std::string& text) const { return capture.Has(text); }
     const engine::ScriptedAnalytics::Event* LastEvent(const std::string& name) const {
         const engine::ScriptedAnalytics::Event* found = nullptr;
         for (const auto& ev : analytics->events())
@@ -172,9 +160,9 @@ protected:
         e->Frame(1.0f / 60);
     }
 
-    std::string dir;
-    std::vector<std::string> log;
-    engine::Log::Sink oldSink;
+    support::TempDataDir data;
+    support::LogCapture capture;
+    const std::string& dir = data.path;
     std::shared_ptr<engine::ScriptedAdvertising> ads = std::make_shared<engine::ScriptedAdvertising>();
     std::shared_ptr<engine::ScriptedAnalytics> analytics = std::make_shared<engine::ScriptedAnalytics>();
     std::shared_ptr<engine::ScriptedHaptics> haptics = std::make_shared<engine::ScriptedHaptics>();

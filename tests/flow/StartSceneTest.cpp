@@ -13,17 +13,14 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "save/LoaderData.h"
+#include "support/LogCapture.h"
+#include "support/TempDataDir.h"
 
 using namespace game;
 
 TEST(StartSceneTest, WaitsForAdvertisingShowsTheBannerAndLoadsTheStoredLevel) {
-    auto dir = std::filesystem::temp_directory_path() / "ragfall-start-scene-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Paths::SetPersistentDataPath(dir.string());
-    engine::PreferenceStore::Reload();
-    std::vector<std::string> log;
-    auto old = engine::Log::SetSink([&](const std::string& l) { log.push_back(l); });
+    support::TempDataDir data;
+    support::LogCapture log;
     auto ads = std::make_shared<engine::ScriptedAdvertising>();
     ads->SetReady(false);
     engine::Services::SetAdvertising(ads);
@@ -50,13 +47,8 @@ TEST(StartSceneTest, WaitsForAdvertisingShowsTheBannerAndLoadsTheStoredLevel) {
     engine.RunFrames(3);
     EXPECT_TRUE(ads->bannerVisible());
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 7);
-    engine::Log::SetSink(old);
     engine::Services::Shutdown();
-    auto has = [&](const std::string& text) {
-        return std::any_of(log.begin(), log.end(), [&](auto& l) { return l.find(text) != std::string::npos; });
-    };
-    EXPECT_TRUE(has("waiting for the advertising service"));
-    EXPECT_TRUE(has("showing the banner"));
-    EXPECT_TRUE(has("Loading level 7 (scene 7)"));
-    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(log.Has("waiting for the advertising service"));
+    EXPECT_TRUE(log.Has("showing the banner"));
+    EXPECT_TRUE(log.Has("Loading level 7 (scene 7)"));
 }

@@ -32,6 +32,8 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "save/LoaderData.h"
+#include "support/LogCapture.h"
+#include "support/TempDataDir.h"
 
 namespace leveltest {
 
@@ -41,12 +43,6 @@ inline std::string LevelsDir() { return SourceDir() + "/assets/levels"; }
 class LevelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ragfall-levels-test-XXXXXX";
-        dir = mkdtemp(pattern);
-        engine::Paths::SetPersistentDataPath(dir);
-        engine::Paths::SetDataPath(dir);
-        engine::PreferenceStore::Reload();
-        oldSink = engine::Log::SetSink([this](const std::string& l) { log.push_back(l); });
         engine::Services::SetHaptics(haptics);
         engine::Random::Seed(5);
         content::SetLevelDirectory(LevelsDir());
@@ -58,10 +54,6 @@ protected:
         e.reset();
         content::SetLevelDirectory("");
         engine::Services::SetHaptics(nullptr);
-        engine::Log::SetSink(oldSink);
-        engine::PreferenceStore::Reload();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // The scene of `file`, with its level UI.
@@ -101,15 +93,11 @@ protected:
             return len > 1 ? d / len : d;
         };
     }
-    bool Logged(const std::string& text) const {
-        for (const auto& l : log)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(const std::string& text) const { return capture.Has(text); }
 
-    std::string dir;
-    std::vector<std::string> log;
-    engine::Log::Sink oldSink;
+    support::TempDataDir data;
+    support::LogCapture capture;
+    const std::string& dir = data.path;
     std::shared_ptr<engine::ScriptedHaptics> haptics = std::make_shared<engine::ScriptedHaptics>();
     std::unique_ptr<engine::Engine> e;
     game::UI* ui = nullptr;

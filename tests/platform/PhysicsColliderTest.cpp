@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -31,12 +32,7 @@ void Ground() {
     g.AddComponent<BoxCollider>().SetSize({20, 1, 20});
 }
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    Log::Sink previous;
-    LogCapture() { previous = Log::SetSink([this](const std::string& l) { lines.push_back(l); }); }
-    ~LogCapture() { Log::SetSink(previous); }
-};
+using support::LogCapture;
 
 }  // namespace
 

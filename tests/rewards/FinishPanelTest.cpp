@@ -69,11 +69,17 @@ TEST(FinishPanelTest, ANothingRewardStillFliesTenCoinsAndPaysNothing) {
 }
 
 TEST(FinishPanelTest, TheRewardIsThePriceOfABrokenPartTimesTheBreaksFloored) {
-    Level l(2);
-    l.hub->ArmorPrice = 2.5f;
-    const int n = l.body->Count();
-    ASSERT_TRUE(OpenAndWaitForNext(l));
-    EXPECT_EQ(l.rig.panel->AddCoins(), static_cast<int>(2.5f * static_cast<float>(n)));
+    struct Case {
+        int broken, coins;
+    };
+    // Intact parts pay nothing; a run that breaks all fifteen pays for all fifteen.
+    for (const Case& k : std::vector<Case>{{0, 0}, {1, 2}, {4, 10}, {15, 37}}) {
+        Level l(2);
+        l.hub->ArmorPrice = 2.5f;
+        l.Break(k.broken);
+        ASSERT_TRUE(OpenAndWaitForNext(l));
+        EXPECT_EQ(l.rig.panel->AddCoins(), k.coins) << k.broken << " broken";
+    }
 }
 
 TEST(FinishPanelTest, TheFinishZonesMultipliersMultiplyTheBreaksBeforeThePrice) {
@@ -95,9 +101,9 @@ TEST(FinishPanelTest, TheFinishZonesMultipliersMultiplyTheBreaksBeforeThePrice) 
     finish.Fields(ring);
     ASSERT_EQ(finish.Multiply() * finish.MultiplyCircle(), 12);
     l.hub->ArmorPrice = 1.5f;
-    const int n = l.body->Count();
+    l.Break(3);
     ASSERT_TRUE(OpenAndWaitForNext(l));
-    EXPECT_EQ(l.rig.panel->AddCoins(), static_cast<int>(1.5f * static_cast<float>(n * 12)));
+    EXPECT_EQ(l.rig.panel->AddCoins(), 54);  // 1.5 x 3 breaks x 12
 }
 
 TEST(FinishPanelTest, ABonusSceneCountsEveryPartOfTheBody) {

@@ -40,44 +40,13 @@
 #include "services/RateUsController.h"
 #include "services/UIRateUs.h"
 #include "shop/SkinCatalogue.h"
+#include "support/GameDataDir.h"
+#include "support/LogCapture.h"
 
 namespace rewardstest {
 
-class DataDir {
-public:
-    DataDir() {
-        char pattern[] = "/tmp/ragfall-rewards-test-XXXXXX";
-        path = mkdtemp(pattern);
-        engine::Paths::SetPersistentDataPath(path);
-        engine::Paths::SetDataPath(path);
-        engine::PreferenceStore::Reload();
-        game::SaveLoad::SavedGame.reset();
-    }
-    ~DataDir() {
-        engine::PreferenceStore::Reload();
-        game::SaveLoad::SavedGame.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
-
-class LogCapture {
-public:
-    LogCapture() {
-        old_ = engine::Log::SetSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::Log::SetSink(std::move(old_)); }
-    bool Has(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink old_;
-};
+using DataDir = support::GameDataDir;
+using support::LogCapture;
 
 // The finish panel and what hangs off it, as the level scene builds them.
 struct FinishRig {
@@ -252,8 +221,15 @@ struct Level {
     bool RunUntil(const std::function<bool()>& done, float seconds) { return engine->RunUntil(done, seconds); }
 
     // The reward of the run becomes `coins` whatever the break counter reads (multipliers are 1).
+    // Breaks the first `n` body parts, after the counter's first frame (which counts all parts whole).
+    void Break(int n) {
+        Frames(1);
+        for (int i = 0; i < n; ++i) body->BreakPart(i);
+    }
+    // Breaks five parts and prices a broken part so the run pays `coins`.
     void SetReward(int coins) {
-        const int n = body->Count();
+        const int n = 5;
+        Break(n);
         hub->ArmorPrice = n > 0 ? (static_cast<float>(coins) + 0.5f) / static_cast<float>(n) : 0;
     }
     // Owns every piece of skin `skin` except those in `except`.

@@ -12,99 +12,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/storage/Paths.h"
-#include "platform/storage/PreferenceStore.h"
-#include "save/SaveLoad.h"
+#include "support/Files.h"
+#include "support/GameDataDir.h"
+#include "support/LogCapture.h"
 
 namespace savetest {
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using support::ReadFile;
+using support::WriteFile;
 
 inline std::string Fixture(const std::string& name) {
     return std::string(RAGFALL_SOURCE_DIR) + "/tests/save/fixtures/" + name;
 }
 
 // A fresh persistent and application data directory, with the stores pointed at it.
-class DataDir {
-public:
-    DataDir() {
-        char pattern[] = "/tmp/ragfall-save-test-XXXXXX";
-        path = mkdtemp(pattern);
-        persistent = path + "/persistent";
-        app = path + "/app";
-        std::filesystem::create_directories(persistent);
-        std::filesystem::create_directories(app);
-        engine::Paths::SetPersistentDataPath(persistent);
-        engine::Paths::SetDataPath(app);
-        engine::PreferenceStore::Reload();
-        game::SaveLoad::SavedGame.reset();
-    }
-    ~DataDir() {
-        engine::PreferenceStore::Reload();
-        game::SaveLoad::SavedGame.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    // Files in the persistent directory whose name starts with `prefix`.
-    std::vector<std::string> Files(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (auto& e : std::filesystem::directory_iterator(persistent))
-            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
-        return out;
-    }
-
-    std::string path, persistent, app;
+struct DataDir : support::GameDataDir {
+    DataDir() : GameDataDir(Layout::Split) {}
 };
 
-class LogCapture {
-public:
-    LogCapture() {
-        old_ = engine::Log::SetSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::Log::SetSink(std::move(old_)); }
-    bool Has(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string s;
-        for (const auto& l : lines) s += l + "\n";
-        return s;
-    }
+using support::LogCapture;
 
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink old_;
-};
-
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-inline Run Shell(const std::string& command) {
-    Run r;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using Run = support::ShellRun;
+using support::Shell;
 
 // The C# save tool, compiled once per test process into its own temporary directory.
 class MonoTool {

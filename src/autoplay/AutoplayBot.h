@@ -3,7 +3,7 @@
 // screen shows (which panel is open, where the character, the finish and the buttons are, the power
 // bar's fill, the lottery's caption, the cannon meter's pointer) and queues the inputs a player could
 // make for the next frame: presses, drags and taps at screen positions. It writes one JSON line per
-// finished scene and a closing line.
+// finished scene and a closing line. Each screen it plays has its own file in this folder.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -136,12 +136,17 @@ private:
     void Write(const SceneRun& run, const std::string& outcome, int levelAfter);
     void Finish(bool complete, const std::string& reason);
 
+    // The screens, one file each.
     void Advertisement();
     void RateUs();
     void Showcase();
     void FinishScreen();
+    void GameOver();
+    void Revival();
     void Cannon();
     void Flight();
+    void Shop();
+    void Page();
     void Launch();
     void Steer();
     engine::Vector2 JoystickPoint() const;
