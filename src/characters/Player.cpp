@@ -383,7 +383,8 @@ void Player::EquipWeapon(WeaponEquipper::Weapons weaponType) {
     if (_isUsingWeapon) RemoveWeapon();
     if (engine::Animator* a = _animator.get()) a->SetEnabled(false);
     if (WeaponEquipper* equipper = _weaponEquipper.get()) {
-        equipper->EquipWeapon(weaponType);
+        // A kind without a weapon ends the request here: the player carries nothing.
+        if (!equipper->EquipWeapon(weaponType)) return;
         equipper->SetupCurrentWeapons(this, _animator.get(), _leftHandWeaponParent.get(), _rightHandWeaponParent.get());
     }
     _isUsingWeapon = true;

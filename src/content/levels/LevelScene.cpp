@@ -11,6 +11,7 @@
 #include "content/levels/LevelCourse.h"
 #include "content/looks/CourseLooks.h"
 #include "content/looks/EffectLooks.h"
+#include "content/weapons/CombatRig.h"
 #include "content/panels/RewardPanels.h"
 #include "flow/CameraFollow.h"
 #include "flow/Cannon.h"
@@ -168,6 +169,7 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     scene.hub->Player = scene.player;
     scene.playerCamera->SetTargets(scene.player->CameraPoint(), scene.player->CameraPoint());
     ConnectPlayer(scene.panels, *scene.player, &breakShower);
+    BuildCombatRig(scene.player);
     for (std::size_t i = 0; i < file.enemies.size(); ++i) {
         engine::GameObject& enemyObject = SpawnEnemy(file.enemySpawns[i], file.enemies[i].skin);
         auto* enemy = enemyObject.GetComponent<game::Enemy>();
