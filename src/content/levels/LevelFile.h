@@ -3,6 +3,7 @@
 // launch mode, the launch platform, the finish height, the spawn points, the enemies and the
 // course as placed prefabs with their settings. Reading checks everything before anything is
 // built, so a bad file can be refused while the previous scene is still up.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ struct LevelFile {
     std::vector<PlacedPrefab> course;
     std::vector<Vector3> bonusSkinPoints;  // where a bonus level's skin pieces float
 };
+
+// Caps on what a level file may hold, checked before anything else of the file: its size in bytes,
+// and the entries of each of its lists (course pieces, enemies, spawn points, skin points).
+inline constexpr std::size_t kMaxLevelFileBytes = 8u << 20;
+inline constexpr std::size_t kMaxLevelEntries = 20000;
 
 // Reads and checks `text`, naming `file` in messages. On failure `error` (when given) says
 // "<file>: <JSON path>: expected <what>" and `out` is left as it was.
