@@ -7,7 +7,7 @@ namespace game {
 void ClonePortal::Clone() {
     if (_isUse) return;
     _isUse = true;
-    engine::Log::Info("Clone portal x", _count, " entered; clones are not made yet");
+    engine::Log::Debug("Clone portal x", _count, " entered; clones are not made yet");
 }
 
 }  // namespace game

@@ -289,7 +289,7 @@ engine::Routine Player::ChargeCannon() {
     DisableRagdoll();
     if (parts) parts->Hide();
     if (!animation) {
-        engine::Log::Info("No assembly animation: the body goes straight into the cannon");
+        engine::Log::Debug("No assembly animation: the body goes straight into the cannon");
         EndChargeCannon();
     }
 }

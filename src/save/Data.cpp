@@ -21,7 +21,7 @@ Data::DataStruct Data::FirstRunData() {
 Data::DataStruct Data::GetOldData() {
     const std::string path = FilePath();
     if (!engine::Files::Exists(path)) {
-        engine::Log::Info("Данные не найдены!");
+        engine::Log::Debug("Данные не найдены!");
         return _data;
     }
     std::string problem;
@@ -37,8 +37,8 @@ Data::DataStruct Data::GetOldData() {
             problem = e.what();
         }
     }
-    engine::Log::Info("Ошибка с данными!");
-    engine::Log::Info(path, ": ", problem);
+    engine::Log::Warn("Ошибка с данными!");
+    engine::Log::Warn(path, ": ", problem);
     return _data;
 }
 

@@ -30,7 +30,7 @@ bool SaveLoad::Existst() { return engine::Files::Exists(Path()); }
 bool SaveLoad::Load() {
     const std::string path = Path();
     if (!engine::Files::Exists(path)) {
-        engine::Log::Info("Dosn't found: ", path);
+        engine::Log::Debug("Dosn't found: ", path);
         return false;
     }
     std::string problem;
@@ -40,7 +40,7 @@ bool SaveLoad::Load() {
             SavedGame = GameDataCodec::Read(*bytes, &library);
             Library() = library;
             if (Protected() == path) Protected().reset();
-            engine::Log::Info("Loaded: ", path);
+            engine::Log::Debug("Loaded: ", path);
             return true;
         } catch (const SaveFormatError& e) {
             problem = e.what();
@@ -48,10 +48,10 @@ bool SaveLoad::Load() {
     }
     if (auto aside = engine::Files::MoveAside(path)) {
         if (Protected() == path) Protected().reset();
-        engine::Log::Info("Save file ", path, " is unreadable (", problem, "); kept as ", *aside);
+        engine::Log::Warn("Save file ", path, " is unreadable (", problem, "); kept as ", *aside);
     } else {
         Protected() = path;
-        engine::Log::Info("Save file ", path, " is unreadable (", problem,
+        engine::Log::Warn("Save file ", path, " is unreadable (", problem,
                           ") and could not be moved aside; it will not be overwritten");
     }
     return false;
@@ -66,12 +66,12 @@ bool SaveLoad::Save() {
     GameData& data = GetCurrentSavedGame();
     const std::string path = Path();
     if (Protected() == path) {
-        engine::Log::Info("Not saving: ", path, " holds an unreadable save that could not be moved aside");
+        engine::Log::Error("Not saving: ", path, " holds an unreadable save that could not be moved aside");
         return false;
     }
     engine::Paths::EnsureDirectory(engine::Paths::persistentDataPath());
     if (!engine::Files::WriteAtomic(path, GameDataCodec::Write(data, Library()))) return false;
-    engine::Log::Info("Saved: ", path);
+    engine::Log::Debug("Saved: ", path);
     return true;
 }
 

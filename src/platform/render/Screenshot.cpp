@@ -23,7 +23,7 @@ namespace engine {
 
 bool Screenshot::Read(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (!SDL_GL_GetCurrentContext()) {
-        Log::Info("Screenshot: no GL context to read from");
+        Log::Error("Screenshot: no GL context to read from");
         return false;
     }
     width = Screen::width();
@@ -36,7 +36,7 @@ bool Screenshot::Read(std::vector<std::uint8_t>& rgba, int& width, int& height) 
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
-        Log::Info("Screenshot: reading the framebuffer failed (GL error ", err, ")");
+        Log::Error("Screenshot: reading the framebuffer failed (GL error ", err, ")");
         return false;
     }
     // GL reads bottom row first.
@@ -53,7 +53,7 @@ bool Screenshot::SavePng(const std::string& path) {
     int w = 0, h = 0;
     if (!Read(rgba, w, h)) return false;
     if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        Log::Info("Screenshot: could not write ", path);
+        Log::Error("Screenshot: could not write ", path);
         return false;
     }
     return true;

@@ -86,7 +86,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
         int err = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
-        Log::Info("Cannot write ", path, ": ", step, " failed: ", std::strerror(err));
+        Log::Error("Cannot write ", path, ": ", step, " failed: ", std::strerror(err));
         return false;
     };
 
@@ -100,7 +100,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
     // Make the rename itself durable. The new file is already in place, so a failure here is only logged.
     int dir = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        if (::fsync(dir) != 0) Log::Info("Cannot flush the directory of ", path, ": ", std::strerror(errno));
+        if (::fsync(dir) != 0) Log::Warn("Cannot flush the directory of ", path, ": ", std::strerror(errno));
         ::close(dir);
     }
     return true;
@@ -115,7 +115,7 @@ std::optional<std::string> Files::MoveAside(const std::string& path) {
     std::string target = path + ".unreadable-" + stamp;
     for (int n = 2; Exists(target); ++n) target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
     if (::rename(path.c_str(), target.c_str()) != 0) {
-        Log::Info("Cannot move ", path, " aside to ", target, ": ", std::strerror(errno));
+        Log::Warn("Cannot move ", path, " aside to ", target, ": ", std::strerror(errno));
         return std::nullopt;
     }
     return target;

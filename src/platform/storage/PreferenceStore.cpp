@@ -81,14 +81,14 @@ Store& Loaded() {
     std::string why = text ? parseError : readError;
     auto aside = Files::MoveAside(s.path);
     s.keepFile = !aside;
-    Log::Info("Preferences ", s.path, " are unreadable (", why, "); ",
+    Log::Warn("Preferences ", s.path, " are unreadable (", why, "); ",
               aside ? "kept as " + *aside : std::string("could not move them aside"), "; starting from defaults");
     return s;
 }
 
 bool Write(Store& s) {
     if (s.keepFile) {
-        Log::Info("Not writing preferences: ", s.path, " is unreadable and could not be moved aside");
+        Log::Error("Not writing preferences: ", s.path, " is unreadable and could not be moved aside");
         return false;
     }
     nlohmann::json j = {{"ints", nlohmann::json::object()},
