@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonInput.h"
 #include "save/GameDataCodec.h"
 #include "save/GameDataJson.h"
 
@@ -52,9 +53,12 @@ int Write(const std::string& source, const std::string& file, std::istream& in, 
     }
     game::GameData data;
     try {
-        data = game::GameDataJson::FromJson(nlohmann::json::parse(text), game::GameDataJson::Mode::Strict);
-    } catch (const nlohmann::json::parse_error& e) {
-        err << name << ": not JSON: byte " << e.byte << ": " << e.what() << "\n";
+        data = game::GameDataJson::FromJson(engine::ParseJsonInput(text), game::GameDataJson::Mode::Strict);
+    } catch (const engine::JsonInputError& e) {
+        if (e.kind == engine::JsonInputError::Kind::Syntax)
+            err << name << ": not JSON: byte " << e.byte << ": " << e.what() << "\n";
+        else
+            err << name << ": not a save record: " << e.what() << "\n";
         return kBadInput;
     } catch (const game::GameDataJsonError& e) {
         err << name << ": not a save record: " << e.what() << "\n";

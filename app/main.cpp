@@ -8,11 +8,14 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "autoplay/AutoplayBot.h"
+#include "LevelsCommand.h"
 #include "SaveCommand.h"
 #include "content/SceneBuilders.h"
+#include "content/levels/LevelFile.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -39,15 +42,18 @@ struct Options {
     bool autoplay = false;
     int firstLevel = 1, lastLevel = 1;
     std::string screenshots;  // autoplay: a directory for the pictures of a level's moments
+    std::string levelFile;    // every level scene plays this file
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: ragfall [--headless] [--verbose] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
-                 "               [--scene NAME] [--screenshot FILE.png]\n"
+                 "               [--scene NAME] [--screenshot FILE.png] [--level-file FILE]\n"
                  "               [--autoplay [--levels FIRST-LAST] [--screenshots DIR]]\n"
                  "       ragfall save dump FILE\n"
-                 "       ragfall save write JSON FILE\n");
+                 "       ragfall save write JSON FILE\n"
+                 "       ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N]\n"
+                 "       ragfall levels picture N --out FILE.png\n");
 }
 
 // "3" or "1-4": whole numbers from 1 up, the first not above the last.
@@ -88,6 +94,10 @@ bool Parse(int argc, char** argv, Options& o) {
             (a == "--data-dir" ? o.dataDir : a == "--app-dir" ? o.appDir : a == "--scene" ? o.scene : o.screenshot) = v;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--level-file") {
+            const char* v = value("a level file");
+            if (!v) return false;
+            o.levelFile = v;
         } else if (a == "--screenshots") {
             const char* v = value("a directory");
             if (!v) return false;
@@ -137,6 +147,19 @@ public:
         path.clear();
     }
 };
+
+// F5 with --level-file: the designer's file is read again and the level restarts with it; a file that
+// fails its check is logged by the scene switch and the level goes on.
+void ReloadLevelOnF5(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.keysym.sym != SDLK_F5 || event.key.repeat) return;
+    const engine::Scene scene = engine::SceneManager::GetActiveScene();
+    if (scene.buildIndex < 1 || scene.buildIndex > 40) {
+        engine::Log::Info("F5: not in a level scene");
+        return;
+    }
+    engine::Log::Info("F5: reloading ", content::LevelFileOverride());
+    engine::SceneManager::LoadScene(scene.buildIndex);
+}
 
 // Writes where the pictures' panels are, for the checks that look at them.
 void WritePictureList(const std::string& dir, const std::vector<AutoplayPicture>& pictures) {
@@ -220,6 +243,7 @@ int Play(Options opt) {
     }
     auto& shooter = engine.AddSystem<ScreenshotTaker>();
     if (windowed) engine.AddSystem<engine::Input>(window);  // the player's mouse, fingers, keys and gamepad
+    if (windowed && !opt.levelFile.empty()) window.AddEventListener(ReloadLevelOnF5);
     engine::AdvertisingOverlay::Create();  // the house advertisements, with their skip and close controls
 
     engine.SetBuildList(content::MakeBuildList());
@@ -267,6 +291,7 @@ int main(int argc, char** argv) {
         else
             engine::Log::Warn("ragfall: RAGFALL_LOG='", level, "' is not debug, info, warning or error; using info");
     }
+    if (argc > 1 && std::strcmp(argv[1], "levels") == 0) return RunLevelsCommand(argc - 1, argv + 1);
     Options opt;
     if (!Parse(argc, argv, opt)) {
         Usage();
@@ -277,5 +302,15 @@ int main(int argc, char** argv) {
     engine::Paths::EnsureDirectory(engine::Paths::persistentDataPath());
     engine::PreferenceStore::Reload();
     engine::Random::Seed(opt.seed);
+    if (!opt.levelFile.empty()) {
+        // Refuse a bad file at once, with its own message, instead of a level that never loads.
+        content::LevelFile file;
+        std::string error;
+        if (!content::LoadLevelFile(opt.levelFile, file, &error)) {
+            std::fprintf(stderr, "ragfall: %s\n", error.c_str());
+            return 2;
+        }
+        content::SetLevelFileOverride(opt.levelFile);
+    }
     return Play(opt);
 }

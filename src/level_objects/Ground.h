@@ -34,3 +34,8 @@ protected:
 };
 
 }  // namespace game
+
+template <>
+struct engine::EnumRange<game::Ground::ObstaclesType> {
+    static constexpr int min = 0, max = 4;
+};

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonInput.h"
 #include "platform/storage/Paths.h"
 #include "save/GameDataJson.h"
 #include "save/LoaderData.h"
@@ -25,13 +26,14 @@ Data::DataStruct Data::GetOldData() {
         return _data;
     }
     std::string problem;
-    if (auto text = engine::Files::ReadAllText(path, &problem)) {
+    auto text = engine::Files::ReadAllText(path, &problem);
+    if (text) {
         try {
             DataStruct parsed;
             static_cast<GameData&>(parsed) =
-                GameDataJson::FromJson(nlohmann::json::parse(*text), GameDataJson::Mode::Lenient);
+                GameDataJson::FromJson(engine::ParseJsonInput(*text), GameDataJson::Mode::Lenient);
             return parsed;
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const engine::JsonInputError& e) {
             problem = e.what();
         } catch (const GameDataJsonError& e) {
             problem = e.what();
@@ -39,6 +41,11 @@ Data::DataStruct Data::GetOldData() {
     }
     engine::Log::Warn("Ошибка с данными!");
     engine::Log::Warn(path, ": ", problem);
+    // A refused file is kept under another name, so it is not read (and refused) at every start;
+    // a file that could not be read at all stays where it is.
+    if (text) {
+        if (auto aside = engine::Files::MoveAside(path)) engine::Log::Warn(path, ": kept as ", *aside);
+    }
     return _data;
 }
 

@@ -71,7 +71,10 @@ public:
 
 private:
     [[noreturn]] static void Fail(const std::string& path, const std::string& problem, const json& found) {
-        std::string text = found.dump(-1, ' ', false, json::error_handler_t::replace);
+        // Containers are described, not printed: a hostile document may be huge.
+        std::string text = found.is_array()    ? "an array of " + std::to_string(found.size())
+                           : found.is_object() ? "an object of " + std::to_string(found.size()) + " keys"
+                                               : found.dump(-1, ' ', false, json::error_handler_t::replace);
         if (text.size() > 40) text = text.substr(0, 37) + "...";
         throw GameDataJsonError(path + ": " + problem + ", found " + text);
     }

@@ -130,6 +130,13 @@ void LoaderData::OpenAllSkinsAndWeapons() {
 }
 
 void LoaderData::Load() {
+    if (SaveLoad::HasUnsavedRecord()) {
+        // A save failed: the file is older than the record in memory, which stays the live one.
+        Data = SaveLoad::GetCurrentSavedGame();
+        engine::Log::Warn("Playing on the record in memory: the last save failed (", SaveLoad::LastSaveError().value_or(""),
+                          ")");
+        return;
+    }
     if (SaveLoad::Existst()) {
         // An unreadable file is reported and moved aside by SaveLoad; Data keeps the first-run record.
         if (SaveLoad::Load()) {

@@ -27,6 +27,20 @@ std::string Refusal(const std::string& text) {
     return error;
 }
 
+// A file and the start of the refusal it must get.
+struct Case {
+    std::string text;
+    std::string message;
+};
+
+template <std::size_t N>
+void ExpectRefusals(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        const std::string error = Refusal(c.text);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error.substr(0, 300);
+    }
+}
+
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -51,10 +65,6 @@ TEST(LevelFileTest, AValidFileReadsEveryValue) {
 }
 
 TEST(LevelFileTest, RefusalsNameTheFileThePathAndWhatWasExpected) {
-    struct Case {
-        std::string text;
-        std::string message;
-    };
     const std::string valid = kValid;
     const Case cases[] = {
         {Replace(valid, R"("size": [8, 1, 6])", R"("size": [8, 0, 6])"),
@@ -87,10 +97,48 @@ TEST(LevelFileTest, RefusalsNameTheFileThePathAndWhatWasExpected) {
          "levels/test.json: courses: expected one of the keys name, GameSettings"},
         {Replace(valid, R"("radius": 1.2,)", ""), "levels/test.json: course[1].radius: expected a number from 0.1 to 100 (it is required)"},
     };
-    for (const Case& c : cases) {
-        const std::string error = Refusal(c.text);
-        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error;
-    }
+    ExpectRefusals(cases);
+}
+
+// Values a damaged or hostile file may hold: each is refused with its path instead of crashing the
+// reader or building a level that can never end.
+TEST(LevelFileTest, HostileValuesAreRefusedWithTheirPath) {
+    const std::string valid = kValid;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const Case cases[] = {
+        {Replace(valid, R"("player": [0, 100, -4])", R"("player": [0, 1e39, -4])"),
+         "levels/test.json: spawnPoints.player: expected an array of 3 numbers from -100000 to 100000"},
+        {Replace(valid, R"("player": [0, 100, -4])", R"("player": [0, 1e400, -4])"),
+         "levels/test.json: spawnPoints.player[1]: expected a number within the range of numbers"},
+        {Replace(valid, R"("size": [8, 1, 6])", R"("size": [8, 1, 1e39])"),
+         "levels/test.json: course[0].size: expected an array of 3 positive numbers up to 100000"},
+        {Replace(valid, R"("_rotationSpeed": 360)", R"("_rotationSpeed": 1e39)"),
+         "levels/test.json: course[1].settings.SawRing._rotationSpeed: expected a number"},
+        {Replace(valid, R"("size": [8, 1, 6])", R"("size": [8, 1, 6], "settings": { "Ground": { "_type": 99 } })"),
+         "levels/test.json: course[0].settings.Ground._type: expected a whole number from 0 to 4"},
+        {Replace(valid, R"("size": [8, 1, 6])", R"("size": [8, 1, 6], "settings": { "Ground": { "_type": -1 } })"),
+         "levels/test.json: course[0].settings.Ground._type: expected a whole number from 0 to 4"},
+        {Replace(valid, R"("blades": 1)", R"("blades": 18446744073709551615)"),
+         "levels/test.json: course[1].blades: expected a whole number from 0 to 12"},
+        {Replace(valid, R"("radius": 1.2)", R"("radius": -1e39)"),
+         "levels/test.json: course[1].radius: expected a number from 0.1 to 100"},
+        {Replace(valid, R"("height": -20)", R"("height": -1e30)"),
+         "levels/test.json: finish.height: expected a number from -100000 to 100000"},
+        {Replace(valid, R"("AutoPush": true)", R"("AutoPush": true, "comment": 5)"),
+         "levels/test.json: GameSettings.comment: expected a text"},
+        {Replace(valid, R"("AutoPush": true)", R"("AutoPush": true, "comment": )" + deep),
+         "levels/test.json: GameSettings.comment[0][0]"},
+        {Replace(valid, R"("course": [)", R"("course": [)" +
+                                               [] {
+                                                   std::string many;
+                                                   for (std::size_t i = 0; i < content::kMaxLevelEntries; ++i)
+                                                       many += R"({ "prefab": "SoftLanding", "position": [0, 10, 0], "size": [1, 1, 1] },)";
+                                                   return many;
+                                               }()),
+         "levels/test.json: course: expected at most 20000 entries (it has 20002)"},
+        {std::string(content::kMaxLevelFileBytes + 1, ' '), "levels/test.json: expected a level file of at most 8388608 bytes"},
+    };
+    ExpectRefusals(cases);
 }
 
 TEST(LevelFileTest, BrokenJsonIsRefusedAtItsOffsetWithLineAndColumn) {

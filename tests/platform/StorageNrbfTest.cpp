@@ -328,6 +328,28 @@ TEST(StorageNrbfTest, LimitsStopHugeAndDeepGraphs) {
         ExpectError(b.s, 17, "BinaryArray (id 1)", "values exceed the reader's limit");
     }
     {
+        // A 32-byte stream whose null run asks for 16 million elements: the value budget follows the
+        // stream's size, so nothing near that is allocated.
+        Bytes b;
+        b.header().u8(16).i32(1).i32(1 << 24).u8(14).i32(1 << 24).end();
+        ExpectError(b.s, 17, "ArraySingleObject (id 1)", "values exceed the reader's limit of 4128 for a stream of 32 bytes");
+    }
+    {
+        // One string of 10 kB referenced a thousand times would copy 10 MB into the graph.
+        Bytes b;
+        b.header().u8(16).i32(1).i32(1001).u8(6).i32(2);
+        b.u8(0x80 | (10000 & 0x7f)).u8(10000 >> 7);
+        b.s += std::string(10000, 'x');
+        for (int i = 0; i < 1000; ++i) b.u8(9).i32(2);
+        b.end();
+        try {
+            NrbfReader::Read(b.s);
+            ADD_FAILURE() << "accepted";
+        } catch (const NrbfError& e) {
+            EXPECT_NE(e.problem().find("string copies exceed the reader's limit"), std::string::npos) << e.what();
+        }
+    }
+    {
         // Value types nested 200 deep.
         Bytes b;
         b.header().library(2, "L");

@@ -115,8 +115,15 @@ TEST_F(StoragePreferenceStoreTest, AFailedWriteIsReportedAndLeavesTheLastGoodFil
 }
 
 TEST_F(StoragePreferenceStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepValue = "{\"ints\": {\"reminder\": " + deep + "}}";
     const std::pair<const char*, const char*> cases[] = {
         {"{\"ints\": {\"reminder\": 1", "not valid JSON"},
+        {deep.c_str(), "$[0][0][0]"},
+        {deepValue.c_str(), "nested deeper than 64 levels"},
+        {"{\"floats\": {\"x\": 1e400}}", "$.floats.x: a number beyond the range of numbers (1e400)"},
+        {"{\"floats\": {\"x\": 1e39}}", "\"floats\".\"x\" holds 1e+39"},
+        {"{\"ints\": {\"x\": 4294967296}}", "\"ints\".\"x\" holds 4294967296"},
         {"[1, 2, 3]", "expected a JSON object"},
         {"{\"ints\": {\"reminder\": \"one\"}}", "\"ints\".\"reminder\" holds \"one\""},
         {"{\"bools\": {}}", "unknown section \"bools\""},

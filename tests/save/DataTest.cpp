@@ -2,6 +2,8 @@
 // zero, false or null, and an unreadable file replaced by the configured record.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "SaveTestSupport.h"
 #include "platform/engine/Engine.h"
 #include "save/Data.h"
@@ -57,12 +59,17 @@ TEST_F(DataTest, TheFileIsLookedForInTheApplicationDataDirectoryOnly) {
 }
 
 TEST_F(DataTest, AnUnreadableFileGivesTheConfiguredRecordAndSaysWhy) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepSkins = R"({"skins": )" + deep + "}";
     const std::pair<const char*, const char*> cases[] = {
         {"{\"level\": 3", "parse error"},
         {"[1, 2]", "$: expected an object"},
         {R"({"level": "three"})", "$.level: expected a 32-bit integer"},
         {R"({"skins": [{"parts": [true, 1]}]})", "$.skins[0].parts[1]: expected true or false"},
         {R"({"money": 3000000000})", "$.money: expected a 32-bit integer"},
+        {R"({"money": 1e400})", "$.money: a number beyond the range of numbers (1e400)"},
+        {deep.c_str(), "$[0][0][0]"},
+        {deepSkins.c_str(), "$.skins[0][0]"},
     };
     for (const auto& [text, why] : cases) {
         WriteLegacy(dir.app, text);
@@ -73,6 +80,9 @@ TEST_F(DataTest, AnUnreadableFileGivesTheConfiguredRecordAndSaysWhy) {
         EXPECT_TRUE(log.Has("Ошибка с данными!")) << text;
         EXPECT_TRUE(log.Has(why)) << text << "\n" << log.All();
         EXPECT_TRUE(log.Has(dir.app + "/data.json")) << text;
+        // Kept under another name, so the next start does not refuse it again.
+        EXPECT_FALSE(std::filesystem::exists(dir.app + "/data.json")) << text;
+        EXPECT_TRUE(log.Has("kept as " + dir.app + "/data.json.unreadable-")) << text;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "SaveTestSupport.h"
 #include "platform/engine/Engine.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
 #include "save/Data.h"
 #include "save/GameDataCodec.h"
@@ -30,7 +31,7 @@ protected:
         engine_->SendApplicationQuit();
         engine_.reset();
         PreferenceStore::Reload();
-        SaveLoad::SavedGame.reset();
+        SaveLoad::Reset();
         engine_ = std::make_unique<engine::Engine>();
     }
 
@@ -246,6 +247,37 @@ TEST_F(LoaderDataTest, ASaveAtASceneChangeIsThereInTheNextSceneAndAfterARestart)
     EXPECT_EQ(LoaderData::Instance->Level(), 2);
     EXPECT_EQ(LoaderData::Instance->Money(), 80);
     EXPECT_EQ(PreferenceStore::GetInt(PreferenceKeys::kReminder), 1);
+}
+
+TEST_F(LoaderDataTest, AFailedSaveKeepsTheRecordAcrossScenesAndTheNextSaveThatWorksWritesIt) {
+    auto store = [] { engine::GameObject::Create("LoaderData").AddComponent<LoaderData>(); };
+    engine_->SetBuildList({{"Start", store, {}}, {"Level 1", store, {}}, {"Level 2", store, {}}});
+    engine_->LoadSceneNow(0);
+    ASSERT_TRUE(LoaderData::Instance->Save());
+    const std::string before = savetest::ReadFile(SaveLoad::Path());
+
+    engine::Files::SimulateFullDiskAfter(10);
+    LoaderData::Instance->SetLevel(2);
+    LoaderData::Instance->SetMoney(75);
+    EXPECT_FALSE(LoaderData::Instance->Save());
+    EXPECT_EQ(SaveLoad::LastSaveError(), "No space left on device");
+    engine_->LoadScene(1);
+    engine_->Frame(1 / 60.f);
+    EXPECT_EQ(LoaderData::Instance->Level(), 2);  // not the file's level 1
+    EXPECT_EQ(LoaderData::Instance->Money(), 75);
+    LoaderData::Instance->SetLevel(3);
+    EXPECT_FALSE(LoaderData::Instance->Save());
+    engine_->LoadScene(2);
+    engine_->Frame(1 / 60.f);
+    EXPECT_EQ(LoaderData::Instance->Level(), 3);
+    EXPECT_EQ(savetest::ReadFile(SaveLoad::Path()), before);
+
+    engine::Files::SimulateFullDiskAfter(std::nullopt);
+    ASSERT_TRUE(LoaderData::Instance->Save());
+    EXPECT_EQ(SaveLoad::LastSaveError(), std::nullopt);
+    GameData saved = GameDataCodec::Read(savetest::ReadFile(SaveLoad::Path()));
+    EXPECT_EQ(saved.level, 3);
+    EXPECT_EQ(saved.money, 75);
 }
 
 TEST_F(LoaderDataTest, ImportedLegacyDataReachesTheFileAtTheNextSave) {

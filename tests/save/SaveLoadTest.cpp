@@ -6,6 +6,7 @@
 
 #include "SaveTestSupport.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/PreferenceStore.h"
 #include "save/GameDataCodec.h"
 #include "save/LoaderData.h"
 #include "save/SaveLoad.h"
@@ -122,6 +123,39 @@ TEST_F(SaveLoadTest, AnUnreadableSaveIsKeptAsideAndReportedBeforeAnySaveCanRepla
         EXPECT_EQ(ReadFile(aside[0]), bytes);
         EXPECT_EQ(LoadRecord(), Record(1));
     }
+}
+
+TEST_F(SaveLoadTest, ASaveThatCannotBeReadIsLeftUntouchedAndNeverOverwritten) {
+    // A directory where the file should be: reading fails with an OS error, not for its content.
+    std::filesystem::create_directory(SaveLoad::Path());
+    EXPECT_FALSE(LoadRecord());
+    EXPECT_TRUE(log.Has("Save file " + SaveLoad::Path() + " cannot be read (Is a directory)")) << log.All();
+    EXPECT_TRUE(log.Has("the file is left untouched and will not be overwritten")) << log.All();
+    EXPECT_TRUE(dir.Files("savedGames.gd.unreadable-").empty());
+    EXPECT_FALSE(SaveRecord(Record(2)));
+    EXPECT_TRUE(SaveLoad::LastSaveError().has_value());
+    EXPECT_TRUE(std::filesystem::is_directory(SaveLoad::Path()));
+}
+
+TEST_F(SaveLoadTest, AnOversizedFileIsRefusedWithoutBeingReadAndKeptAside) {
+    WriteFile(SaveLoad::Path(), std::string(SaveLoad::kMaxFileBytes + 1, '\0'));
+    EXPECT_FALSE(LoadRecord());
+    EXPECT_TRUE(log.Has("it has 1048577 bytes, a save has at most 1048576")) << log.All();
+    EXPECT_EQ(dir.Files("savedGames.gd.unreadable-").size(), 1u);
+}
+
+TEST_F(SaveLoadTest, TemporaryFilesLeftByAKilledWriteAreRemovedAtStart) {
+    ASSERT_TRUE(SaveRecord(Record(4)));
+    const std::string saveTemp = engine::Files::TemporaryPathFor(SaveLoad::Path());
+    const std::string prefTemp = engine::Files::TemporaryPathFor(engine::PreferenceStore::FilePath());
+    WriteFile(saveTemp, "half a sa");
+    WriteFile(prefTemp, "{\"ints\": {");
+    EXPECT_EQ(LoadRecord(), Record(4));
+    engine::PreferenceStore::Reload();
+    EXPECT_EQ(engine::PreferenceStore::GetInt("x", 5), 5);
+    EXPECT_FALSE(engine::Files::Exists(saveTemp));
+    EXPECT_FALSE(engine::Files::Exists(prefTemp));
+    EXPECT_TRUE(log.Has("Removed the leftover temporary file " + saveTemp)) << log.All();
 }
 
 TEST_F(SaveLoadTest, ARewrittenFileKeepsTheLibraryNameItWasReadWith) {

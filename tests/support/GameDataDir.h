@@ -1,5 +1,6 @@
 #pragma once
-// A fresh data directory for tests of game code: also drops the saved game read from the last one.
+// A fresh data directory for tests of game code: also drops the saved game read from the last one
+// and the save state (a failed save, a protected file) of the last directory.
 #include "save/SaveLoad.h"
 #include "support/TempDataDir.h"
 
@@ -7,8 +8,8 @@ namespace support {
 
 class GameDataDir : public TempDataDir {
 public:
-    explicit GameDataDir(Layout layout = Layout::Shared) : TempDataDir(layout) { game::SaveLoad::SavedGame.reset(); }
-    ~GameDataDir() { game::SaveLoad::SavedGame.reset(); }
+    explicit GameDataDir(Layout layout = Layout::Shared) : TempDataDir(layout) { game::SaveLoad::Reset(); }
+    ~GameDataDir() { game::SaveLoad::Reset(); }
 };
 
 }  // namespace support

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 
 #include "content/levels/PrefabSettings.h"
+#include "platform/storage/JsonInput.h"
 #include "save/SkinName.h"
 
 namespace content {
@@ -25,9 +27,17 @@ struct Refusal {
 std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
 std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
+// World coordinates, sizes and angles beyond this are refused: far past any course, and a float
+// there is too coarse for the physics (a spawn point far out means a fall that never ends).
+constexpr float kCoordinateLimit = 100000;
+
 void CheckKeys(const Json& object, const std::string& path, std::initializer_list<const char*> allowed) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = it.key() == "comment";
+        if (it.key() == "comment") {
+            if (!it->is_string()) Refuse(Join(path, it.key()), "a text");
+            continue;
+        }
+        bool known = false;
         for (const char* k : allowed) known = known || it.key() == k;
         if (known) continue;
         std::string list;
@@ -54,20 +64,18 @@ float Number(const Json& parent, const std::string& path, const char* key, float
         if (required) Refuse(Join(path, key), std::string(what) + " (it is required)");
         return fallback;
     }
-    if (!it->is_number()) Refuse(Join(path, key), what);
-    float v = it->get<float>();
-    if (v < min || v > max) Refuse(Join(path, key), what);
-    return v;
+    std::optional<float> v = engine::JsonFloat(*it);
+    if (!v || *v < min || *v > max) Refuse(Join(path, key), what);
+    return *v;
 }
 
 int Whole(const Json& parent, const std::string& path, const char* key, int fallback, int min, int max) {
     auto it = parent.find(key);
     if (it == parent.end()) return fallback;
     const std::string what = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
-    if (!it->is_number_integer()) Refuse(Join(path, key), what);
-    long long v = it->get<long long>();
-    if (v < min || v > max) Refuse(Join(path, key), what);
-    return static_cast<int>(v);
+    std::optional<int> v = engine::JsonInt32(*it);
+    if (!v || *v < min || *v > max) Refuse(Join(path, key), what);
+    return *v;
 }
 
 bool Flag(const Json& parent, const std::string& path, const char* key, bool fallback, bool required = false) {
@@ -80,14 +88,18 @@ bool Flag(const Json& parent, const std::string& path, const char* key, bool fal
     return it->get<bool>();
 }
 
+const char* VecWhat(bool positive) {
+    return positive ? "an array of 3 positive numbers up to 100000" : "an array of 3 numbers from -100000 to 100000";
+}
+
 Vector3 Vec(const Json& v, const std::string& path, bool positive = false) {
-    const char* what = positive ? "an array of 3 positive numbers" : "an array of 3 numbers";
+    const char* what = VecWhat(positive);
     if (!v.is_array() || v.size() != 3) Refuse(path, what);
     Vector3 out;
     for (int i = 0; i < 3; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number()) Refuse(path, what);
-        out[i] = v[static_cast<std::size_t>(i)].get<float>();
-        if (positive && !(out[i] > 0)) Refuse(path, what);
+        std::optional<float> e = engine::JsonFloat(v[static_cast<std::size_t>(i)]);
+        if (!e || *e < -kCoordinateLimit || *e > kCoordinateLimit || (positive && !(*e > 0))) Refuse(path, what);
+        out[i] = *e;
     }
     return out;
 }
@@ -96,11 +108,16 @@ Vector3 Vec(const Json& parent, const std::string& path, const char* key, const 
             bool positive = false) {
     auto it = parent.find(key);
     if (it == parent.end()) {
-        if (required) Refuse(Join(path, key), std::string(positive ? "an array of 3 positive numbers" : "an array of 3 numbers") +
-                                                  " (it is required)");
+        if (required) Refuse(Join(path, key), std::string(VecWhat(positive)) + " (it is required)");
         return fallback;
     }
     return Vec(*it, Join(path, key), positive);
+}
+
+// Every list a level file holds is capped, so a hostile file cannot make a scene that takes minutes to build.
+void CheckCount(const Json& array, const std::string& path) {
+    if (array.size() > kMaxLevelEntries)
+        Refuse(path, "at most " + std::to_string(kMaxLevelEntries) + " entries (it has " + std::to_string(array.size()) + ")");
 }
 
 struct KindInfo {
@@ -227,7 +244,8 @@ LevelFile Read(const Json& root, const std::string& file) {
 
     const Json& finish = Object(root, "", "finish", false);
     CheckKeys(finish, "finish", {"height"});
-    out.finishHeight = Number(finish, "finish", "height", out.finishHeight);
+    out.finishHeight = Number(finish, "finish", "height", out.finishHeight, false, -kCoordinateLimit, kCoordinateLimit,
+                              "a number from -100000 to 100000");
     if (out.finishHeight >= out.launchPosition.y - 10)
         Refuse("finish.height", "a height at least 10 below launch.position (" + std::to_string(out.launchPosition.y) + ")");
 
@@ -236,10 +254,12 @@ LevelFile Read(const Json& root, const std::string& file) {
     out.playerSpawn = Vec(spawns, "spawnPoints", "player", out.playerSpawn, true);
     if (auto it = spawns.find("enemies"); it != spawns.end()) {
         if (!it->is_array()) Refuse("spawnPoints.enemies", "an array of positions");
+        CheckCount(*it, "spawnPoints.enemies");
         for (std::size_t i = 0; i < it->size(); ++i) out.enemySpawns.push_back(Vec((*it)[i], Index("spawnPoints.enemies", i)));
     }
     if (auto it = root.find("enemies"); it != root.end()) {
         if (!it->is_array()) Refuse("enemies", "an array of enemies");
+        CheckCount(*it, "enemies");
         for (std::size_t i = 0; i < it->size(); ++i) {
             if (i >= out.enemySpawns.size())
                 Refuse(Index("enemies", i), "a spawn point for this enemy at " + Index("spawnPoints.enemies", i));
@@ -248,6 +268,7 @@ LevelFile Read(const Json& root, const std::string& file) {
     }
     auto course = root.find("course");
     if (course == root.end() || !course->is_array()) Refuse("course", "an array of placed prefabs");
+    CheckCount(*course, "course");
     for (std::size_t i = 0; i < course->size(); ++i) {
         PlacedPrefab p = ReadPrefab((*course)[i], Index("course", i));
         if (p.position.y >= out.launchPosition.y || p.position.y <= out.finishHeight + 3)
@@ -259,6 +280,7 @@ LevelFile Read(const Json& root, const std::string& file) {
     CheckKeys(bonus, "bonus", {"skinPoints"});
     if (auto it = bonus.find("skinPoints"); it != bonus.end()) {
         if (!it->is_array()) Refuse("bonus.skinPoints", "an array of positions");
+        CheckCount(*it, "bonus.skinPoints");
         for (std::size_t i = 0; i < it->size(); ++i) out.bonusSkinPoints.push_back(Vec((*it)[i], Index("bonus.skinPoints", i)));
     }
     return out;
@@ -275,6 +297,12 @@ std::string LineAndColumn(const std::string& text, std::size_t offset) {
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// A parser path ("$.course[3].size") as the reader's messages write it ("course[3].size").
+std::string LevelPath(const std::string& jsonPath) {
+    if (jsonPath == "$") return "(top level)";
+    return jsonPath.rfind("$.", 0) == 0 ? jsonPath.substr(2) : jsonPath.substr(1);
 }
 
 std::string& LevelDirectoryOverride() {
@@ -296,13 +324,25 @@ const char* PrefabKindName(PrefabKind kind) {
 }
 
 bool ParseLevelFile(const std::string& text, const std::string& file, LevelFile& out, std::string* error) {
+    if (text.size() > kMaxLevelFileBytes) {
+        if (error)
+            *error = file + ": expected a level file of at most " + std::to_string(kMaxLevelFileBytes) + " bytes (it has " +
+                     std::to_string(text.size()) + ")";
+        return false;
+    }
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        if (error)
+        root = engine::ParseJsonInput(text);
+    } catch (const engine::JsonInputError& e) {
+        if (!error) return false;
+        if (e.kind == engine::JsonInputError::Kind::Syntax)
             *error = file + ": offset " + std::to_string(e.byte) + " (" + LineAndColumn(text, e.byte ? e.byte - 1 : 0) +
                      "): expected valid JSON (" + e.what() + ")";
+        else if (e.kind == engine::JsonInputError::Kind::TooDeep)
+            *error = file + ": " + LevelPath(e.path) + ": expected at most " + std::to_string(engine::kMaxJsonDepth) +
+                     " levels of nested arrays and objects";
+        else
+            *error = file + ": " + LevelPath(e.path) + ": expected a number within the range of numbers (found " + e.found + ")";
         return false;
     }
     try {
@@ -318,6 +358,15 @@ bool LoadLevelFile(const std::string& path, LevelFile& out, std::string* error) 
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = path + ": expected a readable level file (it cannot be opened)";
+        return false;
+    }
+    // Refuse an oversized file before reading it into memory.
+    std::error_code ec;
+    const auto bytes = fs::file_size(path, ec);
+    if (!ec && bytes > kMaxLevelFileBytes) {
+        if (error)
+            *error = path + ": expected a level file of at most " + std::to_string(kMaxLevelFileBytes) + " bytes (it has " +
+                     std::to_string(bytes) + ")";
         return false;
     }
     std::ostringstream text;
@@ -348,7 +397,18 @@ std::string LevelDirectory() {
     return "assets/levels";
 }
 
+namespace {
+std::string& FileOverride() {
+    static std::string path;
+    return path;
+}
+}  // namespace
+
+void SetLevelFileOverride(std::string path) { FileOverride() = std::move(path); }
+const std::string& LevelFileOverride() { return FileOverride(); }
+
 std::string LevelFilePath(int level) {
+    if (!FileOverride().empty()) return FileOverride();
     const fs::path dir = LevelDirectory();
     std::error_code ec;
     const fs::path own = dir / ("level" + std::to_string(level) + ".json");

@@ -3,6 +3,7 @@
 // launch mode, the launch platform, the finish height, the spawn points, the enemies and the
 // course as placed prefabs with their settings. Reading checks everything before anything is
 // built, so a bad file can be refused while the previous scene is still up.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct LevelFile {
     std::vector<Vector3> bonusSkinPoints;  // where a bonus level's skin pieces float
 };
 
+// Caps on what a level file may hold, checked before anything else of the file: its size in bytes,
+// and the entries of each of its lists (course pieces, enemies, spawn points, skin points).
+inline constexpr std::size_t kMaxLevelFileBytes = 8u << 20;
+inline constexpr std::size_t kMaxLevelEntries = 20000;
+
 // Reads and checks `text`, naming `file` in messages. On failure `error` (when given) says
 // "<file>: <JSON path>: expected <what>" and `out` is left as it was.
 bool ParseLevelFile(const std::string& text, const std::string& file, LevelFile& out, std::string* error);
@@ -77,6 +83,9 @@ std::string LevelDirectory();
 // The file of level scene `level` (1..40): its own "level<N>.json" when there is one, else the
 // layout of level ((N - 1) mod 3) + 1; and the bonus scene's "bonus1.json".
 std::string LevelFilePath(int level);
+// A designer's file played by every level scene instead of its own (--level-file); empty: none.
+void SetLevelFileOverride(std::string path);
+const std::string& LevelFileOverride();
 std::string BonusLevelFilePath();
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "combat/Fist.h"
 #include "level_objects/BreakObstacle.h"
@@ -14,6 +15,7 @@
 #include "level_objects/Spikes.h"
 #include "level_objects/WoodRing.h"
 #include "platform/engine/Log.h"
+#include "platform/storage/JsonInput.h"
 
 namespace content {
 
@@ -38,13 +40,14 @@ const std::vector<std::pair<std::string, Factory>>& Registry() {
     return list;
 }
 
-enum class Kind { None, Bool, Int, Float, String, Vector3, Quaternion, Color, Ref, List };
+enum class Kind { None, Bool, Int, Enum, Float, String, Vector3, Quaternion, Color, Ref, List };
 
 // Finds the kind of one named field.
 class KindFinder : public engine::FieldVisitor {
 public:
     explicit KindFinder(const std::string& name) : name_(name) {}
     Kind kind = Kind::None;
+    int min = 0, max = 0;  // of an enumeration
     void Visit(const char* n, bool&) override { Note(n, Kind::Bool); }
     void Visit(const char* n, int&) override { Note(n, Kind::Int); }
     void Visit(const char* n, float&) override { Note(n, Kind::Float); }
@@ -53,6 +56,12 @@ public:
     void Visit(const char* n, engine::Quaternion&) override { Note(n, Kind::Quaternion); }
     void Visit(const char* n, engine::Color&) override { Note(n, Kind::Color); }
     void Visit(const char* n, engine::RefBase&) override { Note(n, Kind::Ref); }
+    void VisitEnum(const char* n, int&, int lowest, int highest) override {
+        if (kind != Kind::None || name_ != n) return;
+        kind = Kind::Enum;
+        min = lowest;
+        max = highest;
+    }
     bool BeginList(const char* n, std::size_t&) override {
         Note(n, Kind::List);
         return false;  // lists hold references or records that only the prefab knows how to fill
@@ -65,10 +74,11 @@ private:
     const std::string& name_;
 };
 
+// An array of n numbers that floats hold.
 bool IsNumberArray(const Json& v, std::size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     for (const auto& e : v)
-        if (!e.is_number()) return false;
+        if (!engine::JsonFloat(e)) return false;
     return true;
 }
 
@@ -137,8 +147,13 @@ bool CheckPrefabSetting(const std::string& component, const std::string& field, 
         case Kind::Ref: expected = "a plain value, not a reference (the prefab wires " + field + ")"; return false;
         case Kind::List: expected = "a plain value, not a list (the prefab fills " + field + ")"; return false;
         case Kind::Bool: expected = "true or false"; return value.is_boolean();
-        case Kind::Int: expected = "a whole number"; return value.is_number_integer();
-        case Kind::Float: expected = "a number"; return value.is_number();
+        case Kind::Int: expected = "a whole number (32-bit)"; return engine::JsonInt32(value).has_value();
+        case Kind::Enum: {
+            expected = "a whole number from " + std::to_string(finder.min) + " to " + std::to_string(finder.max);
+            std::optional<int> v = engine::JsonInt32(value);
+            return v && *v >= finder.min && *v <= finder.max;
+        }
+        case Kind::Float: expected = "a number"; return engine::JsonFloat(value).has_value();
         case Kind::String: expected = "a text"; return value.is_string();
         case Kind::Vector3: expected = "an array of 3 numbers"; return IsNumberArray(value, 3);
         case Kind::Quaternion: expected = "an array of 3 Euler angles in degrees"; return IsNumberArray(value, 3);

@@ -12,6 +12,11 @@
 
 namespace engine {
 
+// The values an enumeration field may hold, for readers of outside data (a level file's settings).
+// Specialise next to the enumeration: template <> struct EnumRange<E> { static constexpr int min = 0, max = 4; };
+template <class T>
+struct EnumRange;
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -23,6 +28,11 @@ public:
     virtual void Visit(const char* name, Quaternion& v) { (void)name, (void)v; }
     virtual void Visit(const char* name, Color& v) { (void)name, (void)v; }
     virtual void Visit(const char* name, RefBase& v) { (void)name, (void)v; }
+    // An enumeration with a known range; other visitors see it as the int it is.
+    virtual void VisitEnum(const char* name, int& v, int min, int max) {
+        (void)min, (void)max;
+        Visit(name, v);
+    }
     // A list: the visitor may resize it (the loader does) before its elements are visited.
     virtual bool BeginList(const char* name, std::size_t& size) { (void)name, (void)size; return true; }
     virtual void EndList() {}
@@ -31,7 +41,10 @@ public:
     void operator()(const char* name, T& v) {
         if constexpr (std::is_enum_v<T>) {
             int i = static_cast<int>(v);
-            Visit(name, i);
+            if constexpr (requires { EnumRange<T>::min; EnumRange<T>::max; })
+                VisitEnum(name, i, EnumRange<T>::min, EnumRange<T>::max);
+            else
+                Visit(name, i);
             v = static_cast<T>(i);
         } else if constexpr (std::is_base_of_v<RefBase, T>) {
             Visit(name, static_cast<RefBase&>(v));

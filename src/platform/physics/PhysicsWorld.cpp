@@ -15,6 +15,7 @@ namespace engine {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& w) : owner(w), filter(*this) {
     world.setGravity(ToBt(gravity));
+    world.getWorldInfo().m_gravity = ToBt(gravity);
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     std::fill(std::begin(collide), std::end(collide), 0xFFFFFFFFu);
@@ -165,6 +166,7 @@ Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravity = g;
     impl_->world.setGravity(ToBt(g));
+    impl_->world.getWorldInfo().m_gravity = ToBt(g);
     for (auto& b : impl_->bodies)
         if (b->inWorld) {
             impl_->ApplyGravity(*b);
@@ -231,6 +233,7 @@ int PhysicsWorld::jointCount() const {
     return n;
 }
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+btSoftRigidDynamicsWorld& PhysicsWorld::softBullet() { return impl_->world; }
 
 void PhysicsWorld::PhysicsStep(float fixedDelta) { impl_->Step(fixedDelta); }
 

@@ -10,6 +10,7 @@
 #include "platform/engine/System.h"
 
 class btDiscreteDynamicsWorld;
+class btSoftRigidDynamicsWorld;
 
 namespace engine {
 
@@ -73,6 +74,8 @@ public:
     int colliderCount() const;
     int jointCount() const;
     btDiscreteDynamicsWorld& bullet();
+    // The same world seen as the soft-rigid world that steps ropes (Rope).
+    btSoftRigidDynamicsWorld& softBullet();
 
     void PhysicsStep(float fixedDelta) override;
     void AfterPhysicsStep() override;

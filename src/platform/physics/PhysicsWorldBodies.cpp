@@ -8,6 +8,7 @@
 #include "platform/physics/FixedJoint.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/Rope.h"
 
 namespace engine {
 
@@ -469,6 +470,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     }
     w.jointsDirty = true;
     w.RemoveBodyObject(*rec);
+    ReleaseAnchors(w.world, rec->body.get());
     for (auto& b : w.bodies)
         if (b->parentBody == rec) b->parentBody = nullptr;
     w.bodyOf.erase(&rb.gameObject());

@@ -3,6 +3,9 @@
 // concept: PhysicsWorld.cpp (sync and stepping), PhysicsWorldBodies.cpp (bodies, colliders,
 // write-back), PhysicsWorldContacts.cpp (pair filtering and collision/trigger events),
 // PhysicsWorldQueries.cpp (rays and overlaps), PhysicsWorldJoints.cpp (constraints).
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -122,11 +125,11 @@ struct PhysicsWorld::Impl {
         Collision forA, forB;  // collision events only
     };
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btSoftBodyRigidBodyCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};  // ropes are soft bodies
     Filter filter;
 
     std::vector<std::unique_ptr<BodyRec>> bodies;

@@ -52,7 +52,15 @@ bool Screenshot::SavePng(const std::string& path) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
     if (!Read(rgba, w, h)) return false;
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+    return WritePng(path, rgba, w, h);
+}
+
+bool Screenshot::WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        Log::Error("Screenshot: no picture to write to ", path);
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
         Log::Error("Screenshot: could not write ", path);
         return false;
     }

@@ -13,6 +13,8 @@ public:
     // RGBA8, top row first (as image files store it), at the screen's pixel size.
     static bool Read(std::vector<std::uint8_t>& rgba, int& width, int& height);
     static bool SavePng(const std::string& path);
+    // Writes an RGBA8 picture (top row first) as a PNG file.
+    static bool WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height);
 };
 
 }  // namespace engine

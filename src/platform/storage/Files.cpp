@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 #include "platform/engine/Log.h"
 
@@ -60,18 +58,44 @@ bool Files::Exists(const std::string& path) {
 }
 
 std::optional<std::string> Files::ReadAllBytes(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Plain reads, so that every failure (a directory, an I/O error) reports its OS error.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (error) *error = std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "read error";
-        return std::nullopt;
+    std::string out;
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = std::strerror(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
     }
-    return s.str();
+    ::close(fd);
+    return out;
+}
+
+std::optional<std::uintmax_t> Files::Size(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uintmax_t>(st.st_size);
+}
+
+bool Files::RemoveStaleTemporary(const std::string& path) {
+    const std::string temp = TemporaryPathFor(path);
+    if (!Exists(temp)) return false;
+    if (::unlink(temp.c_str()) != 0) {
+        Log::Warn("Cannot remove the leftover temporary file ", temp, ": ", std::strerror(errno));
+        return false;
+    }
+    Log::Debug("Removed the leftover temporary file ", temp, " of an interrupted write");
+    return true;
 }
 
 std::optional<std::string> Files::ReadAllText(const std::string& path, std::string* error) {
@@ -80,13 +104,14 @@ std::optional<std::string> Files::ReadAllText(const std::string& path, std::stri
 
 std::string Files::TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
-bool Files::WriteAtomic(const std::string& path, std::string_view bytes) {
+bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     const std::string temp = TemporaryPathFor(path);
     auto fail = [&](const char* step, int fd) {
         int err = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         Log::Error("Cannot write ", path, ": ", step, " failed: ", std::strerror(err));
+        if (error) *error = std::strerror(err);
         return false;
     };
 

@@ -1,5 +1,6 @@
 #include "platform/storage/NrbfReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -10,7 +11,13 @@ namespace {
 
 class Parser {
 public:
-    Parser(std::string_view bytes, const NrbfReader::Limits& limits) : bytes_(bytes), limits_(limits) {}
+    // Every element and member but those of a null run costs at least a byte of the stream, and every
+    // string copy is charged by its length, so the graph stays within a small multiple of the stream.
+    Parser(std::string_view bytes, const NrbfReader::Limits& limits)
+        : bytes_(bytes),
+          limits_(limits),
+          maxValues_(std::min(limits.maxValues, bytes.size() + kSlack)),
+          maxTextBytes_(2 * bytes.size() + kSlack) {}
 
     NrbfGraph Run() {
         ReadHeader();
@@ -53,6 +60,9 @@ private:
         ~Frame() { p.frames_.pop_back(); }
         Parser& p;
     };
+
+    // Names as messages quote them: a hostile stream may name a class with a megabyte.
+    static std::string Clip(const std::string& s) { return s.size() > 64 ? s.substr(0, 61) + "..." : s; }
 
     static std::string Describe(int rt) { return std::string(NrbfRecordName(rt)) + " (" + std::to_string(rt) + ")"; }
 
@@ -202,9 +212,25 @@ private:
     }
 
     void Budget(std::size_t n, std::size_t at) {
-        if (n > limits_.maxValues - used_)
-            Fail(at, std::to_string(n) + " values exceed the reader's limit of " + std::to_string(limits_.maxValues));
+        if (n > maxValues_ - used_)
+            Fail(at, std::to_string(n) + " values exceed the reader's limit of " + std::to_string(maxValues_) +
+                         " for a stream of " + std::to_string(bytes_.size()) + " bytes");
         used_ += n;
+    }
+
+    // A string value copied into the graph (each reference to a string is a copy).
+    NrbfValue StringValue(const std::string& s, std::size_t at) {
+        if (s.size() > maxTextBytes_ - textUsed_)
+            Fail(at, "string copies exceed the reader's limit of " + std::to_string(maxTextBytes_) + " bytes");
+        textUsed_ += s.size();
+        return NrbfValue::String(s);
+    }
+
+    // The end of the record chain, enough to find a reference that stays unresolved.
+    std::string ShortWhere() const {
+        std::string s = frames_.empty() ? "" : frames_.back();
+        if (frames_.size() > 1) s = frames_[frames_.size() - 2] + " > " + s;
+        return s;
     }
 
     void Register(std::int32_t id, NrbfObject* o, std::size_t at) {
@@ -236,7 +262,7 @@ private:
         } else {
             auto made = std::make_shared<NrbfClassInfo>();
             made->name = Lps();
-            frames_.back() += " '" + made->name + "'";
+            frames_.back() += " '" + Clip(made->name) + "'";
             std::int32_t count = Count("member count");
             if (static_cast<std::size_t>(count) > bytes_.size() - pos_)
                 Fail(pos_ - 4 /* the count just read */, std::to_string(count) + " members cannot fit in the rest of the stream");
@@ -254,7 +280,7 @@ private:
             }
             info = made;
         }
-        if (rec == NrbfRecord::ClassWithId) frames_.back() += " '" + info->name + "'";
+        if (rec == NrbfRecord::ClassWithId) frames_.back() += " '" + Clip(info->name) + "'";
         frames_.back() += " (id " + std::to_string(id) + ")";
         if (rec != NrbfRecord::ClassWithId) metadata_[id] = info;
 
@@ -263,7 +289,7 @@ private:
         o.id = id;
         Register(id, &o, at);
         for (std::size_t i = 0; i < info->memberNames.size(); ++i) {
-            Frame m(*this, "member '" + info->memberNames[i] + "'");
+            Frame m(*this, "member '" + Clip(info->memberNames[i]) + "'");
             NrbfValue* slot = &o.members[i];
             if (info->hasTypes && info->memberTypes[i].kind == NrbfBinaryType::Primitive)
                 *slot = Primitive(info->memberTypes[i].primitive);
@@ -295,7 +321,7 @@ private:
                 case NrbfRecord::ClassWithMembers:
                 case NrbfRecord::SystemClassWithMembersAndTypes:
                 case NrbfRecord::ClassWithMembersAndTypes: *slot = NrbfValue::Of(ReadClass(rt, at, true)); return 0;
-                case NrbfRecord::BinaryObjectString: ReadString(at); *slot = NrbfValue::String(lastString_); return 0;
+                case NrbfRecord::BinaryObjectString: ReadString(at); *slot = StringValue(lastString_, at); return 0;
                 case NrbfRecord::BinaryArray:
                 case NrbfRecord::ArraySinglePrimitive:
                 case NrbfRecord::ArraySingleObject:
@@ -308,8 +334,8 @@ private:
                 case NrbfRecord::MemberReference: {
                     std::int32_t id = I32();
                     if (auto o = objects_.find(id); o != objects_.end()) *slot = NrbfValue::Of(o->second);
-                    else if (auto s = strings_.find(id); s != strings_.end()) *slot = NrbfValue::String(s->second);
-                    else fixups_.push_back({slot, id, at, Where()});
+                    else if (auto s = strings_.find(id); s != strings_.end()) *slot = StringValue(s->second, at);
+                    else fixups_.push_back({slot, id, at, ShortWhere()});
                     return 0;
                 }
                 case NrbfRecord::ObjectNull: *slot = NrbfValue::Null(); return 0;
@@ -408,11 +434,11 @@ private:
     NrbfGraph Finish() {
         for (auto& f : fixups_) {
             if (auto o = objects_.find(f.id); o != objects_.end()) *f.slot = NrbfValue::Of(o->second);
-            else if (auto s = strings_.find(f.id); s != strings_.end()) *f.slot = NrbfValue::String(s->second);
+            else if (auto s = strings_.find(f.id); s != strings_.end()) *f.slot = StringValue(s->second, f.offset);
             else throw NrbfError(f.offset, f.where, "MemberReference to object id " + std::to_string(f.id) + ", which the stream never defines");
         }
         if (auto o = objects_.find(rootId_); o != objects_.end()) graph_.root = NrbfValue::Of(o->second);
-        else if (auto s = strings_.find(rootId_); s != strings_.end()) graph_.root = NrbfValue::String(s->second);
+        else if (auto s = strings_.find(rootId_); s != strings_.end()) graph_.root = StringValue(s->second, 1);
         else throw NrbfError(1, "SerializedStreamHeader", "root object id " + std::to_string(rootId_) + " is not in the stream");
         return std::move(graph_);
     }
@@ -420,7 +446,11 @@ private:
     std::string_view bytes_;
     NrbfReader::Limits limits_;
     std::size_t pos_ = 0;
+    static constexpr std::size_t kSlack = 4096;
+    std::size_t maxValues_;
+    std::size_t maxTextBytes_;
     std::size_t used_ = 0;
+    std::size_t textUsed_ = 0;
     int depth_ = 0;
     std::int32_t rootId_ = 0;
     NrbfGraph graph_;

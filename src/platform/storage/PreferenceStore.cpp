@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonInput.h"
 #include "platform/storage/Paths.h"
 
 namespace engine {
@@ -28,10 +29,20 @@ Store& State() {
 }
 
 // File layout: {"ints": {key: n}, "floats": {key: x}, "strings": {key: "text"}}; a key is in one of them.
+// A value for a message: containers are described, not printed (a hostile one may be huge).
+std::string Describe(const nlohmann::json& v) {
+    if (v.is_array()) return "an array of " + std::to_string(v.size());
+    if (v.is_object()) return "an object of " + std::to_string(v.size()) + " keys";
+    std::string text = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
 bool Parse(const std::string& text, std::map<std::string, Value>& out, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
+    nlohmann::json j;
+    try {
+        j = ParseJsonInput(text);
+    } catch (const JsonInputError& e) {
+        error = e.kind == JsonInputError::Kind::Syntax ? "not valid JSON" : e.what();
         return false;
     }
     if (!j.is_object()) {
@@ -50,15 +61,15 @@ bool Parse(const std::string& text, std::map<std::string, Value>& out, std::stri
         }
         for (auto e = it->begin(); e != it->end(); ++e) {
             const auto& v = e.value();
-            if (section == "ints" && v.is_number_integer() && v.get<std::int64_t>() >= INT32_MIN &&
-                v.get<std::int64_t>() <= INT32_MAX) {
-                out[e.key()] = v.get<int>();
-            } else if (section == "floats" && v.is_number()) {
-                out[e.key()] = v.get<float>();
+            if (section == "ints" && JsonInt32(v)) {
+                out[e.key()] = *JsonInt32(v);
+            } else if (section == "floats" && JsonFloat(v)) {
+                out[e.key()] = *JsonFloat(v);
             } else if (section == "strings" && v.is_string()) {
                 out[e.key()] = v.get<std::string>();
             } else {
-                error = "\"" + section + "\".\"" + e.key() + "\" holds " + v.dump() + ", which does not fit the section";
+                std::string key = e.key().size() > 40 ? e.key().substr(0, 37) + "..." : e.key();
+                error = "\"" + section + "\".\"" + key + "\" holds " + Describe(v) + ", which does not fit the section";
                 return false;
             }
         }
@@ -73,12 +84,20 @@ Store& Loaded() {
     s.keepFile = false;
     s.values.clear();
     s.path = PreferenceStore::FilePath();
+    Files::RemoveStaleTemporary(s.path);
     if (!Files::Exists(s.path)) return s;
     std::string readError, parseError;
     auto text = Files::ReadAllText(s.path, &readError);
-    if (text && Parse(*text, s.values, parseError)) return s;
+    if (!text) {
+        // Not the content's fault (permissions, an I/O error): the file stays as it is, untouched.
+        s.keepFile = true;
+        Log::Warn("Preferences ", s.path, " cannot be read (", readError,
+                  "); starting from defaults and leaving the file untouched");
+        return s;
+    }
+    if (Parse(*text, s.values, parseError)) return s;
     s.values.clear();
-    std::string why = text ? parseError : readError;
+    const std::string& why = parseError;
     auto aside = Files::MoveAside(s.path);
     s.keepFile = !aside;
     Log::Warn("Preferences ", s.path, " are unreadable (", why, "); ",
@@ -88,7 +107,7 @@ Store& Loaded() {
 
 bool Write(Store& s) {
     if (s.keepFile) {
-        Log::Error("Not writing preferences: ", s.path, " is unreadable and could not be moved aside");
+        Log::Error("Not writing preferences: ", s.path, " could not be read and is left untouched");
         return false;
     }
     nlohmann::json j = {{"ints", nlohmann::json::object()},

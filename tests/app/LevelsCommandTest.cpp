@@ -1,0 +1,137 @@
+// The designers' level tools: `levels report`, `levels picture` and `--level-file`, run as a user
+// would run them, from the source tree.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <regex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs `ragfall ARGS` in the source tree with a fresh data directory.
+Outcome Ragfall(const std::string& args, const std::string& environment = "") {
+    char pattern[] = "/tmp/ragfall-levels-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    // The game's own runs keep their data in the temporary directory; the level tools take none.
+    const std::string data = args.rfind("levels", 0) == 0 ? "" : " --data-dir '" + dir + "'";
+    const std::string command = "cd '" RAGFALL_SOURCE_DIR "' && " + environment + " '" RAGFALL_BINARY "' " + args + data +
+                                " >'" + dir + "/out' 2>'" + dir + "/err'";
+    Outcome o;
+    const int raw = std::system(command.c_str());
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    o.out = read(dir + "/out");
+    o.err = read(dir + "/err");
+    fs::remove_all(dir);
+    return o;
+}
+
+TEST(LevelsCommand, RefusesBadInputWithTheFlagAndWhatIsExpected) {
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"levels", "usage: ragfall levels report"},
+        {"levels report --seeds 0", "--seeds expects a whole number from 1 to 10000, got '0'"},
+        {"levels report --seeds 1.5", "got '1.5'"},
+        {"levels report --levels 41", "--levels expects a level or a range FIRST-LAST from 1 to 40, got '41'"},
+        {"levels report --levels 5-3", "got '5-3'"},
+        {"levels report --nope", "unknown option '--nope'"},
+        {"levels picture 41 --out x.png", "expected a level from 1 to 40"},
+        {"levels picture 3", "usage: ragfall levels picture N --out FILE.png"},
+        {"--headless --level-file /nonexistent/level.json", "/nonexistent/level.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome o = Ragfall(c.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    }
+}
+
+TEST(LevelsCommand, ReportPlaysEachSeedAndPrintsOneRowPerLevel) {
+    const std::string csv = fs::temp_directory_path() / "ragfall-levels-report.csv";
+    Outcome o = Ragfall("levels report --seeds 2 --levels 1 --jobs 2 --csv '" + csv + "'");
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(std::regex_search(o.out, std::regex("\\n +1 +2/2 +100%"))) << o.out;
+    std::ifstream rows(csv);
+    std::string header, row;
+    std::getline(rows, header);
+    std::getline(rows, row);
+    EXPECT_EQ(row.rfind("1,2,2,1,", 0), 0u) << row;
+    fs::remove(csv);
+    EXPECT_NE(o.err.find("levels report: 2 of 2 runs"), std::string::npos) << o.err;
+}
+
+TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {
+    // Level 1 cut short: the finish 60 m below the launch instead of 567, so the fall takes seconds.
+    std::ifstream in(RAGFALL_SOURCE_DIR "/assets/levels/level1.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    level["finish"]["height"] = 440;
+    nlohmann::json course = nlohmann::json::array();
+    for (const auto& piece : level["course"])
+        if (piece["position"][1].get<float>() > 450) course.push_back(piece);
+    level["course"] = course;
+    const std::string file = fs::temp_directory_path() / "ragfall-short-level.json";
+    std::ofstream(file) << level.dump();
+
+    auto firstLine = [](const Outcome& o) { return nlohmann::json::parse(o.out.substr(0, o.out.find('\n'))); };
+    Outcome own = Ragfall("--headless --autoplay --levels 1 --seed 2");
+    Outcome o = Ragfall("--headless --autoplay --levels 1 --seed 2 --level-file '" + file + "'");
+    ASSERT_EQ(o.status, 0) << o.err;
+    nlohmann::json line = firstLine(o);
+    EXPECT_EQ(line["scene"], "Level 1");
+    EXPECT_EQ(line["outcome"], "win");
+    // Launch, cannon and dance take the same time in both; only the fall is shorter.
+    EXPECT_LT(line["seconds"].get<double>(), firstLine(own)["seconds"].get<double>() - 10) << line.dump();
+    fs::remove(file);
+}
+
+TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
+    const std::string png = fs::temp_directory_path() / "ragfall-level-picture.png";
+    Outcome o = Ragfall("levels picture 2 --out '" + png + "'", "SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(o.status, 0) << o.err;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 1800);
+    EXPECT_EQ(h, 1500);
+    // Not a blank sky: every column holds pieces drawn darker than the sky behind them.
+    for (int column = 0; column < 6; ++column) {
+        int dark = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = column * 300 + 4; x < column * 300 + 296; ++x) {
+                const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
+                if (p[0] + p[1] + p[2] < 300) ++dark;
+            }
+        EXPECT_GT(dark, 200) << "column " << column;
+    }
+    stbi_image_free(pixels);
+    fs::remove(png);
+}
+
+}  // namespace
