@@ -76,6 +76,10 @@ protected:
     void NotFall() override;
 
 private:
+    // The finish zone is reached: steering ends, the multiplier ring is chosen, the cannon follows.
+    void EnterFinish();
+    // Whether a part of the body that is still attached lies inside the finish trigger.
+    bool InsideFinish() const;
     engine::Routine ChargeCannon();
     engine::Routine DanceAfterStop();
     void Vibrate();

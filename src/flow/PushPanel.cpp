@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "characters/Enemy.h"
+#include "combat/EnemySpawner.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "flow/General.h"
@@ -302,7 +303,9 @@ engine::Routine PushPanel::Pushing() {
         _selectedWeapon = made.GetComponent<engine::Animator>();
         if (engine::Animator* a = _selectedWeapon.get()) a->SetEnabled(true);
     }
-    // The level's enemy spawner starts here once levels carry one.
+    // The level's enemy spawner starts dropping enemies.
+    if (General* hub = General::Instance.get())
+        if (EnemySpawner* spawner = hub->EnemySpawner.get()) spawner->StartSpawning();
     // 7.
     co_await engine::Wait(0.8f);
     // 8. The hand-over: the flight begins with the full strength on the body.

@@ -5,6 +5,7 @@
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
+#include "combat/TargetPoint.h"
 #include "combat/WeaponEquipper.h"
 #include "content/HumanoidShape.h"
 #include "content/characters/CharacterAnimator.h"
@@ -12,6 +13,8 @@
 #include "content/characters/CharacterLayers.h"
 #include "content/characters/CharacterModels.h"
 #include "content/characters/HumanoidRig.h"
+#include "content/looks/SkinModels.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -80,13 +83,18 @@ engine::GameObject& PlayerTemplate() {
     root.SetTag("Player");
     auto& player = BuildCharacter<game::Player>(root);
     player._mainBodyCollider = root.GetComponent<engine::CapsuleCollider>();
-    player._weaponEquipper = &root.AddComponent<game::WeaponEquipper>();
+    // Triggers that test the collider's tag (the crashing enemy spawner) see the pelvis: one body
+    // part, so a ragdoll passing through counts once.
+    auto& equipper = root.AddComponent<game::WeaponEquipper>();
+    equipper._weaponPrefabs = WeaponPrefabs();
+    player._weaponEquipper = &equipper;
     engine::GameObject& cameraPoint = engine::GameObject::Create("CameraPoint", &root.transform());
     cameraPoint.transform().SetLocalPosition(kHumanoid[game::kPelvis].joint);
     player._cameraPoint = &cameraPoint.transform();
     // Weapons sit in the palms.
     auto* ragdoll = root.transform().Find(kRagdollObjectName);
     auto* parts = ragdoll ? ragdoll->gameObject().GetComponent<game::PartsManager>() : nullptr;
+    if (game::PartOfBody* pelvis = parts ? parts->_parts[game::kPelvis].get() : nullptr) pelvis->gameObject().SetTag("Player");
     for (int hand : {game::kLeftHand, game::kRightHand}) {
         game::PartOfBody* part = parts ? parts->_parts[static_cast<std::size_t>(hand)].get() : nullptr;
         if (!part) continue;
@@ -105,7 +113,18 @@ engine::GameObject& EnemyTemplate() {
     if (engine::GameObject* made = cache.get()) return *made;
     engine::GameObject& root = engine::Engine::Current().CreateTemplate("Enemy");
     root.SetTag("Enemy");
-    BuildCharacter<game::Enemy>(root);
+    auto& enemy = BuildCharacter<game::Enemy>(root);
+    enemy._mainCollider = root.GetComponent<engine::CapsuleCollider>();
+    enemy._customMaterials = {EnemyMaterial()};
+    // The weapons' target: a trigger capsule round the standing body, on the enemy layer. It also
+    // notices the player flying into the enemy.
+    root.SetLayer(game::TargetPoint::ENEMY_LAYER);
+    auto& target = root.AddComponent<engine::CapsuleCollider>();
+    target.SetCenter({0, 0.95f, 0});
+    target.SetRadius(0.55f);
+    target.SetHeight(2.0f);
+    target.SetIsTrigger(true);
+    root.AddComponent<game::TargetPoint>();
     cache = &root;
     return root;
 }

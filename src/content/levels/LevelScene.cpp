@@ -11,6 +11,7 @@
 #include "content/levels/LevelCourse.h"
 #include "content/looks/CourseLooks.h"
 #include "content/looks/EffectLooks.h"
+#include "content/weapons/CombatRig.h"
 #include "content/panels/RewardPanels.h"
 #include "flow/CameraFollow.h"
 #include "flow/Cannon.h"
@@ -19,6 +20,7 @@
 #include "flow/UIBody.h"
 #include "platform/cameras/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -66,16 +68,20 @@ game::CameraFollow& BuildMainCamera(const Vector3& at) {
         cam.farClipPlane = 400;
         cam.fogStart = 120;
         cam.fogEnd = 380;
+        cam.cullingMask = ~(1 << engine::Layers::UI);
     }
     if (!main->GetComponent<engine::CameraBrain>()) main->AddComponent<engine::CameraBrain>();
     game::CameraFollow* rig = main->GetComponent<game::CameraFollow>();
     if (!rig) rig = &main->AddComponent<game::CameraFollow>();
-    // The canvas camera draws the UI in camera mode; the UI controller switches it on.
+    // The canvas camera draws the UI in camera mode (the UI controller switches it on), and over it
+    // the panels' 3D models on the "UI" layer.
     if (!rig->CanvasCam) {
         engine::GameObject& canvasCam = engine::GameObject::Create("CanvasCamera", &main->transform());
         auto& cam = canvasCam.AddComponent<engine::Camera>();
         cam.depth = 1;
         cam.clearFlags = engine::Camera::ClearFlags::DepthOnly;
+        cam.cullingMask = 1 << engine::Layers::UI;
+        cam.drawsOverUI = true;
         rig->CanvasCam = &cam;
         canvasCam.SetActive(false);
     }
@@ -168,6 +174,7 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     scene.hub->Player = scene.player;
     scene.playerCamera->SetTargets(scene.player->CameraPoint(), scene.player->CameraPoint());
     ConnectPlayer(scene.panels, *scene.player, &breakShower);
+    BuildCombatRig(scene.player);
     for (std::size_t i = 0; i < file.enemies.size(); ++i) {
         engine::GameObject& enemyObject = SpawnEnemy(file.enemySpawns[i], file.enemies[i].skin);
         auto* enemy = enemyObject.GetComponent<game::Enemy>();

@@ -769,4 +769,14 @@ engine::MaterialPtr SkinMaterial(SkinName skin) {
     return slot;
 }
 
+engine::MaterialPtr EnemyMaterial() {
+    static engine::MaterialPtr material;
+    if (!material) {
+        material = engine::Material::Create({0.78f, 0.42f, 0.40f, 1});
+        material->name = "Enemy";
+        material->emission = {0.10f, 0.0f, 0.02f, 1};
+    }
+    return material;
+}
+
 }  // namespace content
