@@ -256,7 +256,7 @@ void Player::Revive() {
     // The finish trigger reports only entries: a body that reached the floor while dead already
     // lies inside it and would wait there for ever.
     if (InsideFinish()) {
-        engine::Log::Info("Player: revived inside the finish zone; the finish goes on");
+        engine::Log::Debug("Player: revived inside the finish zone; the finish goes on");
         EnterFinish();
     }
 }
