@@ -4,6 +4,7 @@
 #include "combat/WeaponBonusPickUp.h"
 #include "platform/physics/SphereCollider.h"
 #include "shop/Shop.h"
+#include "shop/SkinCatalogue.h"
 
 namespace {
 
