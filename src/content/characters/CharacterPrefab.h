@@ -11,6 +11,8 @@ namespace content {
 // Templates, built once per scene (a scene load rebuilds them on next use).
 engine::GameObject& PlayerTemplate();
 engine::GameObject& EnemyTemplate();
+// A template of its own for an enemy dressed in `skin` (a spawner's), dying with the scene.
+engine::GameObject& NewEnemyTemplate(const game::SkinInfo& skin = {});
 
 // A player standing with its feet at `feet`, dressed in the worn pieces of the progression store
 // (or a random full skin when there is none). The level wires its joystick, break display and bar.
