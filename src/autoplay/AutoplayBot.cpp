@@ -152,7 +152,7 @@ AutoplayBot::View AutoplayBot::Look() const {
     if (Shown(ui->_cannonPanel)) return View::Cannon;
     if (Shown(ui->_gamePanel)) return View::Flight;
     if (Shown(ui->Shop())) return View::Shop;
-    if (Shown(ui->_settings) || Shown(ui->_weaponspPanel)) return View::Page;
+    if (Shown(ui->_settings) || Shown(ui->Weapons())) return View::Page;
     if (Shown(ui->PushPanel())) return View::Launch;
     return View::Nothing;
 }

@@ -9,7 +9,7 @@
 #include "platform/engine/Log.h"
 #include "save/BodyPartIndex.h"
 #include "save/LoaderData.h"
-#include "shop/SkinCatalogue.h"
+#include "shop/Shop.h"
 
 namespace game {
 
@@ -59,7 +59,7 @@ bool WeaponEquipper::IsWeaponTwoHanded() const {
 // The weapon scale of the skin worn on a hand.
 float WeaponEquipper::HandScale(int bodyPart) const {
     LoaderData* store = LoaderData::Instance.get();
-    const SkinCatalogue* catalogue = SkinCatalogue::Find();
+    const Shop* catalogue = Shop::Find();
     if (!store || !catalogue) return 1;
     const auto& worn = store->SelectedSkin().selectedParts;
     if (bodyPart >= static_cast<int>(worn.size())) return 1;

@@ -25,6 +25,8 @@
 #include "rewards/FinishPanel.h"
 #include "save/LoaderData.h"
 #include "save/PreferenceKeys.h"
+#include "shop/Shop.h"
+#include "shop/WeaponsPanel.h"
 
 namespace game {
 
@@ -57,6 +59,11 @@ void UI::OnDestroy() {
 
 game::FinishPanel* UI::FinishPanel() const { return _finishPanel.get(); }
 game::Tutorial* UI::Tutorial() const { return _tutorial.get(); }
+
+engine::GameObject* UI::Shop() const { return _shopPanel ? &_shopPanel->gameObject() : nullptr; }
+game::Shop* UI::SkinShop() const { return _shopPanel.get(); }
+game::WeaponsPanel* UI::WeaponsPanel() const { return _weaponspPanel.get(); }
+engine::GameObject* UI::Weapons() const { return _weaponspPanel ? &_weaponspPanel->gameObject() : nullptr; }
 
 game::PushPanel* UI::LaunchPanel() const {
     engine::GameObject* panel = _pushPanel.get();
@@ -204,14 +211,14 @@ void UI::SetTutorialHand(bool on) {
 
 void UI::OpenShop() {
     engine::PreferenceStore::SetInt(PreferenceKeys::kReminder, 0);
-    SetActive(_shopPanel, true);
+    if (game::Shop* shop = _shopPanel.get()) shop->Open();
     SetActive(_pushPanel, false);
     engine::Services::Advertising().HideBanner();
     SetTutorialHand(false);
 }
 
 void UI::CloseShop() {
-    SetActive(_shopPanel, false);
+    if (game::Shop* shop = _shopPanel.get()) shop->gameObject().SetActive(false);
     SetActive(_pushPanel, true);
     RefreshMoney();
     engine::Services::Advertising().ShowBanner(engine::BannerPosition::BottomCenter);
@@ -219,13 +226,13 @@ void UI::CloseShop() {
 }
 
 void UI::OpenWeapons() {
-    SetActive(_weaponspPanel, true);
+    if (game::WeaponsPanel* weapons = _weaponspPanel.get()) weapons->Open();
     SetActive(_pushPanel, false);
     SetTutorialHand(false);
 }
 
 void UI::CloseWeapons() {
-    SetActive(_weaponspPanel, false);
+    if (game::WeaponsPanel* weapons = _weaponspPanel.get()) weapons->gameObject().SetActive(false);
     SetActive(_pushPanel, true);
     RefreshMoney();
     SetTutorialHand(true);

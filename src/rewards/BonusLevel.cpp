@@ -12,7 +12,7 @@
 #include "rewards/SkinCollectUI.h"
 #include "save/LoaderData.h"
 #include "save/SkinName.h"
-#include "shop/SkinCatalogue.h"
+#include "shop/Shop.h"
 
 namespace game {
 
@@ -51,7 +51,7 @@ void BonusLevel::ShowBoard(engine::GameObject* bodyUI, engine::GameObject* armor
 engine::GameObject* BonusLevel::PlacePiece(int skinId, int partIndex, const engine::Transform& place,
                                            bool usePlaceRotation, engine::GameObject* effect, SkinCollectUI* board,
                                            bool defaultLayer) {
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     const SkinParts* record = catalogue ? catalogue->Skin(skinId) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(partIndex).prefab.get() : nullptr;
     if (!prefab) {
@@ -81,7 +81,7 @@ engine::GameObject* BonusLevel::PlacePiece(int skinId, int partIndex, const engi
 
 void BonusLevel::Start() {
     LoaderData* store = LoaderData::Instance.get();
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     // 1. and 4. The board replaces the break counter; chosen below.
     // 2. The skin of this bonus level.
     const int skinCount = catalogue ? catalogue->Count() : kSkinCount;

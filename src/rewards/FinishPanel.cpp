@@ -23,7 +23,7 @@
 #include "save/BodyPartIndex.h"
 #include "save/LoaderData.h"
 #include "services/RateUsController.h"
-#include "shop/SkinCatalogue.h"
+#include "shop/Shop.h"
 
 namespace game {
 
@@ -135,7 +135,7 @@ void FinishPanel::Refresh() {
 
 void FinishPanel::CreatePart() {
     LoaderData* store = LoaderData::Instance.get();
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     if (!store || !catalogue) {
         engine::Log::Info("FinishPanel: no progression store or skin catalogue; no part is shown");
         return;
@@ -153,7 +153,7 @@ void FinishPanel::CreatePart() {
         int firstPriority = 0;
         const auto& skins = store->AllSkins();
         for (int s = 1; s < catalogue->Count(); ++s) {
-            if (SkinCatalogue::IsSkinLock(s) || !skins.Contains(s)) continue;
+            if (Shop::IsSkinLock(s) || !skins.Contains(s)) continue;
             const SkinParts& record = catalogue->SkinParts()[static_cast<std::size_t>(s)];
             const int parts = static_cast<int>(skins[static_cast<std::size_t>(s)].parts.size());
             for (int p = 0; p < parts; ++p) {
@@ -188,7 +188,7 @@ void FinishPanel::CreatePart() {
 }
 
 void FinishPanel::ShowCandidate(PartInfo part) {
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     const SkinParts* record = catalogue ? catalogue->Skin(part.skinIndex) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(part.partIndex).prefab.get() : nullptr;
     if (!prefab || !_partShowPoint) {

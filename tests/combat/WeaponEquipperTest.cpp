@@ -3,6 +3,7 @@
 #include "CombatTestSupport.h"
 #include "combat/WeaponBonusPickUp.h"
 #include "platform/physics/SphereCollider.h"
+#include "shop/Shop.h"
 #include "shop/SkinCatalogue.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(WeaponEquipperTest, TwoHandedKindsMakeAVisualCopyInTheRightHandAndBothGoT
 TEST_F(WeaponEquipperTest, PlacementAndScaleByTheHandWorn) {
     // The left hand wears a skin whose weapons are half as big again.
     engine::GameObject& shop = engine::GameObject::Create("Shop");
-    auto& catalogue = shop.AddComponent<game::SkinCatalogue>();
+    auto& catalogue = shop.AddComponent<game::Shop>();
     catalogue._prices.resize(3);
     catalogue._prices[2].weaponScale = 1.5f;
     auto& worn = level.store->SelectedSkin().selectedParts;

@@ -5,6 +5,7 @@
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
+#include "characters/PlayerClone.h"
 #include "combat/TargetPoint.h"
 #include "combat/WeaponEquipper.h"
 #include "content/HumanoidShape.h"
@@ -104,6 +105,17 @@ engine::GameObject& PlayerTemplate() {
         holder.transform().SetLocalPosition({0, -0.08f, 0.02f});
         (hand == game::kLeftHand ? player._leftHandWeaponParent : player._rightHandWeaponParent) = &holder.transform();
     }
+    cache = &root;
+    return root;
+}
+
+engine::GameObject& PlayerCloneTemplate() {
+    static engine::Ref<engine::GameObject> cache;
+    if (engine::GameObject* made = cache.get()) return *made;
+    // The player's rig and dress with the clone's character in place of the player's: a copy must
+    // never be found as the player (its tag, its camera point, its counting of breaks).
+    engine::GameObject& root = engine::Engine::Current().CreateTemplate("PlayerClone");
+    BuildCharacter<game::PlayerClone>(root);
     cache = &root;
     return root;
 }

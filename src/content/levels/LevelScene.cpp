@@ -21,6 +21,7 @@
 #include "flow/UIBody.h"
 #include "platform/cameras/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -69,16 +70,20 @@ game::CameraFollow& BuildMainCamera(const Vector3& at) {
         cam.farClipPlane = 400;
         cam.fogStart = 120;
         cam.fogEnd = 380;
+        cam.cullingMask = ~(1 << engine::Layers::UI);
     }
     if (!main->GetComponent<engine::CameraBrain>()) main->AddComponent<engine::CameraBrain>();
     game::CameraFollow* rig = main->GetComponent<game::CameraFollow>();
     if (!rig) rig = &main->AddComponent<game::CameraFollow>();
-    // The canvas camera draws the UI in camera mode; the UI controller switches it on.
+    // The canvas camera draws the UI in camera mode (the UI controller switches it on), and over it
+    // the panels' 3D models on the "UI" layer.
     if (!rig->CanvasCam) {
         engine::GameObject& canvasCam = engine::GameObject::Create("CanvasCamera", &main->transform());
         auto& cam = canvasCam.AddComponent<engine::Camera>();
         cam.depth = 1;
         cam.clearFlags = engine::Camera::ClearFlags::DepthOnly;
+        cam.cullingMask = 1 << engine::Layers::UI;
+        cam.drawsOverUI = true;
         rig->CanvasCam = &cam;
         canvasCam.SetActive(false);
     }

@@ -679,10 +679,13 @@ void GLRenderSystem::Render() {
     }
     RenderSystem::CollectShadows(impl_->blobs);
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
-    for (Camera* c : cameras) impl_->DrawCamera(*c);
+    for (Camera* c : cameras)
+        if (!c->drawsOverUI || c->targetTexture) impl_->DrawCamera(*c);
     PaintOverlays();
     impl_->Draw2D(draw2D_);
     draw2D_.Clear();
+    for (Camera* c : cameras)
+        if (c->drawsOverUI && !c->targetTexture) impl_->DrawCamera(*c);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (finishEachFrame) glFinish();
 }
