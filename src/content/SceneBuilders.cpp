@@ -4,6 +4,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/looks/LooksGallery.h"
+#include "content/looks/WeaponsGallery.h"
 
 #include "flow/General.h"
 #include "flow/StartScene.h"
@@ -58,7 +59,8 @@ static engine::SceneEntry LevelEntry(std::string name, std::function<std::string
 }
 
 std::vector<engine::SceneEntry> DeveloperScenes() {
-    return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}}};
+    return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}},
+            {"weapons-gallery", BuildWeaponsGallery, {}}};
 }
 
 std::vector<engine::SceneEntry> MakeBuildList() {
