@@ -216,7 +216,7 @@ bool BuildLevelScene(int level, std::string* error) {
     LevelFile file;
     std::string message;
     if (!LoadLevelFile(LevelFilePath(level), file, &message)) {
-        engine::Log::Info("Level ", level, " not built: ", message);
+        engine::Log::Error("Level ", level, " not built: ", message);
         if (error) *error = message;
         return false;
     }
@@ -228,7 +228,7 @@ bool BuildBonusLevelScene(std::string* error) {
     LevelFile file;
     std::string message;
     if (!LoadLevelFile(BonusLevelFilePath(), file, &message)) {
-        engine::Log::Info("Bonus level not built: ", message);
+        engine::Log::Error("Bonus level not built: ", message);
         if (error) *error = message;
         return false;
     }
