@@ -262,7 +262,7 @@ int Play(Options opt) {
     if (opt.autoplay) return Autoplay(opt, engine, window, windowed, shooter);
     const float limit = opt.seconds >= 0 ? opt.seconds : (windowed ? -1.0f : 5.0f);
     auto last = std::chrono::steady_clock::now();
-    while (limit < 0 || engine.unscaledTime() < limit) {
+    while ((limit < 0 || engine.unscaledTime() < limit || engine.runHeld()) && !engine.quitRequested()) {
         // The last frame of a timed run is the one pictured.
         if (windowed && limit >= 0 && engine.unscaledTime() + 1.0f / 30 >= limit) shooter.path = opt.screenshot;
         if (windowed) {
@@ -277,7 +277,7 @@ int Play(Options opt) {
     }
     engine.SendApplicationQuit();  // the progression store saves
     engine::Services::Shutdown();
-    return 0;
+    return engine.exitCode();
 }
 
 }  // namespace
