@@ -22,7 +22,7 @@ void Arrow::OnTriggerEnter(engine::Collider& other) {
     if (!part) return;
     // A finished player is being gathered into the cannon: its breaks are paid already.
     if (auto* player = part->GetComponentInParent<Player>(); player && player->IsFinish()) return;
-    engine::Log::Info(other.gameObject().name());
+    engine::Log::Debug(other.gameObject().name());
     part->Skeletion();
     part->SetRigigbodyVelocity(_direction);
 }

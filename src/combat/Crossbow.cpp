@@ -18,7 +18,7 @@ void Crossbow::Start() {
 engine::Routine Crossbow::Shooting() {
     // A crossbow that cannot fire at all would spin here without waiting.
     if (!(_rateOfFire > 0)) {
-        engine::Log::Info("Crossbow ", name(), " has no rate of fire and never shoots");
+        engine::Log::Warn("Crossbow ", name(), " has no rate of fire and never shoots");
         co_return;
     }
     while (true) {

@@ -49,7 +49,7 @@ static engine::SceneEntry LevelEntry(std::string name, std::function<std::string
     entry.build = [build] {
         BuildStore();
         std::string error;
-        if (!build(&error)) engine::Log::Info(error);
+        if (!build(&error)) engine::Log::Error(error);
     };
     entry.check = [file](std::string& error) {
         LevelFile level;

@@ -254,7 +254,7 @@ void ConfigureSurfaceEffect(PS& p, EffectKind kind, engine::MeshRenderer* surfac
     ConfigureEffect(p, kind);
     if (kind != EffectKind::Fire && kind != EffectKind::Electricity) return;
     if (!surface) {
-        engine::Log::Info(EffectName(kind), " effect: no surface to cover, emitting from its own place");
+        engine::Log::Debug(EffectName(kind), " effect: no surface to cover, emitting from its own place");
         return;
     }
     p.SetMeshShape(surface);
