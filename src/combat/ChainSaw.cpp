@@ -38,8 +38,7 @@ void ChainSaw::PlayParticles(engine::Transform* parent, const engine::Vector3& p
 
 void ChainSaw::BloodAt(int part) {
     game::Player* player = Player();
-    if (PartOfBody* p = EnemyPart(_cuttableEnemy.get(), part))
-        PlayParticles(player ? &player->transform() : nullptr, p->transform().position(), p->transform().rotation());
+    SpawnEffectAtPart(_bloodFX.get(), _cuttableEnemy.get(), part, player ? &player->transform() : nullptr);
 }
 
 engine::Routine ChainSaw::CutParts() {

@@ -33,8 +33,7 @@ void Katana::PlayParticles(engine::Transform* parent, const engine::Vector3& pos
 
 void Katana::BloodAt(int part) {
     game::Player* player = Player();
-    if (PartOfBody* p = EnemyPart(_cuttableEnemy.get(), part))
-        PlayParticles(player ? &player->transform() : nullptr, p->transform().position(), p->transform().rotation());
+    SpawnEffectAtPart(_bloodParticles.get(), _cuttableEnemy.get(), part, player ? &player->transform() : nullptr);
 }
 
 engine::Routine Katana::CutParts() {
