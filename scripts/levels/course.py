@@ -156,8 +156,9 @@ def _add_kinds():
     def spawner(self, count=3):
         return self.entry("EnemySpawner", count=count)
 
-    def crashing_spawner(self, y, spawn_height=12.0, size=(8, 3, 8)):
-        return self.entry("CrashingEnemySpawner", position=(0, y, 0), size=size, spawnPoint=(0, y + spawn_height, 0))
+    def crashing_spawner(self, y, size=(8, 2, 8)):
+        # Its enemy appears 12 below the box, in the player's way.
+        return self.entry("CrashingEnemySpawner", position=(0, y, 0), size=size)
 
     def weapon(self, kind, y, offset=(0, 0)):
         return self.entry("WeaponPickup", position=(offset[0], y, offset[1]), kind=kind)
