@@ -27,7 +27,10 @@ FightRun RunFightTest(bool withWeapon) {
     content::SetFightTestOutput([&](const std::string& line) { run.lines.push_back(nlohmann::json::parse(line)); });
     level.engine->SetBuildList(content::MakeBuildList());
     level.engine->LoadSceneNow(engine::SceneManager::BuildIndexOf("fight-test"));
-    // The scene's pickup hands out the katana when no kind has a weapon; the test kind stands in.
+    // The test kind stands in for the katana, the kind the scene's pickup hands out; without it
+    // no kind has a weapon.
+    for (int k = 1; !withWeapon && k < game::WeaponEquipper::kWeaponKinds; ++k)
+        content::WeaponPrefabs()->Set(static_cast<Weapons>(k), nullptr);
     if (withWeapon) {
         engine::GameObject& templ = engine::Engine::Current().CreateTemplate("TestBlade");
         auto& blade = templ.AddComponent<TestBlade>();

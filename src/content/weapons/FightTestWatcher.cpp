@@ -22,7 +22,7 @@ void FightTestWatcher::Emit(const char* event, nlohmann::ordered_json extra) {
 
 void FightTestWatcher::Start() {
     _start = Time::time();
-    _lastScale = Time::timeScale();
+    _lastScale = _previousScale = Time::timeScale();
     // The approach starts in a physics step: it is heard at once, with its own time.
     game::Weapon::PlayerWeaponActivated.subscribers.push_back([this] {
         if (_approached) return;
@@ -83,16 +83,19 @@ void FightTestWatcher::Update() {
         _removed = true;
         Emit("enemy_removed");
     }
-    if (Time::timeScale() != _lastScale) {
-        _lastScale = Time::timeScale();
-        Emit("time_scale", {{"value", std::round(static_cast<double>(_lastScale) * 1000) / 1000}});
+    // The time scale as it settles: a value held for a frame, not every step of a ramp.
+    const float scale = Time::timeScale();
+    if (scale == _previousScale && scale != _lastScale) {
+        _lastScale = scale;
+        Emit("time_scale", {{"value", std::round(static_cast<double>(scale) * 1000) / 1000}});
     }
+    _previousScale = scale;
     // The verdict: attacked, the weapon over and normal speed; or the time is up.
     if (_hit && _weaponGone && Time::timeScale() == 1) Verdict(true, "the enemy was attacked and the time scale is 1");
     if (Time::time() - _start > kDeadline)
         Verdict(false, !_picked ? "no weapon was picked up" : !_hit ? "the enemy was never attacked" : "the time scale stayed at " + std::to_string(Time::timeScale()));
     // A passed run ends at normal speed (a landing's break may slow the game for a moment).
-    if (_verdictAt >= 0 && Time::unscaledTime() - _verdictAt >= kLinger && (_exitCode != 0 || Time::timeScale() == 1))
+    if (_verdictAt >= 0 && Time::unscaledTime() - _verdictAt >= kLinger && (_exitCode != 0 || _lastScale == 1))
         engine::Application::Quit(_exitCode);
 }
 

@@ -38,7 +38,7 @@ private:
     void ReportTarget();
 
     engine::Ref<game::Weapon> _weapon;
-    float _start = 0, _lastScale = 1, _verdictAt = -1;
+    float _start = 0, _lastScale = 1, _previousScale = 1, _verdictAt = -1;
     bool _picked = false, _targeted = false, _approached = false, _hit = false, _removed = false, _weaponGone = false;
     bool _refused = false;
     int _exitCode = 1;
