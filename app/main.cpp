@@ -47,7 +47,7 @@ struct Options {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: ragfall [--headless] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
+                 "usage: ragfall [--headless] [--verbose] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
                  "               [--scene NAME] [--screenshot FILE.png] [--level-file FILE]\n"
                  "               [--autoplay [--levels FIRST-LAST] [--screenshots DIR]]\n"
                  "       ragfall save dump FILE\n"
@@ -86,6 +86,8 @@ bool Parse(int argc, char** argv, Options& o) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            engine::Log::SetLevel(engine::Log::Level::Debug);
         } else if (a == "--data-dir" || a == "--app-dir" || a == "--scene" || a == "--screenshot") {
             const char* v = value("a value");
             if (!v) return false;
@@ -141,7 +143,7 @@ public:
     std::string path;
     void Render() override {
         if (path.empty()) return;
-        if (!engine::Screenshot::SavePng(path)) engine::Log::Info("Screenshot failed: ", path);
+        if (!engine::Screenshot::SavePng(path)) engine::Log::Error("Screenshot failed: ", path);
         path.clear();
     }
 };
@@ -170,7 +172,7 @@ void WritePictureList(const std::string& dir, const std::vector<AutoplayPicture>
                         {"color", {p.color.r, p.color.g, p.color.b, p.color.a}}});
     std::ofstream out(dir + "/pictures.json");
     out << list.dump(2) << "\n";
-    if (!out) engine::Log::Info("Could not write ", dir, "/pictures.json");
+    if (!out) engine::Log::Error("Could not write ", dir, "/pictures.json");
 }
 
 // The autoplay bot plays from the start scene until every requested level is won. Frames last
@@ -182,7 +184,7 @@ int Autoplay(const Options& opt, engine::Engine& engine, engine::Window& window,
     bot.seed = opt.seed;
     bot.pictures = windowed && !opt.screenshots.empty();
     if (!opt.screenshots.empty() && !windowed)
-        engine::Log::Info("Autoplay: no window, so no pictures for ", opt.screenshots);
+        engine::Log::Warn("Autoplay: no window, so no pictures for ", opt.screenshots);
     if (bot.pictures) engine::Paths::EnsureDirectory(opt.screenshots);
     AutoplayBot player(bot, std::cout);
     player.onPicture = [&](const AutoplayPicture& p) { shooter.path = opt.screenshots + "/" + p.name + ".png"; };
@@ -207,7 +209,7 @@ int Autoplay(const Options& opt, engine::Engine& engine, engine::Window& window,
     if (!shooter.path.empty()) engine.Frame(frame);
     if (bot.pictures) {
         WritePictureList(opt.screenshots, player.pictures());
-        if (!player.AllPicturesTaken()) engine::Log::Info("Autoplay: not every picture was taken");
+        if (!player.AllPicturesTaken()) engine::Log::Warn("Autoplay: not every picture was taken");
     }
     engine.SendApplicationQuit();  // the progression store saves
     engine::Services::Shutdown();
@@ -224,7 +226,7 @@ int Play(Options opt) {
             // Nobody can play without a screen: the bot plays instead, so the run still shows the game.
             bool bot = !opt.autoplay && opt.scene.empty();
             if (bot) opt.autoplay = true;
-            engine::Log::Info("No display could be opened: running headless", bot ? " with the autoplay bot" : "");
+            engine::Log::Warn("No display could be opened: running headless", bot ? " with the autoplay bot" : "");
         }
     }
     engine::Engine engine;
@@ -282,6 +284,13 @@ int Play(Options opt) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveCommand(argc - 1, argv + 1);
+    // RAGFALL_LOG=debug|info|warning|error sets how much goes to stderr; --verbose means debug.
+    if (const char* level = std::getenv("RAGFALL_LOG"); level && *level) {
+        if (auto parsed = engine::Log::ParseLevel(level))
+            engine::Log::SetLevel(*parsed);
+        else
+            engine::Log::Warn("ragfall: RAGFALL_LOG='", level, "' is not debug, info, warning or error; using info");
+    }
     if (argc > 1 && std::strcmp(argv[1], "levels") == 0) return RunLevelsCommand(argc - 1, argv + 1);
     Options opt;
     if (!Parse(argc, argv, opt)) {

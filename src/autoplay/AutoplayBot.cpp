@@ -152,7 +152,7 @@ AutoplayBot::View AutoplayBot::Look() const {
     if (Shown(ui->_cannonPanel)) return View::Cannon;
     if (Shown(ui->_gamePanel)) return View::Flight;
     if (Shown(ui->Shop())) return View::Shop;
-    if (Shown(ui->_settings) || Shown(ui->_weaponspPanel)) return View::Page;
+    if (Shown(ui->_settings) || Shown(ui->Weapons())) return View::Page;
     if (Shown(ui->PushPanel())) return View::Launch;
     return View::Nothing;
 }
@@ -166,11 +166,11 @@ void AutoplayBot::Act() {
         view_ = view;
         viewSince_ = frame_;
         if (view == View::Finish)
-            engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene, " (doubling ",
+            engine::Log::Debug("Autoplay: ", ViewName(view), " in ", run_.scene, " (doubling ",
                               progress_.doubleWanted ? "wanted" : "not wanted", ", a part offer ",
                               progress_.offerWanted ? "taken" : "skipped", ")");
         else
-            engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene);
+            engine::Log::Debug("Autoplay: ", ViewName(view), " in ", run_.scene);
         Wait(Reaction());
         progress_.revivesAsked = 0;
     }

@@ -24,7 +24,7 @@ void AutoplayBot::Shop() {
 
 void AutoplayBot::Page() {
     if (game::UI* ui = game::UI::Instance.get(); ui && Ready()) {
-        GameObject* page = Shown(ui->_settings) ? ui->_settings.get() : ui->_weaponspPanel.get();
+        GameObject* page = Shown(ui->_settings) ? ui->_settings.get() : ui->Weapons();
         TapElement(FindChild(page, "BackButton"));
         Wait(Reaction());
     }

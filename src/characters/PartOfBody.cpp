@@ -97,7 +97,8 @@ Human* PartOfBody::Owner() const { return _human.get(); }
 
 void PartOfBody::ResetPart() {
     IsDestroyed = false;
-    _isCut = false;
+    // A part cut away stays cut: its joint is gone, so it no longer flies with the body.
+    _isCut = !IsAttached();
     _isSkeletion = false;
     if (auto* skeleton = SkeletionskinnedRenderer.get()) skeleton->SetEnabled(false);
 }
@@ -140,11 +141,38 @@ engine::SkinnedMeshRenderer* PartOfBody::CurrentRenderer() const {
     return _isSkeletion ? SkeletionskinnedRenderer.get() : SkinnedRenderer.get();
 }
 
+bool PartOfBody::IsAttached() const {
+    const PartsManager* manager = _manager.get();
+    const PartOfBody* root = manager ? manager->Pelvis() : nullptr;
+    if (!root) return true;
+    const PartOfBody* part = this;
+    for (int i = 0; part && i <= kMaxChain; ++i) {
+        if (part == root) return true;
+        // A cut sets the break force to 0: the joint goes at the next step.
+        const engine::CharacterJoint* joint = part->_infoJoint.Joint.get();
+        if (!joint || joint->broken() || joint->breakForce() <= 0) return false;
+        part = part->_parentPart.get();
+    }
+    return false;
+}
+
 void PartOfBody::SetIsCut(bool cut) {
-    PartOfBody* part = this;
-    for (int i = 0; part && i < kMaxChain; ++i) {
-        part->_isCut = cut;
-        part = part->ChildPart.get();
+    _isCut = cut;
+    // Every part that hangs from this one goes with it (the torso takes the head and both arms,
+    // though ChildPart names only one of them).
+    PartsManager* manager = _manager.get();
+    if (!manager) {
+        PartOfBody* part = ChildPart.get();
+        for (int i = 0; part && i < kMaxChain; ++i, part = part->ChildPart.get()) part->_isCut = cut;
+        return;
+    }
+    for (PartOfBody* part : manager->Parts()) {
+        PartOfBody* up = part ? part->_parentPart.get() : nullptr;
+        for (int i = 0; up && i < kMaxChain; ++i, up = up->_parentPart.get()) {
+            if (up != this) continue;
+            part->_isCut = cut;
+            break;
+        }
     }
 }
 

@@ -80,6 +80,9 @@ public:
     // Raises the vertical velocity to `v` when it is lower; never slows a faster rise.
     void SetMaxVelocityY(float v);
     PartOfBody* ParentPart() const { return _parentPart.get(); }
+    // Whether the joints from this part up to the character's root part all hold (a part cut away,
+    // or hanging from one, is not attached). Without a parts manager every part counts as attached.
+    bool IsAttached() const;
     PartsManager* Manager() const;
     Human* Owner() const;
     const JointInfo& InfoJoint() const { return _infoJoint; }

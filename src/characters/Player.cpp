@@ -26,6 +26,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "platform/render/MeshFilter.h"
 #include "rewards/BonusLevel.h"
@@ -146,7 +147,9 @@ void Player::SkeletionOnePart(PartOfBody& part) {
         UI* ui = UI::Instance.get();
         if (UIBody* body = ui ? ui->UIBody.get() : nullptr) {
             body->BreakPart(index);
-            if (body->Count() <= 1) ui->OpenRevivalScreen();
+            // Once the finish is reached the level is won: breaks on the way to the cannon and on
+            // the landing are counted, but there is nothing left to revive for.
+            if (body->Count() <= 1 && !_isFinish) ui->OpenRevivalScreen();
         }
     }
     part.IsDestroyed = true;
@@ -183,19 +186,36 @@ void Player::PartOnTriggerEnter(engine::Collider& other) {
         portal->Clone();
         Vibrate();
     }
-    if (o.GetComponent<FinishPoint>() && _isJoystickEnable) {
-        _isJoystickEnable = false;
-        PlaySound(Sound::FinishDoubling);
-        Move({0, 0});
-        Invoke("Finish", 1.5f, [this] { Finish(); });
-        _isFinish = true;
-        RemoveWeapon();
-        // Taking the weapon away wakes the steering flag; the finish has ended the steering for good.
-        _isJoystickEnable = false;
-        if (General* hub = General::Instance.get())
-            if (FinishPoint* finish = hub->FinishPoint.get()) finish->SelectMultiply();
-        Vibrate();
+    if (o.GetComponent<FinishPoint>() && _isJoystickEnable) EnterFinish();
+}
+
+void Player::EnterFinish() {
+    _isJoystickEnable = false;
+    PlaySound(Sound::FinishDoubling);
+    Move({0, 0});
+    Invoke("Finish", 1.5f, [this] { Finish(); });
+    _isFinish = true;
+    RemoveWeapon();
+    // Taking the weapon away wakes the steering flag; the finish has ended the steering for good.
+    _isJoystickEnable = false;
+    if (General* hub = General::Instance.get())
+        if (FinishPoint* finish = hub->FinishPoint.get()) finish->SelectMultiply();
+    Vibrate();
+}
+
+bool Player::InsideFinish() const {
+    game::PartsManager* parts = _partsManager.get();
+    if (!parts) return false;
+    engine::Collider* hits[8];
+    for (PartOfBody* part : parts->Parts()) {
+        if (!part || part->IsCut()) continue;
+        const int n = engine::Physics::OverlapSphereNonAlloc(part->transform().position(), 0.05f, hits, 8,
+                                                             engine::Physics::AllLayers,
+                                                             engine::QueryTriggerInteraction::Collide);
+        for (int i = 0; i < n; ++i)
+            if (hits[i] && hits[i]->GetComponent<FinishPoint>()) return true;
     }
+    return false;
 }
 
 void Player::OnCollisionEnter(const engine::Collision& collision) {
@@ -211,7 +231,9 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 // ---------------------------------------------------------------- death and revival
 
 void Player::Die() {
-    if (_isDead || BonusLevel::Instance) return;
+    // A finished player has won the level: a part that rolls off the finish floor into the void
+    // below must not take the win away.
+    if (_isDead || _isFinish || BonusLevel::Instance) return;
     RemoveWeapon();
     _isDead = true;
     StopAllRoutines();
@@ -231,6 +253,12 @@ void Player::Revive() {
     if (engine::Component* joystick = _joystick.get()) joystick->SetEnabled(true);
     _isJoystickEnable = true;
     InitializePartsOfBody();
+    // The finish trigger reports only entries: a body that reached the floor while dead already
+    // lies inside it and would wait there for ever.
+    if (InsideFinish()) {
+        engine::Log::Debug("Player: revived inside the finish zone; the finish goes on");
+        EnterFinish();
+    }
 }
 
 // ---------------------------------------------------------------- finish and cannon
@@ -289,7 +317,7 @@ engine::Routine Player::ChargeCannon() {
     DisableRagdoll();
     if (parts) parts->Hide();
     if (!animation) {
-        engine::Log::Info("No assembly animation: the body goes straight into the cannon");
+        engine::Log::Debug("No assembly animation: the body goes straight into the cannon");
         EndChargeCannon();
     }
 }
@@ -355,7 +383,8 @@ void Player::EquipWeapon(WeaponEquipper::Weapons weaponType) {
     if (_isUsingWeapon) RemoveWeapon();
     if (engine::Animator* a = _animator.get()) a->SetEnabled(false);
     if (WeaponEquipper* equipper = _weaponEquipper.get()) {
-        equipper->EquipWeapon(weaponType);
+        // A kind without a weapon ends the request here: the player carries nothing.
+        if (!equipper->EquipWeapon(weaponType)) return;
         equipper->SetupCurrentWeapons(this, _animator.get(), _leftHandWeaponParent.get(), _rightHandWeaponParent.get());
     }
     _isUsingWeapon = true;

@@ -37,6 +37,8 @@ public:
     float FallSpeed() const { return _fallSpeed; }
     engine::Transform* CameraPoint() const { return _cameraPoint.get(); }
     bool JoystickEnable() const { return _isJoystickEnable; }
+    // The stick's direction as the player reads it (before its inversion); clones steer with it too.
+    engine::Vector2 SteeringDirection() const { return ReadJoystick(); }
     void SetJoystickEnable(bool on) { _isJoystickEnable = on; }
     bool IsDead() const { return _isDead; }
     bool IsFinish() const { return _isFinish; }
@@ -76,6 +78,10 @@ protected:
     void NotFall() override;
 
 private:
+    // The finish zone is reached: steering ends, the multiplier ring is chosen, the cannon follows.
+    void EnterFinish();
+    // Whether a part of the body that is still attached lies inside the finish trigger.
+    bool InsideFinish() const;
     engine::Routine ChargeCannon();
     engine::Routine DanceAfterStop();
     void Vibrate();

@@ -23,7 +23,7 @@
 #include "save/BodyPartIndex.h"
 #include "save/LoaderData.h"
 #include "services/RateUsController.h"
-#include "shop/SkinCatalogue.h"
+#include "shop/Shop.h"
 
 namespace game {
 
@@ -86,7 +86,7 @@ void FinishPanel::Open() {
         if (auto* rateUs = GetComponentInParent<RateUsController>()) {
             if (rateUs->ShowRateUs(this, 0, false, 0)) return;  // the controller opens us after the answer
         } else {
-            engine::Log::Info("FinishPanel: no RateUsController among the parents");
+            engine::Log::Warn("FinishPanel: no RateUsController among the parents");
         }
     }
     StartOpening();
@@ -135,9 +135,9 @@ void FinishPanel::Refresh() {
 
 void FinishPanel::CreatePart() {
     LoaderData* store = LoaderData::Instance.get();
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     if (!store || !catalogue) {
-        engine::Log::Info("FinishPanel: no progression store or skin catalogue; no part is shown");
+        engine::Log::Warn("FinishPanel: no progression store or skin catalogue; no part is shown");
         return;
     }
     const PartInfo stored = store->RandomSelectedPart();
@@ -153,7 +153,7 @@ void FinishPanel::CreatePart() {
         int firstPriority = 0;
         const auto& skins = store->AllSkins();
         for (int s = 1; s < catalogue->Count(); ++s) {
-            if (SkinCatalogue::IsSkinLock(s) || !skins.Contains(s)) continue;
+            if (Shop::IsSkinLock(s) || !skins.Contains(s)) continue;
             const SkinParts& record = catalogue->SkinParts()[static_cast<std::size_t>(s)];
             const int parts = static_cast<int>(skins[static_cast<std::size_t>(s)].parts.size());
             for (int p = 0; p < parts; ++p) {
@@ -166,7 +166,7 @@ void FinishPanel::CreatePart() {
                     continue;
                 }
                 const bool higher = priority > firstPriority;
-                engine::Log::Info(priority, " > ", firstPriority, " ", higher ? "True" : "False");
+                engine::Log::Debug(priority, " > ", firstPriority, " ", higher ? "True" : "False");
                 if (higher) {
                     list.assign(1, PartInfo{s, p});
                     firstPriority = priority;
@@ -188,11 +188,11 @@ void FinishPanel::CreatePart() {
 }
 
 void FinishPanel::ShowCandidate(PartInfo part) {
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     const SkinParts* record = catalogue ? catalogue->Skin(part.skinIndex) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(part.partIndex).prefab.get() : nullptr;
     if (!prefab || !_partShowPoint) {
-        engine::Log::Info("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
+        engine::Log::Warn("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
         return;
     }
     if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
@@ -256,7 +256,7 @@ engine::Routine FinishPanel::Opening() {
 
 void FinishPanel::DoubleRewarded(bool success) {
     if (_paying || _handedOver) {
-        engine::Log::Info("FinishPanel: doubling answered after the payout began; ignored");
+        engine::Log::Debug("FinishPanel: doubling answered after the payout began; ignored");
         return;
     }
     engine::GameObject* label = _doubleRewardedButton ? &_doubleRewardedButton->gameObject() : nullptr;
@@ -336,7 +336,7 @@ void FinishPanel::ShowSkinFullScreen() {
     _instateSkinPart = nullptr;
     if (_lotteryBar) _lotteryBar->gameObject().SetActive(false);
     if (!_skinOfPartShower) {
-        engine::Log::Info("FinishPanel: no skin showcase; going on");
+        engine::Log::Warn("FinishPanel: no skin showcase; going on");
         CloseSkinPanel();
         return;
     }
@@ -367,7 +367,7 @@ void FinishPanel::NextLevel(bool loadBonusLevel) {
     _handedOver = true;
     _handedOverBonus = loadBonusLevel;
     if (UI* ui = UI::Instance.get()) ui->NextLevel(loadBonusLevel);
-    else engine::Log::Info("FinishPanel: no UI controller to load the next scene");
+    else engine::Log::Warn("FinishPanel: no UI controller to load the next scene");
 }
 
 void FinishPanel::Fields(engine::FieldVisitor& f) {

@@ -43,7 +43,7 @@ public:
         } catch (const nlohmann::json::exception& e) {
             why = e.what();
         }
-        engine::Log::Info("Preference ", Key, " holds ", text.size() > 80 ? text.substr(0, 77) + "..." : text,
+        engine::Log::Warn("Preference ", Key, " holds ", text.size() > 80 ? text.substr(0, 77) + "..." : text,
                           ", not a value of the wanted type (", why, "); using the default");
         return defaultValue;
     }

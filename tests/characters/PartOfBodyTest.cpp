@@ -5,6 +5,7 @@
 
 #include "CharacterTestSupport.h"
 #include "characters/Enemy.h"
+#include "combat/CombatTestSupport.h"
 #include "combat/Fist.h"
 #include "content/course/CoursePrefabs.h"
 #include "level_objects/Ground.h"
@@ -65,6 +66,7 @@ TEST_F(PartOfBodyTest, SpeedLossThresholdsAreStrict) {
         {15.0f, false, true, true}, {15.01f, true, false, true}, {5.0f, false, false, true},
         {5.01f, false, true, true}, {3.0f, false, false, false}, {3.01f, false, false, true},
     };
+    combattest::RegisterTestWeapon(*player, game::WeaponEquipper::Weapons::Katana);
     int part = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loss);
@@ -201,6 +203,30 @@ TEST_F(PartOfBodyTest, CutReleasesTheLimbAndItsChain) {
     level.Frames(3);
     EXPECT_FALSE(joint);
     EXPECT_EQ(level.body->Count(), 15);  // a cut is not a break
+}
+
+TEST_F(PartOfBodyTest, CuttingTheTorsoTakesTheHeadAndBothArms) {
+    Part(game::kTorso).Cut(Part(game::kTorso).transform().position());
+    for (int i : {game::kTorso, game::kHead, game::kLeftArm, game::kLeftForearm, game::kLeftHand, game::kRightArm,
+                  game::kRightForearm, game::kRightHand})
+        EXPECT_TRUE(Part(i).IsCut()) << Part(i).name();
+    for (int i : {game::kPelvis, game::kLeftThigh, game::kRightCalf}) EXPECT_FALSE(Part(i).IsCut()) << Part(i).name();
+    // None of them brings a death trigger to the player.
+    engine::GameObject& death = content::MakeDeathTrigger({0, -100, 0}, {1, 1, 1});
+    Part(game::kLeftHand).OnTriggerEnter(*death.GetComponent<engine::Collider>());
+    EXPECT_FALSE(player->IsDead());
+}
+
+TEST_F(PartOfBodyTest, AResetLeavesWhatWasCutAwayCut) {
+    Part(game::kLeftArm).Cut(Part(game::kLeftArm).transform().position());
+    level.Frames(3);  // the joint is gone
+    for (auto* p : chartest::Parts(*player)) p->ResetPart();
+    EXPECT_TRUE(Part(game::kLeftArm).IsCut());
+    EXPECT_TRUE(Part(game::kLeftHand).IsCut());
+    EXPECT_FALSE(Part(game::kLeftArm).IsAttached());
+    EXPECT_FALSE(Part(game::kRightArm).IsCut());
+    EXPECT_TRUE(Part(game::kRightHand).IsAttached());
+    EXPECT_TRUE(Part(game::kPelvis).IsAttached());
 }
 
 TEST_F(PartOfBodyTest, RootCannotBeCut) {

@@ -6,6 +6,7 @@
 #include "characters/ClonePortal.h"
 #include "characters/ParentConnector.h"
 #include "characters/Parts.h"
+#include "combat/CombatTestSupport.h"
 #include "combat/Fist.h"
 #include "content/course/CoursePrefabs.h"
 #include "flow/CameraFollow.h"
@@ -321,12 +322,44 @@ TEST_F(PlayerFinishTest, AHardLandingDelaysTheFinishUntilItSettles) {
     EXPECT_NEAR(engine::Time::time(), 2.2f, 0.05f);
 }
 
-TEST_F(PlayerFinishTest, DeathCancelsThePendingFinish) {
+TEST_F(PlayerFinishTest, AFinishedPlayerNeitherDiesNorIsOfferedARevival) {
     Launch({0, 0, 0});
     player->PartOnTriggerEnter(*finishTrigger);
+    // A limb rolling off the finish floor into the void below, then breaks down to one whole part.
+    engine::GameObject& death = content::MakeDeathTrigger({0, -100, 0}, {1, 1, 1});
+    player->PartOnTriggerEnter(*death.GetComponent<engine::Collider>());
     player->Die();
-    level.RunUntil([] { return engine::Time::time() > 3; }, 4);
-    EXPECT_EQ(cannon->ChargeStarts(), 0);
+    for (int i = 1; i < 15; ++i) Parts()[static_cast<std::size_t>(i)]->Skeletion();
+    EXPECT_FALSE(player->IsDead());
+    EXPECT_EQ(level.body->Count(), 1);
+    EXPECT_EQ(level.ui->RevivalScreenOpenings(), 0);
+    level.RunUntil([&] { return cannon->ChargeStarts() > 0; }, 3);
+    EXPECT_EQ(cannon->ChargeStarts(), 1);
+}
+
+TEST_F(PlayerFinishTest, RevivedInsideTheFinishTheFinishGoesOn) {
+    finish->transform().SetPosition({0, 50, 0});
+    Launch({0, 0, 0});
+    player->Die();
+    // The body comes to lie inside the finish trigger while dead: the entry does nothing.
+    finish->transform().SetPosition(Parts()[0]->transform().position());
+    static_cast<engine::BoxCollider*>(finishTrigger)->SetSize({8, 8, 8});
+    level.Frames(3);
+    EXPECT_FALSE(player->IsFinish());
+    player->Revive();
+    EXPECT_TRUE(player->IsFinish());
+    EXPECT_FALSE(player->JoystickEnable());
+    level.RunUntil([&] { return cannon->ChargeStarts() > 0; }, 3);
+    EXPECT_EQ(cannon->ChargeStarts(), 1);
+}
+
+TEST_F(PlayerFinishTest, RevivedOutsideTheFinishFliesOn) {
+    finish->transform().SetPosition({0, 50, 0});
+    Launch({0, 0, 0});
+    player->Die();
+    player->Revive();
+    EXPECT_FALSE(player->IsFinish());
+    EXPECT_TRUE(player->JoystickEnable());
 }
 
 TEST_F(PlayerFinishTest, GroupPartsReattachesDeepestFirst) {
@@ -363,6 +396,7 @@ TEST_F(PlayerFinishTest, ThrownFromTheCannonItComesToRestDancesAndOpensTheFinish
 
 TEST_F(PlayerTest, AHardHitWithAWeaponTakesTheWeaponFirst) {
     Launch({0, 0, 0});
+    combattest::RegisterTestWeapon(*player, game::WeaponEquipper::Weapons::Shotgun);
     player->EquipWeapon(game::WeaponEquipper::Weapons::Shotgun);
     EXPECT_TRUE(player->IsUsingWeapon());
     EXPECT_FLOAT_EQ(player->CurrentMaxFallSpeed(), 30);

@@ -129,7 +129,7 @@ TEST_F(RevivalScreenTest, FurtherBreaksRestartTheOneCountdownAndNoneOpenTheScree
     EXPECT_TRUE(panels.gameOverPanel->activeSelf());
 }
 
-TEST_F(RevivalScreenTest, NoRevivalInABonusLevelNorForBreaksAfterTheCannonHasTheCharacter) {
+TEST_F(RevivalScreenTest, NoRevivalInABonusLevelNorOnceTheCannonHasTheCharacter) {
     Open(kBonusIndex);
     panels.ui->OpenRevivalScreen();
     EXPECT_FALSE(Screen().gameObject().activeSelf());
@@ -139,9 +139,9 @@ TEST_F(RevivalScreenTest, NoRevivalInABonusLevelNorForBreaksAfterTheCannonHasThe
     panels.ui->OpenCannonPanel();
     DownToOnePart();
     EXPECT_FALSE(Screen().gameObject().activeSelf());
-    // A death after the shot still gets its way back.
+    // Nor for anything else: the cannon has the character only once the level is won.
     player->Die();
-    EXPECT_TRUE(Screen().gameObject().activeSelf());
+    EXPECT_FALSE(Screen().gameObject().activeSelf());
 }
 
 }  // namespace

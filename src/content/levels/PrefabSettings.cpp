@@ -177,7 +177,7 @@ void ApplyPrefabSettings(engine::GameObject& root, const std::vector<PrefabSetti
             ++written;
         }
         if (written == 0)
-            engine::Log::Info(file, ": ", s.path, ": this prefab has no ", s.component, "; the setting is left out");
+            engine::Log::Warn(file, ": ", s.path, ": this prefab has no ", s.component, "; the setting is left out");
     }
 }
 

@@ -98,6 +98,9 @@ struct BodyRec {
     std::uint64_t writtenVersion = 0;
     Vector3 seenScale{1};
     btVector3 preStepVelocity{0, 0, 0};
+    bool awakeBeforeStep = false;
+    float sleepTimerBeforeStep = 0;
+    float restMotion = 0;  // averaged speed over the sleep threshold (1: at the threshold)
     std::uint64_t versionNow = 0;  // read once per sync
     int depth = 0;
     // Write-back order and a shortcut: a body whose parent transform is another body's takes its

@@ -344,7 +344,10 @@ void PhysicsWorld::Impl::MoveBodies() {
         BodyRec& b = *up;
         if (!b.inWorld) continue;
         if (b.versionNow != b.writtenVersion) {
-            Teleport(b, Pivot(b.rigidbody->transform()), false);
+            // A write that leaves the body where it is (a parent moved and put back, a pose read
+            // back and written again) is no teleport: teleports wake the body, so it never slept.
+            btTransform pivot = Pivot(b.rigidbody->transform());
+            if (!SamePose(pivot, b.body->getWorldTransform() * b.frame.inverse())) Teleport(b, pivot, false);
             b.writtenVersion = b.versionNow;
         }
         if (b.movePositionSet || b.moveRotationSet) {
@@ -435,7 +438,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     Impl& w = *impl_;
     if (rb.record()) return;
     if (w.bodyOf.count(&rb.gameObject())) {
-        Log::Info("A second Rigidbody on ", rb.name(), " is ignored");
+        Log::Warn("A second Rigidbody on ", rb.name(), " is ignored");
         return;
     }
     auto rec = std::make_unique<BodyRec>();
