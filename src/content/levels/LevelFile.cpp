@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include "content/levels/LevelObjectEntries.h"
+#include "content/levels/LevelFileReader.h"
 #include "content/levels/PrefabSettings.h"
 #include "platform/storage/JsonInput.h"
 #include "combat/WeaponEquipper.h"
@@ -13,15 +15,9 @@
 
 namespace content {
 
-namespace {
+namespace level_reader {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-// Thrown inside the reader only; ParseLevelFile turns it into the message.
-struct Refusal {
-    std::string path, expected;
-};
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& expected) { throw Refusal{path, expected}; }
 
@@ -165,6 +161,7 @@ PlacedPrefab ReadPrefab(const Json& piece, const std::string& path) {
     auto kindIt = piece.find("prefab");
     std::string names;
     for (const KindInfo& k : kKinds) names += std::string(names.empty() ? "" : ", ") + k.name;
+    names += ObjectKindNames();
     names += std::string(", ") + kFightEntryNames;
     if (kindIt == piece.end() || !kindIt->is_string()) Refuse(Join(path, "prefab"), "one of " + names);
     const KindInfo* info = nullptr;
@@ -343,7 +340,8 @@ bool ReadFightPiece(const Json& piece, const std::string& path, LevelFile& out) 
 
 LevelFile Read(const Json& root, const std::string& file) {
     if (!root.is_object()) Refuse("(top level)", "an object");
-    CheckKeys(root, "", {"name", "GameSettings", "launch", "finish", "spawnPoints", "enemies", "course", "bonus"});
+    CheckKeys(root, "", {"name", "GameSettings", "launch", "finish", "spawnPoints", "enemies", "course", "bonus", "inactiver",
+                         "boundsShower"});
     LevelFile out;
     out.file = file;
     if (auto it = root.find("name"); it != root.end()) {
@@ -387,14 +385,24 @@ LevelFile Read(const Json& root, const std::string& file) {
     auto course = root.find("course");
     if (course == root.end() || !course->is_array()) Refuse("course", "an array of placed prefabs");
     CheckCount(*course, "course");
+    auto checkHeight = [&out](const std::string& path, float y) {
+        if (y >= out.launchPosition.y || y <= out.finishHeight + 3)
+            Refuse(Join(path, "position"), "a height between the finish zone (" + std::to_string(out.finishHeight + 3) +
+                                               ") and the launch platform (" + std::to_string(out.launchPosition.y) + ")");
+    };
     for (std::size_t i = 0; i < course->size(); ++i) {
+        if (IsLevelObjectEntry((*course)[i])) {
+            LevelObject o = ReadLevelObject((*course)[i], Index("course", i));
+            for (float y : LevelObjectHeights(o)) checkHeight(o.path, y);
+            out.objects.push_back(std::move(o));
+            continue;
+        }
         if (ReadFightPiece((*course)[i], Index("course", i), out)) continue;
         PlacedPrefab p = ReadPrefab((*course)[i], Index("course", i));
-        if (p.position.y >= out.launchPosition.y || p.position.y <= out.finishHeight + 3)
-            Refuse(Join(p.path, "position"), "a height between the finish zone (" + std::to_string(out.finishHeight + 3) +
-                                                 ") and the launch platform (" + std::to_string(out.launchPosition.y) + ")");
+        checkHeight(p.path, p.position.y);
         out.course.push_back(std::move(p));
     }
+    out.switches = ReadObjectSwitches(root);
     const Json& bonus = Object(root, "", "bonus", false);
     CheckKeys(bonus, "bonus", {"skinPoints"});
     if (auto it = bonus.find("skinPoints"); it != bonus.end()) {
@@ -434,7 +442,9 @@ bool HasLevels(const fs::path& dir) {
     return fs::is_regular_file(dir / "level1.json", ec);
 }
 
-}  // namespace
+}  // namespace level_reader
+
+using namespace level_reader;
 
 const char* PrefabKindName(PrefabKind kind) {
     for (const KindInfo& k : kKinds)

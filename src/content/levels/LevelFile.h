@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levels/LevelObjectEntries.h"
 #include "platform/engine/Math.h"
 #include "save/GameSettings.h"
 #include "save/SkinInfo.h"
@@ -84,6 +85,8 @@ struct LevelFile {
     std::vector<Vector3> enemySpawns;  // spawn_point_enemy_1, _2, ...
     std::vector<EnemySpec> enemies;
     std::vector<PlacedPrefab> course;
+    std::vector<LevelObject> objects;  // the level objects among the course entries, in file order
+    ObjectSwitches switches;
     std::vector<CombatEntry> combat;   // spawners, weapon pickups, punching fists
     std::vector<Vector3> bonusSkinPoints;  // where a bonus level's skin pieces float
 };
