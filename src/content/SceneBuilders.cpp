@@ -5,6 +5,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/looks/LooksGallery.h"
+#include "content/weapons/FightTestScene.h"
 #include "content/looks/WeaponsGallery.h"
 
 #include "flow/General.h"
@@ -61,8 +62,8 @@ static engine::SceneEntry LevelEntry(std::string name, std::function<std::string
 
 std::vector<engine::SceneEntry> DeveloperScenes() {
     return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}},
-            {"objects-test", BuildObjectsTestScene, {}},
-            {"weapons-gallery", BuildWeaponsGallery, {}}};
+            {"weapons-gallery", BuildWeaponsGallery, {}}, {"fight-test", BuildFightTestScene, {}},
+            {"objects-test", BuildObjectsTestScene, {}}};
 }
 
 std::vector<engine::SceneEntry> MakeBuildList() {

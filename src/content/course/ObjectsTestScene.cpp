@@ -12,6 +12,7 @@
 #include "flow/UI.h"
 #include "flow/UIBody.h"
 #include "level_objects/Inactiver.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -20,6 +21,7 @@ namespace content {
 
 void BuildObjectsTestScene() {
     BuildCommonObjects();
+    engine::Application::SetEndsItself(true);  // its watcher ends the run with the verdict
     engine::GameObject* cam = engine::FindWithTag("MainCamera");
     if (cam) {
         cam->transform().SetPosition({0, 132, -5});

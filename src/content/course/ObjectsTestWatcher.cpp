@@ -4,6 +4,7 @@
 
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -21,7 +22,6 @@ bool ObjectsTestWatcher::AllActed() const {
 }
 
 void ObjectsTestWatcher::Start() {
-    engine::Engine::Current().HoldRun(true);
     _coinsLeft = static_cast<int>(coins.size());
 }
 
@@ -99,8 +99,7 @@ void ObjectsTestWatcher::Finish() {
             if (!_seen.count(e)) missing += std::string(missing.empty() ? "" : ", ") + e;
         engine::Log::Info("Objects test: these objects never acted: ", missing.empty() ? "a laser kind" : missing);
     }
-    engine::Engine::Current().HoldRun(false);
-    engine::Engine::Current().RequestQuit(all ? 0 : 1);
+    engine::Application::Quit(all ? 0 : 1);
 }
 
 void ObjectsTestWatcher::LateUpdate() {

@@ -80,14 +80,6 @@ public:
     // Application events, sent to every live component.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
-    // A scene that ends the run itself (a developer scene checking what happened): the app stops its
-    // loop once quit is asked for and exits with the code. Holding the run keeps a timed run going
-    // past its time until the scene asks to quit.
-    void RequestQuit(int exitCode) { quitRequested_ = true; exitCode_ = exitCode; }
-    bool quitRequested() const { return quitRequested_; }
-    int exitCode() const { return exitCode_; }
-    void HoldRun(bool hold) { runHeld_ = hold; }
-    bool runHeld() const { return runHeld_; }
 
     // Time.
     float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
@@ -177,8 +169,6 @@ private:
     double time_ = 0, fixedTime_ = 0, unscaledTime_ = 0, realtime_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, fixedDeltaTime_ = 0.02f, timeScale_ = 1;
     long frameCount_ = 0;
-    bool quitRequested_ = false, runHeld_ = false;
-    int exitCode_ = 0;
     std::int64_t fixedSteps_ = 0, endPasses_ = 0;
     bool inFixedStep_ = false;
 
