@@ -172,11 +172,11 @@ void AutoplayBot::Act() {
         view_ = view;
         viewSince_ = frame_;
         if (view == View::Finish)
-            engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene, " (doubling ",
+            engine::Log::Debug("Autoplay: ", ViewName(view), " in ", run_.scene, " (doubling ",
                               progress_.doubleWanted ? "wanted" : "not wanted", ", a part offer ",
                               progress_.offerWanted ? "taken" : "skipped", ")");
         else
-            engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene);
+            engine::Log::Debug("Autoplay: ", ViewName(view), " in ", run_.scene);
         Wait(Reaction());
         progress_.revivesAsked = 0;
     }

@@ -94,7 +94,7 @@ void AutoplayBot::Launch() {
                 at.y > static_cast<float>(engine::Screen::height()))
                 continue;
             if (uiSystem && uiSystem->Raycast(at)) continue;
-            engine::Log::Info("Autoplay: touching the body at (", static_cast<int>(at.x), ", ", static_cast<int>(at.y), ")");
+            engine::Log::Debug("Autoplay: touching the body at (", static_cast<int>(at.x), ", ", static_cast<int>(at.y), ")");
             Press(at);
             progress_.touchedBody = true;
             progress_.touchReleaseFrame = frame_ + 6;

@@ -40,7 +40,7 @@ void AutoplayBot::Write(const SceneRun& run, const std::string& outcome, int lev
     out_ << line.dump() << std::endl;
     // How long it took here, which no two runs share: a log line, not part of the summary.
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
-    engine::Log::Info("Autoplay: ", run.scene, " played ", frames, " frames in ", wall, " s");
+    engine::Log::Debug("Autoplay: ", run.scene, " played ", frames, " frames in ", wall, " s");
     ++scenes_;
     if (outcome == "win") ++wins_;
     if (outcome == "lose") ++losses_;

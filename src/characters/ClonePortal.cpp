@@ -30,7 +30,7 @@ void ClonePortal::Clone() {
     // 2. The player stops and steps aside.
     Player* player = hub ? hub->Player.get() : nullptr;
     if (!player) {
-        engine::Log::Info("Clone portal x", _count, ": no player to clone");
+        engine::Log::Warn("Clone portal x", _count, ": no player to clone");
         return;
     }
     player->ResetVelocity();
@@ -39,7 +39,7 @@ void ClonePortal::Clone() {
 
     // 3. The clones on the other side.
     engine::GameObject* templ = _clone.get();
-    if (!templ && _count > 1) engine::Log::Info("Clone portal x", _count, " has no clone template");
+    if (!templ && _count > 1) engine::Log::Warn("Clone portal x", _count, " has no clone template");
     for (int i = 1; templ && i < _count; ++i) {
         const Vector3 at(p.x - 0.5f, p.y, p.z + engine::Random::Range(-0.5f, 0.5f));
         engine::GameObject& made = engine::Instantiate(*templ, at, engine::math::Identity());

@@ -256,7 +256,7 @@ void Player::Revive() {
     // The finish trigger reports only entries: a body that reached the floor while dead already
     // lies inside it and would wait there for ever.
     if (InsideFinish()) {
-        engine::Log::Info("Player: revived inside the finish zone; the finish goes on");
+        engine::Log::Debug("Player: revived inside the finish zone; the finish goes on");
         EnterFinish();
     }
 }
@@ -317,7 +317,7 @@ engine::Routine Player::ChargeCannon() {
     DisableRagdoll();
     if (parts) parts->Hide();
     if (!animation) {
-        engine::Log::Info("No assembly animation: the body goes straight into the cannon");
+        engine::Log::Debug("No assembly animation: the body goes straight into the cannon");
         EndChargeCannon();
     }
 }

@@ -15,7 +15,7 @@ using engine::Vector3;
 Enemy* SpawnEnemyFrom(const engine::GameObject& prefab, const Vector3& position) {
     engine::GameObject& made = engine::Instantiate(prefab, position, engine::math::Identity());
     Enemy* enemy = made.GetComponent<Enemy>();
-    if (!enemy) engine::Log::Info("Enemy spawner: ", prefab.name(), " has no Enemy");
+    if (!enemy) engine::Log::Warn("Enemy spawner: ", prefab.name(), " has no Enemy");
     return enemy;
 }
 
@@ -46,7 +46,7 @@ engine::Routine EnemySpawner::SpawnDelay() {
         // 5. Pushed and sped up once it is in the world.
         if (Enemy* enemy = SpawnEnemyFrom(*prefab, at)) StartRoutine(PushDelay(engine::Ref<Enemy>(enemy)));
     } else {
-        engine::Log::Info("Enemy spawner: ", player ? "no enemy template" : "no player", "; nothing spawned");
+        engine::Log::Warn("Enemy spawner: ", player ? "no enemy template" : "no player", "; nothing spawned");
     }
     // 6. The next one.
     if (_count > 0) StartRoutine(SpawnDelay());

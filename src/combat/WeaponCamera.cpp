@@ -29,7 +29,7 @@ void WeaponCamera::Activate(WeaponEquipper::Weapons weapon) {
             break;
         }
     if (!chosen) {
-        engine::Log::Info("Weapon Camera not set");
+        engine::Log::Warn("Weapon Camera not set");
         if (weaponCameraDatas.empty()) return;
         chosen = weaponCameraDatas.front().virtualCamera.get();
     }

@@ -39,7 +39,7 @@ bool WeaponEquipper::EquipWeapon(Weapons weaponType) {
     Weapon* templ = _weaponPrefabs ? _weaponPrefabs->Template(weaponType) : nullptr;
     if (!templ) {
         const char* name = WeaponName(weaponType);
-        engine::Log::Info("Weapon kind ", name ? name : std::to_string(static_cast<int>(weaponType)).c_str(),
+        engine::Log::Warn("Weapon kind ", name ? name : std::to_string(static_cast<int>(weaponType)).c_str(),
                           " has no weapon template: nothing equipped");
         return false;
     }

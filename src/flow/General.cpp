@@ -99,7 +99,7 @@ int General::SceneForLevel(int level, int selectedLevel) {
     if (level > LEVELS) {
         if (selectedLevel >= 1 && selectedLevel <= LEVELS) return selectedLevel;
         // A drawn scene outside the level scenes would load the start scene again and loop.
-        engine::Log::Info("Selected level ", selectedLevel, " is not a level scene; playing level ",
+        engine::Log::Warn("Selected level ", selectedLevel, " is not a level scene; playing level ",
                           (level - 1) % LEVELS + 1, " instead");
     }
     // Floor modulo, so a counter below 1 (a damaged save) still names a level scene.
@@ -111,7 +111,7 @@ int General::SceneForLevel(int level, int selectedLevel) {
 void General::LoadLevel() {
     LoaderData* store = LoaderData::Instance.get();
     if (!store) {
-        engine::Log::Info("No progression store: loading level 1");
+        engine::Log::Warn("No progression store: loading level 1");
         engine::SceneManager::LoadScene(1);
         return;
     }

@@ -93,7 +93,7 @@ void UI::Start() {
     if (engine::Time::time() > kInterstitialAfter) {
         _interstitialRequested = true;
         if (!ads.ShowInterstitial(kInterstitialPlacement, [](bool) {}))
-            engine::Log::Info("No interstitial available");
+            engine::Log::Debug("No interstitial available");
     }
     // 6. One more level start (saved with the next save).
     LoaderData* store = LoaderData::Instance.get();
@@ -121,7 +121,7 @@ void UI::PlaceCharacters() {
         if (engine::GameObject* point = engine::Find("spawn_point_player"))
             player->transform().SetPosition(point->transform().position());
         else
-            engine::Log::Info("UI: no spawn_point_player in the scene");
+            engine::Log::Warn("UI: no spawn_point_player in the scene");
     }
     if (!hub) return;
     for (std::size_t i = 0; i < hub->Enemies.size(); ++i) {
@@ -131,7 +131,7 @@ void UI::PlaceCharacters() {
         if (engine::GameObject* point = engine::Find(name))
             enemy->transform().SetPositionAndRotation(point->transform().position(), point->transform().rotation());
         else
-            engine::Log::Info("UI: no ", name, " in the scene");
+            engine::Log::Warn("UI: no ", name, " in the scene");
     }
 }
 
@@ -359,7 +359,7 @@ void UI::NextLevel(bool isBonusLevel) {
     EventsSender::LevelFinish(true);
     LoaderData* store = LoaderData::Instance.get();
     if (!store) {
-        engine::Log::Info("UI: no progression store; the level is not advanced");
+        engine::Log::Warn("UI: no progression store; the level is not advanced");
         return;
     }
     if (isBonusLevel) {

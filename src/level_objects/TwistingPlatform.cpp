@@ -8,7 +8,7 @@ void TwistingPlatform::Start() {
     if (transform().childCount() > 0)
         _turning = transform().GetChild(0);
     else
-        engine::Log::Info("Twisting platform ", name(), " has no child to turn");
+        engine::Log::Warn("Twisting platform ", name(), " has no child to turn");
 }
 
 }  // namespace game

@@ -55,7 +55,7 @@ engine::GameObject* BonusLevel::PlacePiece(int skinId, int partIndex, const engi
     const SkinParts* record = catalogue ? catalogue->Skin(skinId) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(partIndex).prefab.get() : nullptr;
     if (!prefab) {
-        engine::Log::Info("BonusLevel: no model for part ", partIndex, " of skin ", skinId);
+        engine::Log::Warn("BonusLevel: no model for part ", partIndex, " of skin ", skinId);
         return nullptr;
     }
     const engine::Quaternion rotation = usePlaceRotation ? place.rotation() : engine::math::Identity();
@@ -95,7 +95,7 @@ void BonusLevel::Start() {
     ShowBoard(_bodyUI.get(), _armorUI.get(), _collectUI.get(), board ? board : _skinCollectUI.get(), _skinId);
     // 5. One piece per place.
     if (_skinPoints.size() > order.size())
-        engine::Log::Info("BonusLevel: ", _skinPoints.size(), " places for ", order.size(), " pieces; the rest stay empty");
+        engine::Log::Debug("BonusLevel: ", _skinPoints.size(), " places for ", order.size(), " pieces; the rest stay empty");
     _pieces.clear();
     for (std::size_t i = 0; i < _skinPoints.size() && i < order.size(); ++i) {
         if (!_skinPoints[i]) continue;

@@ -87,7 +87,7 @@ void FinishPanel::Open() {
         if (auto* rateUs = GetComponentInParent<RateUsController>()) {
             if (rateUs->ShowRateUs(this, 0, false, 0)) return;  // the controller opens us after the answer
         } else {
-            engine::Log::Info("FinishPanel: no RateUsController among the parents");
+            engine::Log::Warn("FinishPanel: no RateUsController among the parents");
         }
     }
     StartOpening();
@@ -138,7 +138,7 @@ void FinishPanel::CreatePart() {
     LoaderData* store = LoaderData::Instance.get();
     Shop* catalogue = Shop::Find();
     if (!store || !catalogue) {
-        engine::Log::Info("FinishPanel: no progression store or skin catalogue; no part is shown");
+        engine::Log::Warn("FinishPanel: no progression store or skin catalogue; no part is shown");
         return;
     }
     const PartInfo stored = store->RandomSelectedPart();
@@ -179,7 +179,7 @@ void FinishPanel::ShowCandidate(PartInfo part) {
     const SkinParts* record = catalogue ? catalogue->Skin(part.skinIndex) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(part.partIndex).prefab.get() : nullptr;
     if (!prefab || !_partShowPoint) {
-        engine::Log::Info("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
+        engine::Log::Warn("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
         return;
     }
     if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
@@ -243,7 +243,7 @@ engine::Routine FinishPanel::Opening() {
 
 void FinishPanel::DoubleRewarded(bool success) {
     if (_paying || _handedOver) {
-        engine::Log::Info("FinishPanel: doubling answered after the payout began; ignored");
+        engine::Log::Debug("FinishPanel: doubling answered after the payout began; ignored");
         return;
     }
     engine::GameObject* label = _doubleRewardedButton ? &_doubleRewardedButton->gameObject() : nullptr;
@@ -323,7 +323,7 @@ void FinishPanel::ShowSkinFullScreen() {
     _instateSkinPart = nullptr;
     if (_lotteryBar) _lotteryBar->gameObject().SetActive(false);
     if (!_skinOfPartShower) {
-        engine::Log::Info("FinishPanel: no skin showcase; going on");
+        engine::Log::Warn("FinishPanel: no skin showcase; going on");
         CloseSkinPanel();
         return;
     }
@@ -354,7 +354,7 @@ void FinishPanel::NextLevel(bool loadBonusLevel) {
     _handedOver = true;
     _handedOverBonus = loadBonusLevel;
     if (UI* ui = UI::Instance.get()) ui->NextLevel(loadBonusLevel);
-    else engine::Log::Info("FinishPanel: no UI controller to load the next scene");
+    else engine::Log::Warn("FinishPanel: no UI controller to load the next scene");
 }
 
 void FinishPanel::Fields(engine::FieldVisitor& f) {

@@ -16,7 +16,7 @@ void MoneyRewerdedButton::Start() {
             if (self) self->FinishRewardedAd(success);
         });
     } else {
-        engine::Log::Info("MoneyRewerdedButton: no rewarded-ad button on ", gameObject().name());
+        engine::Log::Warn("MoneyRewerdedButton: no rewarded-ad button on ", gameObject().name());
     }
     widgets::SetText(_addMoneyText.get(), "+" + std::to_string(_rewardedCoins));
 }

@@ -13,7 +13,7 @@ void PriorityPicks::Offer(PartInfo part, int priority) {
     }
     if (_skipNonPositive && priority <= 0) return;
     const bool higher = priority > _first;
-    engine::Log::Info(priority, " > ", _first, " ", higher ? "True" : "False");
+    engine::Log::Debug(priority, " > ", _first, " ", higher ? "True" : "False");
     if (higher) {
         _list.assign(1, part);
         _first = priority;

@@ -16,13 +16,13 @@ void SkinCollectUI::SetSkin(int id) {
     if (bg >= 0 && bg < static_cast<int>(_skinBGs.size())) {
         if (_skinBGs[static_cast<std::size_t>(bg)]) _skinBGs[static_cast<std::size_t>(bg)]->SetActive(true);
     } else {
-        engine::Log::Info("Try to out of range of array");
+        engine::Log::Debug("Try to out of range of array");
     }
 }
 
 void SkinCollectUI::CollectPart(int partID) {
     if (!_partPrefab) {
-        engine::Log::Info("SkinCollectUI: no icon template");
+        engine::Log::Warn("SkinCollectUI: no icon template");
         return;
     }
     const engine::Transform* parent = transform().parent();

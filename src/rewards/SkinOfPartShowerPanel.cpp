@@ -46,7 +46,7 @@ void SkinOfPartShowerPanel::Show() {
     const SkinParts* record = catalogue ? catalogue->Skin(part.skinIndex) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(part.partIndex).prefab.get() : nullptr;
     if (part.skinIndex < 1 || !store || store->IsSkinOpen(part.skinIndex, part.partIndex) || !prefab) {
-        if (part.skinIndex >= 1 && !prefab) engine::Log::Info("SkinOfPartShowerPanel: no model to offer");
+        if (part.skinIndex >= 1 && !prefab) engine::Log::Warn("SkinOfPartShowerPanel: no model to offer");
         if (FinishPanel* panel = LevelFinishPanel()) panel->CloseSkinPanel();
         return;
     }

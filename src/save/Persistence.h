@@ -37,7 +37,7 @@ public:
         try {
             return nlohmann::json::parse(text).get<T>();
         } catch (const nlohmann::json::exception& e) {
-            engine::Log::Info("Preference ", Key, " holds ", text, ", not a value of the wanted type (", e.what(),
+            engine::Log::Warn("Preference ", Key, " holds ", text, ", not a value of the wanted type (", e.what(),
                               "); using the default");
             return defaultValue;
         }

@@ -41,7 +41,7 @@ void PartOnShop::Start() {
 
 void PartOnShop::OnClick() {
     if (Shop* shop = GetComponentInParent<Shop>()) shop->SelectSkinPart(_partIndex);
-    else engine::Log::Info("PartOnShop: no shop among the parents");
+    else engine::Log::Warn("PartOnShop: no shop among the parents");
 }
 
 void PartOnShop::Refresh(int skinIndex, const SkinParts& skinParts) {

@@ -143,7 +143,7 @@ void Shop::PutLocks() {
 void Shop::RefleshPartsButtons() {
     const game::SkinParts* record = Skin(_seeSkin);
     if (!record) {
-        engine::Log::Info("Shop: no catalogue record for skin ", _seeSkin);
+        engine::Log::Warn("Shop: no catalogue record for skin ", _seeSkin);
         return;
     }
     for (auto& part : _parts)
@@ -156,7 +156,7 @@ void Shop::UpdateShowSkin() {
     PartsManager* parts = player ? player->PartsManager() : nullptr;
     engine::Transform* point = _persShowPoint.get();
     if (!parts || !point) {
-        engine::Log::Info("Shop: no player or preview point; no preview");
+        engine::Log::Warn("Shop: no player or preview point; no preview");
         return;
     }
     // 1-3. A still copy of the dressed character, drawn over the panel.
@@ -173,14 +173,14 @@ void Shop::UpdateShowSkin() {
 }
 
 void Shop::SelectSkinPart(int indexPart) {
-    engine::Log::Info(indexPart);
+    engine::Log::Debug(indexPart);
     LoaderData* store = Store();
     const game::SkinParts* record = Skin(_seeSkin);
     if (!store || !record) return;
     if (indexPart < 0 || indexPart >= kBodyPartCount) return;
     // The pieces of a locked skin cannot be pressed; a key or a script must not get round that.
     if (IsSkinLock(_seeSkin)) {
-        engine::Log::Info("Shop: skin ", _seeSkin, " is locked until level ", _seeSkin * 5 - 5);
+        engine::Log::Debug("Shop: skin ", _seeSkin, " is locked until level ", _seeSkin * 5 - 5);
         return;
     }
     // 2. Buy when not owned.

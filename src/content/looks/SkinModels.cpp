@@ -744,7 +744,7 @@ std::string SkinPieceName(SkinName skin, int bodyPart) {
 
 engine::MeshPtr SkinPieceMesh(SkinName skin, int bodyPart) {
     if (bodyPart < 0 || bodyPart >= game::kBodyPartCount) {
-        engine::Log::Info("Skin piece: no body part ", bodyPart, " (expected 0 to 14)");
+        engine::Log::Warn("Skin piece: no body part ", bodyPart, " (expected 0 to 14)");
         return nullptr;
     }
     skin = Checked(skin);

@@ -50,7 +50,7 @@ void Input::Listen(Window& window) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
             ownsControllers_ = true;
         else
-            Log::Info("Input: no gamepad support (", SDL_GetError(), ")");
+            Log::Warn("Input: no gamepad support (", SDL_GetError(), ")");
     }
 }
 

@@ -198,7 +198,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
-        Log::Info("IgnoreLayerCollision: layers must be 0 to 31, got ", a, " and ", b);
+        Log::Warn("IgnoreLayerCollision: layers must be 0 to 31, got ", a, " and ", b);
         return;
     }
     auto set = [&](int x, int y) {

@@ -438,7 +438,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     Impl& w = *impl_;
     if (rb.record()) return;
     if (w.bodyOf.count(&rb.gameObject())) {
-        Log::Info("A second Rigidbody on ", rb.name(), " is ignored");
+        Log::Warn("A second Rigidbody on ", rb.name(), " is ignored");
         return;
     }
     auto rec = std::make_unique<BodyRec>();

@@ -51,7 +51,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
         b = other->record();
         if (!b) return;  // the connected body is not in the world yet
         if (b == a) {
-            Log::Info("Joint on ", joint.name(), " is connected to its own body; ignored");
+            Log::Warn("Joint on ", joint.name(), " is connected to its own body; ignored");
             return;
         }
     }
