@@ -130,11 +130,13 @@ void AutoplayBot::Observe() {
     game::UI* ui = game::UI::Instance.get();
     if (!ui) return;
     if (game::UIBody* body = ui->UIBody.get()) run_.breaks = body->MaxCount() - body->Count();
-    if (game::General* hub = game::General::Instance.get())
+    if (game::General* hub = game::General::Instance.get()) {
+        run_.coinsPicked = hub->CoinsPicked;
         if (game::FinishPoint* finish = hub->FinishPoint.get()) {
             run_.multiply = finish->Multiply();
             run_.multiplyCircle = finish->MultiplyCircle();
         }
+    }
     game::FinishPanel* panel = ui->FinishPanel();
     if (panel) run_.coins = panel->CoinsPaid();
     // The part offer belongs to the finish as well.
