@@ -30,6 +30,8 @@ void AutoplayBot::Write(const SceneRun& run, const std::string& outcome, int lev
         for (const auto& [skin, part] : run.pieces) pieces.push_back({skin, part});
         line["pieces"] = pieces;
     }
+    line["enemies"] = {{"knocked_off", run.knockedOff.size()}, {"attacked", run.attacked}};
+    line["weapon"] = run.weapon.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(run.weapon);
     line["seconds"] = seconds;
     line["frames"] = frames;
     line["outcome"] = outcome;

@@ -2,6 +2,7 @@
 // frozen, the shared cut-scene frame of a kind, and the ends an approach can meet.
 #include "CombatTestSupport.h"
 #include "characters/PartOfBody.h"
+#include "content/course/CoursePrefabs.h"
 #include "platform/render/Animator.h"
 
 namespace {
@@ -15,13 +16,12 @@ class WeaponTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestBlade::Reset();
-        game::Weapon::PlayerWeaponActivated.subscribers.clear();
-        game::Weapon::PlayerWeaponActivated.subscribers.push_back([this] {
+        subscription = game::Weapon::PlayerWeaponActivated.Subscribe([this] {
             ++activations;
             activationTime = engine::Time::time();
         });
     }
-    void TearDown() override { game::Weapon::PlayerWeaponActivated.subscribers.clear(); }
+    void TearDown() override { game::Weapon::PlayerWeaponActivated.Unsubscribe(subscription); }
 
     // A player at `feet` carrying the test kind; falling when `fall`.
     game::Player& ArmedPlayer(const Vector3& feet, bool fall = true, float triggerRange = 1, float speed = 10) {
@@ -43,6 +43,7 @@ protected:
     game::Weapon* weapon = nullptr;
     content::CombatRig rig;
     int activations = 0;
+    int subscription = 0;
     float activationTime = -1;
 };
 
@@ -101,6 +102,17 @@ TEST_F(WeaponTest, APlayerTooSlowWhenTheTargetIsFoundNeverAttacksThatWeapon) {
     level.Frames(60);
     EXPECT_EQ(TestBlade::hits, 0);
     EXPECT_EQ(activations, 0);
+}
+
+TEST_F(WeaponTest, AnEnemyOnTheFarSideOfTheCourseIsNoTarget) {
+    // The player comes to rest on a slab just above the enemy: in range, but the slab is in the way.
+    combattest::SpawnEnemy({0, 0, 0});
+    content::MakeGroundSlab({0.5f, 2.6f, 0}, {3, 0.4f, 3}, {0, 0, 0});
+    ArmedPlayer({0.5f, 5, 0});
+    level.RunUntil([] { return false; }, 2);
+    EXPECT_EQ(weapon->Target(), nullptr);
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(TestBlade::hits, 0);
 }
 
 TEST_F(WeaponTest, ATriggerRangeBeyondTheStartingDistanceAttacksInTheStepTheApproachStarts) {
