@@ -86,15 +86,17 @@ void Weapon::FixedUpdate() {
     // Only a weapon in the player's hands searches, and only until it holds a live target.
     if (_destroyed || !_player || _target) return;
     TargetPoint* target = nullptr;
-    if (!IsAcquireTarget(target)) return;
-    game::Player* player = _player.get();
+    const bool found = IsAcquireTarget(target);
     // The approach flies straight through whatever is in the way: an enemy behind the course (on
     // the far side of a slab, resting in a ramp's hollow) is not a target yet, or the player would
     // end up inside the course.
-    if (!ClearPathTo(*target)) {
+    if (TargetPoint* stored = _target.get(); stored && !ClearPathTo(*stored)) {
         _target = nullptr;
         return;
     }
+    if (_target) _hasTarget = true;
+    if (!found) return;
+    game::Player* player = _player.get();
     if (!(player->FallSpeed() > player->CurrentMaxFallSpeed() / 10)) return;
     target->IsEnabled = false;
     if (UI* ui = UI::Instance.get()) ui->HideGamePanel();
@@ -122,7 +124,6 @@ bool Weapon::IsAcquireTarget(TargetPoint*& target) {
         return false;
     }
     _target = TargetPoint::GetFirst();
-    if (_target) _hasTarget = true;
     target = _target.get();
     return target && target->IsEnabled;
 }

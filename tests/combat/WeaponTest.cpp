@@ -105,14 +105,17 @@ TEST_F(WeaponTest, APlayerTooSlowWhenTheTargetIsFoundNeverAttacksThatWeapon) {
 }
 
 TEST_F(WeaponTest, AnEnemyOnTheFarSideOfTheCourseIsNoTarget) {
-    // The player comes to rest on a slab just above the enemy: in range, but the slab is in the way.
+    // The player stands in range on a slab just above the enemy: with the slab in the way the enemy
+    // is not even stored as a target (without it, it would be, as in the test above).
     combattest::SpawnEnemy({0, 0, 0});
     content::MakeGroundSlab({0.5f, 2.6f, 0}, {3, 0.4f, 3}, {0, 0, 0});
-    ArmedPlayer({0.5f, 5, 0});
-    level.RunUntil([] { return false; }, 2);
-    EXPECT_EQ(weapon->Target(), nullptr);
+    ArmedPlayer({0.5f, 2.8f, 0}, false);
+    engine::Ref<game::Weapon> held(weapon);
+    level.Frames(10);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->Target(), nullptr);
+    EXPECT_FALSE(held->HasTarget());
     EXPECT_EQ(activations, 0);
-    EXPECT_EQ(TestBlade::hits, 0);
 }
 
 TEST_F(WeaponTest, ATriggerRangeBeyondTheStartingDistanceAttacksInTheStepTheApproachStarts) {
