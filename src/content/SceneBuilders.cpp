@@ -63,6 +63,8 @@ std::vector<engine::SceneEntry> DeveloperScenes() {
             {"weapons-gallery", BuildWeaponsGallery, {}}};
 }
 
+bool IsWindowScene(const std::string& name) { return name == "looks-gallery" || name == "weapons-gallery"; }
+
 std::vector<engine::SceneEntry> MakeBuildList() {
     std::vector<engine::SceneEntry> list;
     list.push_back({kStartSceneName, BuildStartScene, {}});

@@ -8,6 +8,7 @@
 
 #include "content/levels/PrefabSettings.h"
 #include "platform/storage/JsonInput.h"
+#include "platform/storage/Paths.h"
 #include "save/SkinName.h"
 
 namespace content {
@@ -310,11 +311,6 @@ std::string& LevelDirectoryOverride() {
     return dir;
 }
 
-bool HasLevels(const fs::path& dir) {
-    std::error_code ec;
-    return fs::is_regular_file(dir / "level1.json", ec);
-}
-
 }  // namespace
 
 const char* PrefabKindName(PrefabKind kind) {
@@ -378,23 +374,7 @@ void SetLevelDirectory(std::string dir) { LevelDirectoryOverride() = std::move(d
 
 std::string LevelDirectory() {
     if (!LevelDirectoryOverride().empty()) return LevelDirectoryOverride();
-    if (HasLevels("assets/levels")) return "assets/levels";
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        // An installed layout or a build tree inside the source tree.
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (HasLevels(dir / "assets/levels")) return (dir / "assets/levels").string();
-            if (dir == dir.root_path()) break;
-        }
-        // A developer's build tree elsewhere names its source tree in its CMake cache.
-        std::ifstream cache(exe.parent_path() / "CMakeCache.txt");
-        const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-        for (std::string line; std::getline(cache, line);)
-            if (line.rfind(key, 0) == 0 && HasLevels(fs::path(line.substr(key.size())) / "assets/levels"))
-                return (fs::path(line.substr(key.size())) / "assets/levels").string();
-    }
-    return "assets/levels";
+    return engine::Paths::assetsPath() + "/levels";
 }
 
 namespace {
