@@ -22,6 +22,7 @@
 #include "content/levels/LevelFile.h"
 #include "flow/SaveFailureNotice.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -200,9 +201,11 @@ int Play(Options opt) {
 
     const float headlessFrame = 1.0f / 60.0f;
     if (opt.autoplay) return Outcome(engine, Autoplay(opt, engine, window, windowed, shooter));
-    const float limit = opt.seconds >= 0 ? static_cast<float>(opt.seconds) : (windowed ? -1.0f : 5.0f);
+    // A scene that ends the run itself (a developer check) is not cut off at the headless default.
+    const bool sceneEnds = engine::Application::EndsItself();
+    const float limit = opt.seconds >= 0 ? static_cast<float>(opt.seconds) : (windowed || sceneEnds ? -1.0f : 5.0f);
     auto last = std::chrono::steady_clock::now();
-    while (limit < 0 || engine.unscaledTime() < limit) {
+    while ((limit < 0 || engine.unscaledTime() < limit) && !engine::Application::QuitRequested()) {
         // The last frame of a timed run is the one pictured.
         if (windowed && limit >= 0 && engine.unscaledTime() + 1.0f / 30 >= limit) shooter.path = opt.screenshot;
         if (windowed) {
@@ -218,7 +221,11 @@ int Play(Options opt) {
     }
     engine.SendApplicationQuit();  // the progression store saves
     engine::Services::Shutdown();
-    return Outcome(engine, kExitOk);
+    if (sceneEnds && !engine::Application::QuitRequested()) {
+        engine::Log::Info("The scene ended before it came to a verdict");
+        return Outcome(engine, kExitLevelNotWon);
+    }
+    return Outcome(engine, engine::Application::ExitCode());
 }
 
 // The first line of a run: where progress goes, and why there when no home directory is known.

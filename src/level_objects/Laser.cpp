@@ -26,6 +26,8 @@ void Laser::Fields(engine::FieldVisitor& f) {
     f("_transform", _transform);
 }
 
+PartOfBody* Laser::LastHitPart() const { return _lastHitPart.get(); }
+
 void Laser::Start() { _transform = &transform(); }
 
 void Laser::LaserUpdate() {

@@ -27,7 +27,7 @@ public:
     // What the beam did this frame: where it ends and the part it acted on (null when none).
     const engine::Vector3& BeamEnd() const { return _beamEnd; }
     float BeamLength() const { return _beamLength; }
-    PartOfBody* LastHitPart() const { return _lastHitPart.get(); }
+    PartOfBody* LastHitPart() const;
     // Frames in which the beam acted on a body part, since the level started.
     int HitCount() const { return _hitCount; }
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+using leveltest::Refusal;
+using leveltest::Replace;
 using content::LevelFile;
 
 // A small valid level; cases below change one thing in it.
@@ -20,12 +22,6 @@ const char* kValid = R"({
   ]
 })";
 
-std::string Refusal(const std::string& text) {
-    LevelFile file;
-    std::string error;
-    EXPECT_FALSE(content::ParseLevelFile(text, "levels/test.json", file, &error)) << text;
-    return error;
-}
 
 // A file and the start of the refusal it must get.
 struct Case {
@@ -41,12 +37,6 @@ void ExpectRefusals(const Case (&cases)[N]) {
     }
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 TEST(LevelFileTest, AValidFileReadsEveryValue) {
     LevelFile file;
@@ -167,7 +157,7 @@ TEST(LevelFileTest, AMissingFileSaysItCannotBeOpened) {
 
 TEST(LevelFileTest, TheShippedFilesReadAndLaterScenesReuseTheirLayouts) {
     content::SetLevelDirectory(leveltest::LevelsDir());
-    for (const char* name : {"level1.json", "level2.json", "level3.json", "bonus1.json"}) {
+    for (const char* name : {"level1.json", "level2.json", "level3.json", "level4.json", "bonus1.json"}) {
         LevelFile file;
         std::string error;
         EXPECT_TRUE(content::LoadLevelFile(leveltest::LevelsDir() + "/" + name, file, &error)) << error;
@@ -175,7 +165,8 @@ TEST(LevelFileTest, TheShippedFilesReadAndLaterScenesReuseTheirLayouts) {
     }
     const std::string dir = leveltest::LevelsDir() + "/";
     EXPECT_EQ(content::LevelFilePath(2), dir + "level2.json");
-    EXPECT_EQ(content::LevelFilePath(4), dir + "level1.json");
+    EXPECT_EQ(content::LevelFilePath(4), dir + "level4.json");
+    EXPECT_EQ(content::LevelFilePath(5), dir + "level2.json");
     EXPECT_EQ(content::LevelFilePath(40), dir + "level1.json");
     EXPECT_EQ(content::LevelFilePath(39), dir + "level3.json");
     EXPECT_EQ(content::BonusLevelFilePath(), dir + "bonus1.json");

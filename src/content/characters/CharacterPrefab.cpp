@@ -120,9 +120,7 @@ engine::GameObject& PlayerCloneTemplate() {
     return root;
 }
 
-engine::GameObject& EnemyTemplate() {
-    static engine::Ref<engine::GameObject> cache;
-    if (engine::GameObject* made = cache.get()) return *made;
+engine::GameObject& NewEnemyTemplate(const game::SkinInfo& skin) {
     engine::GameObject& root = engine::Engine::Current().CreateTemplate("Enemy");
     root.SetTag("Enemy");
     auto& enemy = BuildCharacter<game::Enemy>(root);
@@ -137,6 +135,14 @@ engine::GameObject& EnemyTemplate() {
     target.SetHeight(2.0f);
     target.SetIsTrigger(true);
     root.AddComponent<game::TargetPoint>();
+    if (auto* parts = root.GetComponentInChildren<game::PartsManager>(true)) parts->_skin = skin;
+    return root;
+}
+
+engine::GameObject& EnemyTemplate() {
+    static engine::Ref<engine::GameObject> cache;
+    if (engine::GameObject* made = cache.get()) return *made;
+    engine::GameObject& root = NewEnemyTemplate();
     cache = &root;
     return root;
 }

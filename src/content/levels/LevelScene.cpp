@@ -12,6 +12,7 @@
 #include "content/looks/CourseLooks.h"
 #include "content/looks/EffectLooks.h"
 #include "content/weapons/CombatRig.h"
+#include "content/weapons/FightPrefabs.h"
 #include "content/panels/RewardPanels.h"
 #include "flow/CameraFollow.h"
 #include "flow/Cannon.h"
@@ -45,13 +46,14 @@ engine::GameObject& Marker(const char* name, const Vector3& position, const Vect
 }
 
 // A round podium whose top is at `top`.
-void BuildPlatform(const char* name, const Vector3& top, float radius) {
+engine::GameObject& BuildPlatform(const char* name, const Vector3& top, float radius) {
     engine::GameObject& o = Marker(name, top - Vector3(0, kPlatformHeight * 0.5f, 0));
     o.AddComponent<engine::MeshFilter>().mesh = LaunchPlatformMesh(radius, kPlatformHeight);
     auto& r = o.AddComponent<engine::MeshRenderer>();
     r.SetMaterial(CourseMaterial());
     r.castShadows = true;
     o.AddComponent<engine::BoxCollider>().SetSize({radius * 1.8f, kPlatformHeight, radius * 1.8f});
+    return o;
 }
 
 // The main camera with its brain and rig (the build list may already have made the camera object).
@@ -140,9 +142,13 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
 
     // Scene objects the launch and the rig find by name.
     Marker("spawn_point_player", spawn);
-    for (std::size_t i = 0; i < file.enemySpawns.size(); ++i) {
+    // One spawn point per enemy, in enemy order, then any spawn point no enemy uses.
+    for (std::size_t i = 0; i < std::max(file.enemies.size(), file.enemySpawns.size()); ++i) {
         const std::string name = "spawn_point_enemy_" + std::to_string(i + 1);
-        Marker(name.c_str(), file.enemySpawns[i], Vector3(0, 180, 0));
+        if (i < file.enemies.size())
+            Marker(name.c_str(), file.enemies[i].position, file.enemies[i].euler);
+        else
+            Marker(name.c_str(), file.enemySpawns[i], Vector3(0, 180, 0));
     }
     // The fixed strike point of start-button levels: behind the pelvis, striking along +z.
     Marker("defaultPushPoint", pelvis + Vector3(0, 0, -0.35f));
@@ -155,12 +161,13 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     game::BreakShower& breakShower = BuildBreakShowerStage(scene.panels);
     BuildTablo(file.launchPosition + Vector3(2.6f, 1.9f, 1.5f), Vector3(0, 30, 0));
 
-    // Platforms: the launch podium, and one under every enemy standing off it.
+    // Platforms: the launch podium, and one under every enemy standing off it (or asking for one).
     BuildPlatform("LaunchPlatform", file.launchPosition, file.launchRadius);
-    for (std::size_t i = 0; i < file.enemySpawns.size(); ++i) {
-        const Vector3 d = file.enemySpawns[i] - file.launchPosition;
-        if (glm::length(Vector3(d.x, 0, d.z)) > file.launchRadius - 0.4f || std::abs(d.y) > 0.1f)
-            BuildPlatform("EnemyPlatform", file.enemySpawns[i], 1.2f);
+    std::vector<engine::GameObject*> enemyPlatforms(file.enemies.size(), nullptr);
+    for (std::size_t i = 0; i < file.enemies.size(); ++i) {
+        const Vector3 d = file.enemies[i].position - file.launchPosition;
+        const bool offLaunch = glm::length(Vector3(d.x, 0, d.z)) > file.launchRadius - 0.4f || std::abs(d.y) > 0.1f;
+        if (file.enemies[i].platform || offLaunch) enemyPlatforms[i] = &BuildPlatform("EnemyPlatform", file.enemies[i].position, 1.2f);
     }
 
     // Level services.
@@ -176,11 +183,12 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     ConnectPlayer(scene.panels, *scene.player, &breakShower);
     BuildCombatRig(scene.player);
     for (std::size_t i = 0; i < file.enemies.size(); ++i) {
-        engine::GameObject& enemyObject = SpawnEnemy(file.enemySpawns[i], file.enemies[i].skin);
-        auto* enemy = enemyObject.GetComponent<game::Enemy>();
+        game::Enemy* enemy = &PlaceEnemy(file.enemies[i]);
+        enemy->_platform = enemyPlatforms[i];
         scene.enemies.push_back(enemy);
         scene.hub->Enemies.emplace_back(enemy);
     }
+    BuildFights(file, scene.hub);
 
     // The course, the finish and the cannon sequence.
     scene.course = &BuildCourse(file);

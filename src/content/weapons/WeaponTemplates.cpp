@@ -1,5 +1,6 @@
 #include "content/weapons/WeaponTemplates.h"
 
+#include "content/weapons/BladePrefabs.h"
 #include "platform/engine/Engine.h"
 
 namespace content {
@@ -9,6 +10,9 @@ using Weapons = game::WeaponEquipper::Weapons;
 game::Weapon* MakeWeaponTemplate(Weapons kind) {
     // One case per kind with a prefab of its own: `case Weapons::Katana: return &KatanaTemplate();`
     switch (kind) {
+        case Weapons::Katana: return &KatanaTemplate();
+        case Weapons::Nunchucks: return &NunchucksTemplate();
+        case Weapons::Saw: return &ChainSawTemplate();
         default: return nullptr;
     }
 }
