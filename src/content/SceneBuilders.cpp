@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "save/Data.h"
 #include "save/LoaderData.h"
+#include "services/SocialInitialize.h"
 
 namespace content {
 
@@ -39,6 +40,8 @@ void BuildCommonObjects() {
 void BuildStartScene() {
     BuildCommonObjects();
     engine::GameObject::Create("StartScene").AddComponent<game::StartScene>();
+    // The social SDK starts with the game.
+    engine::GameObject::Create("SocialInitialize").AddComponent<game::SocialInitialize>();
 }
 
 // A level scene's entry: its file is checked before the current scene is torn down, so a bad file
