@@ -28,6 +28,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/DevOverlay.h"
 #include "platform/render/GLRenderSystem.h"
 #include "platform/render/NullRenderSystem.h"
 #include "platform/render/Screenshot.h"
@@ -181,6 +182,8 @@ int Play(Options opt) {
     }
     auto& shooter = engine.AddSystem<ScreenshotTaker>();
     if (windowed) engine.AddSystem<engine::Input>(window);  // the player's mouse, fingers, keys and gamepad
+    // The developer panels (F1), drawn after the screenshots are taken.
+    if (windowed) engine.AddSystem<engine::DevOverlay>(window);
     if (windowed && !opt.levelFile.empty()) window.AddEventListener(ReloadLevelOnF5);
     engine::AdvertisingOverlay::Create();  // the house advertisements, with their skip and close controls
     if (windowed) game::SaveFailureNotice::Create();
