@@ -69,6 +69,8 @@ std::vector<engine::SceneEntry> DeveloperScenes() {
             {"objects-test", BuildObjectsTestScene, {}}};
 }
 
+bool IsWindowScene(const std::string& name) { return name == "looks-gallery" || name == "weapons-gallery"; }
+
 std::vector<engine::SceneEntry> MakeBuildList() {
     std::vector<engine::SceneEntry> list;
     list.push_back({kStartSceneName, BuildStartScene, {}});
