@@ -17,6 +17,7 @@
 #include "content/SceneBuilders.h"
 #include "content/levels/LevelFile.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -260,9 +261,11 @@ int Play(Options opt) {
 
     const float headlessFrame = 1.0f / 60.0f;
     if (opt.autoplay) return Autoplay(opt, engine, window, windowed, shooter);
-    const float limit = opt.seconds >= 0 ? opt.seconds : (windowed ? -1.0f : 5.0f);
+    // A scene that ends the run itself (a developer check) is not cut off at the headless default.
+    const bool sceneEnds = engine::Application::EndsItself();
+    const float limit = opt.seconds >= 0 ? opt.seconds : (windowed || sceneEnds ? -1.0f : 5.0f);
     auto last = std::chrono::steady_clock::now();
-    while (limit < 0 || engine.unscaledTime() < limit) {
+    while ((limit < 0 || engine.unscaledTime() < limit) && !engine::Application::QuitRequested()) {
         // The last frame of a timed run is the one pictured.
         if (windowed && limit >= 0 && engine.unscaledTime() + 1.0f / 30 >= limit) shooter.path = opt.screenshot;
         if (windowed) {
@@ -277,7 +280,11 @@ int Play(Options opt) {
     }
     engine.SendApplicationQuit();  // the progression store saves
     engine::Services::Shutdown();
-    return 0;
+    if (sceneEnds && !engine::Application::QuitRequested()) {
+        engine::Log::Info("The scene ended before it came to a verdict");
+        return 1;
+    }
+    return engine::Application::ExitCode();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/looks/LooksGallery.h"
+#include "content/weapons/FightTestScene.h"
 #include "content/looks/WeaponsGallery.h"
 
 #include "flow/General.h"
@@ -60,7 +61,7 @@ static engine::SceneEntry LevelEntry(std::string name, std::function<std::string
 
 std::vector<engine::SceneEntry> DeveloperScenes() {
     return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}},
-            {"weapons-gallery", BuildWeaponsGallery, {}}};
+            {"weapons-gallery", BuildWeaponsGallery, {}}, {"fight-test", BuildFightTestScene, {}}};
 }
 
 std::vector<engine::SceneEntry> MakeBuildList() {

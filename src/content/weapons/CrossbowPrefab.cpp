@@ -48,7 +48,7 @@ std::shared_ptr<const engine::AnimatorController> CrossbowController() {
 
 }  // namespace
 
-engine::GameObject& ArrowTemplate() {
+engine::GameObject& CrossbowArrowTemplate() {
     // One per scene: a scene switch destroys it with everything else.
     static engine::Ref<engine::GameObject> made;
     if (engine::GameObject* existing = made.get()) return *existing;
@@ -78,7 +78,7 @@ engine::GameObject& MakeCrossbow(const engine::Vector3& position, const engine::
     spawn.transform().SetLocalPosition({0, 0.04f, 0.3f});
     root.AddComponent<engine::Animator>().controller = CrossbowController();
     auto& crossbow = root.AddComponent<game::Crossbow>();
-    crossbow._arrow = ArrowTemplate().GetComponent<game::Arrow>();
+    crossbow._arrow = CrossbowArrowTemplate().GetComponent<game::Arrow>();
     crossbow._spawnPoint = &spawn.transform();
     crossbow._rateOfFire = rateOfFire;
     crossbow._speedFly = speed;

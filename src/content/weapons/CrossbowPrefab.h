@@ -9,6 +9,6 @@ engine::GameObject& MakeCrossbow(const engine::Vector3& position, const engine::
                                  float rateOfFire = 1.5f, float speed = 5, engine::Transform* parent = nullptr);
 
 // The arrow template the crossbows of a scene share (made on first use in the scene).
-engine::GameObject& ArrowTemplate();
+engine::GameObject& CrossbowArrowTemplate();
 
 }  // namespace content
