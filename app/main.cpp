@@ -16,6 +16,7 @@
 #include "SaveCommand.h"
 #include "content/SceneBuilders.h"
 #include "content/levels/LevelFile.h"
+#include "content/weapons/FightTestScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -44,6 +45,7 @@ struct Options {
     int firstLevel = 1, lastLevel = 1;
     std::string screenshots;  // autoplay: a directory for the pictures of a level's moments
     std::string levelFile;    // every level scene plays this file
+    std::string weapon;       // fight-test: the weapon kind to fight with
 };
 
 void Usage() {
@@ -51,6 +53,7 @@ void Usage() {
                  "usage: ragfall [--headless] [--verbose] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
                  "               [--scene NAME] [--screenshot FILE.png] [--level-file FILE]\n"
                  "               [--autoplay [--levels FIRST-LAST] [--screenshots DIR]]\n"
+                 "               [--scene fight-test [--weapon KIND] [--screenshots DIR]]\n"
                  "       ragfall save dump FILE\n"
                  "       ragfall save write JSON FILE\n"
                  "       ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N]\n"
@@ -99,6 +102,10 @@ bool Parse(int argc, char** argv, Options& o) {
             const char* v = value("a level file");
             if (!v) return false;
             o.levelFile = v;
+        } else if (a == "--weapon") {
+            const char* v = value("a weapon kind");
+            if (!v) return false;
+            o.weapon = v;
         } else if (a == "--screenshots") {
             const char* v = value("a directory");
             if (!v) return false;
@@ -131,9 +138,23 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    if (!o.screenshots.empty() && !o.autoplay) {
-        std::fprintf(stderr, "ragfall: --screenshots needs --autoplay\n");
+    const bool fight = o.scene == "fight-test";
+    if (!o.screenshots.empty() && !o.autoplay && !fight) {
+        std::fprintf(stderr, "ragfall: --screenshots needs --autoplay or --scene fight-test\n");
         return false;
+    }
+    if (!o.weapon.empty()) {
+        game::WeaponEquipper::Weapons kind;
+        std::string error;
+        if (!fight) {
+            std::fprintf(stderr, "ragfall: --weapon needs --scene fight-test\n");
+            return false;
+        }
+        if (!content::ParseFightTestWeapon(o.weapon, kind, error)) {
+            std::fprintf(stderr, "ragfall: %s\n", error.c_str());
+            return false;
+        }
+        content::SetFightTestWeapon(kind);
     }
     return true;
 }
@@ -248,6 +269,17 @@ int Play(Options opt) {
     engine::AdvertisingOverlay::Create();  // the house advertisements, with their skip and close controls
 
     engine.SetBuildList(content::MakeBuildList());
+    // Pictures of a fight's key moments, in the window.
+    if (!opt.screenshots.empty() && !opt.autoplay) {
+        if (windowed) {
+            engine::Paths::EnsureDirectory(opt.screenshots);
+            content::SetFightTestPictures([&shooter, dir = opt.screenshots](const std::string& name) {
+                shooter.path = dir + "/" + name + ".png";
+            });
+        } else {
+            engine::Log::Warn("Fight test: no window, so no pictures for ", opt.screenshots);
+        }
+    }
     if (!opt.scene.empty()) {
         int index = engine::SceneManager::BuildIndexOf(opt.scene);
         if (index < 0) {
@@ -273,7 +305,9 @@ int Play(Options opt) {
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            engine.Frame(dt);
+            // A pictured run keeps the headless frame, so its pictures repeat (and reading a picture
+            // back, a slow frame, changes nothing in the game).
+            engine.Frame(opt.screenshots.empty() ? dt : headlessFrame);
         } else {
             engine.Frame(headlessFrame);
         }
