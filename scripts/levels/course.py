@@ -138,6 +138,11 @@ class Level:
         return self.add(entry)
 
 
+def facing(dx, dz):
+    """The yaw (degrees) that turns +z towards the direction (dx, dz)."""
+    return round(math.degrees(math.atan2(dx, dz)) % 360, 3)
+
+
 def heights(top, bottom, count):
     """`count` heights evenly spread from `top` down to `bottom`."""
     if count == 1:
@@ -167,45 +172,61 @@ def _add_kinds():
         x, z = polar(angle, distance)
         return self.entry("Crossbow", position=(x, y, z), euler=(0, (90 - angle + 180) % 360, 0))
 
-    def laser(self, angle, y, kind="Breaker", distance=14.0, thick=False, radius=0.6):
-        # Stands `distance / 2` out from the axis and fires across it.
+    def laser(self, angle, y, kind="break", distance=14.0, thick=False, radius=0.6):
+        # Stands `distance / 2` out from the axis and fires across it (a beam runs along its +z).
         x, z = polar(angle, distance / 2)
-        keys = dict(position=(x, y, z), euler=(0, (90 - angle + 180) % 360, 0), kind=kind, distance=distance)
+        keys = dict(position=(x, y, z), euler=(0, facing(-x, -z), 0), type=kind, distance=distance)
         if thick:
             keys["radius"] = radius
         return self.entry("ThickLaser" if thick else "Laser", **keys)
 
-    def fan_tube(self, y, height=30.0, radius=2.0, power=40.0, points=1, spread=0.0):
-        pts = [(0, y, 0)] if points == 1 else [polar(i * 360 / points, spread) for i in range(points)]
-        if points != 1:
-            pts = [(p[0], y, p[1]) for p in pts]
-        return self.entry("FanTube", points=[r3(p) for p in pts], distance=height, radius=radius, power=power)
+    def fan_tube(self, angle, y, height=12.0, radius=1.2, power=30.0, fans=3, spacing=2.5, distance=2.2):
+        # A row of fans beside the axis (not under it: an air column on the axis would hold a body
+        # that steers for the middle hovering at its top), turned to run across the fall.
+        x, z = polar(angle, distance)
+        return self.entry("FanTube", position=(x, y, z), yaw=(-angle + 90) % 360, fans=fans, spacing=spacing,
+                          height=height, radius=radius, power=power)
 
-    def coin_line(self, start, end, count=8):
-        return self.entry("CoinLine", start=start, end=end, count=count)
+    def coin_line(self, start, end, count=8, arc=0.0):
+        keys = dict(position=start, end=end, count=count)
+        if arc:
+            keys["arc"] = arc
+        return self.entry("CoinLine", **keys)
 
-    def coin_arc(self, centre, radius, y_top, y_bottom, count=10, turns=1.0):
-        return self.entry("CoinLine", start=(centre[0] + radius, y_top, centre[1]), end=(centre[0] + radius, y_bottom,
-                          centre[1]), count=count, arc={"centre": r3((centre[0], centre[1])), "turns": turns})
+    def coin(self, y, offset=(0, 0)):
+        return self.entry("Coin", position=(offset[0], y, offset[1]))
 
-    def parachute(self, y, offset=(0, 0), force=18.0):
-        return self.entry("Parachute", position=(offset[0], y, offset[1]), force=force)
+    def parachute(self, angle, y, distance=2.6, force=10.0, radius=2.2):
+        # Off the axis, its rim just reaching it: it throws a body that clips it away from the middle.
+        x, z = polar(angle, distance)
+        return self.entry("Parachute", position=(x, y, z), force=force, radius=radius)
 
     def portal(self, y, count=2):
         return self.entry("ClonePortal", position=(0, y, 0), count=count)
 
-    def drop_surface(self, angle, y, length=6.0, width=5.0):
-        return self.ledge("DropSurface", angle, y, length=length, width=width)
+    def drop_surface(self, angle, y, length=6.0, width=5.0, gap=0.5):
+        x, z = polar(angle, gap + length / 2)
+        return self.entry("DropSurface", position=(x, y, z), euler=(0, -angle % 360, 0), size=(length, 0.8, width))
 
-    def twisting(self, y, length=9.0, speed=90.0):
-        return self.entry("TwistingPlatform", position=(0, y, 0), size=(length, 0.8, 2.5), speed=speed)
-
-    def fan(self, angle, y, distance=6.0, speed=240.0):
+    def sweeper(self, angle, y, length=8.0, speed=60.0, distance=5.0):
+        # A bar turning about a vertical axis beside the column; its tip passes a metre from the middle.
         x, z = polar(angle, distance)
-        return self.entry("Fan", position=(x, y, z), speed=speed)
+        return self.entry("Rotator", position=(x, y, z), euler=(0, -angle % 360, 0), size=(length, 0.5, 1.2),
+                          speed=speed)
 
-    for f in (enemy_on_platform, spawner, crashing_spawner, weapon, crossbow, laser, fan_tube, coin_line, coin_arc,
-              parachute, portal, drop_surface, twisting, fan):
+    def twister(self, angle, y, speed=360.0, distance=3.2, size=(3, 0.6, 3)):
+        x, z = polar(angle, distance)
+        return self.entry("TwistingPlatform", position=(x, y, z), size=size, speed=speed)
+
+    def fan(self, angle, y, distance=6.0, speed=240.0, radius=1.2):
+        x, z = polar(angle, distance)
+        return self.entry("Fan", position=(x, y, z), euler=(0, facing(-x, -z), 0), radius=radius, speed=speed)
+
+    def hide_far_pieces(self):
+        self.extra["inactiver"] = {"isRendering": True}
+
+    for f in (enemy_on_platform, spawner, crashing_spawner, weapon, crossbow, laser, fan_tube, coin_line, coin,
+              parachute, portal, drop_surface, sweeper, twister, fan, hide_far_pieces):
         setattr(Level, f.__name__, f)
 
 

@@ -24,6 +24,25 @@ def level(number, title, idea, **kw):
 
 
 # ---------------------------------------------------------------------------------------------
+@level(4, "ambush", "The first fights: a guard on the platform and one on a ledge beside the axis, a katana "
+       "floating below it, a tripwire whose guard falls in your way, a shotgun halfway down, a punching fist, "
+       "and guards dropping from above all the way down, on a staircase of ledges turning a quarter at a time.",
+       auto_push=False)
+def l4(L):
+    L.entry("Enemy", position=(4.5, 500, -5), skin="agent")
+    L.spawner(4)
+    S.stairs(L, 470, 430, 3, start=200, turn=90, kind="slab", barrels=False)
+    L.entry("Enemy", position=(2.2, 440, 0.5), skin="rugby", band=[6, 6])
+    L.weapon("Katana", 415, offset=(0, 0.3))
+    L.entry("CrashingEnemySpawner", position=(0, 392, 0), size=(10, 2, 10), spawnPoint=(0.3, 386, 0.3), skin="clown")
+    S.zigzag(L, 370, 270, 5, axis_angle=60, kinds=("slab", "spikes"), on_axis=lambda y, i: L.glass(y))
+    L.weapon("Shotgun", 250)
+    S.stairs(L, 230, 150, 4, start=0, turn=-90, kind="slab")
+    L.entry("Fist", position=(-1.1, 140, 0), size=(1.2, 0.4, 1.4), force=14)
+    S.rings(L, 130, 30, 5)
+    S.spiral(L, 120, -40, 7, turn=100, start=30, kinds=("slab", "spikes", "fist"))
+
+
 @level(9, "glass tower", "A tower of glass panes on the axis, one every fourteen metres, walled by a square "
        "shaft of short ledges; barrels wait on the shaft's corners.")
 def l9(L):
@@ -74,18 +93,18 @@ def l12(L):
 def l13(L):
     S.zigzag(L, 470, -30, 12, axis_angle=90, kinds=("slab", "spikes"))
     for i, y in enumerate(heights(455, -40, 11)):
-        L.laser(30 * i, y, kind="Breaker")
+        L.laser(30 * i, y, kind="break")
 
 
-@level(14, "updraft", "Fan tubes blow you back up between soft landings; parachutes slow the fall further "
-       "down.")
+@level(14, "updraft", "Rows of fans beside the column blow your limbs back up between glass panes and soft "
+       "landings; parachutes near the bottom throw you off the middle.")
 def l14(L):
     for i, y in enumerate(heights(440, 40, 5)):
-        L.fan_tube(y - 25, height=22, radius=2.2, power=30 + 5 * i)
+        L.fan_tube(90 * i, y - 25, power=30 + 5 * i)
         L.soft(90 * i, y - 28)
         L.glass(y, loose=3)
-    L.parachute(20)
-    L.parachute(-20, offset=(0.5, 0))
+    L.parachute(45, 20)
+    L.parachute(225, -20)
     S.spiral(L, 470, 450, 2, turn=180, kinds=("slab",))
 
 
@@ -93,11 +112,11 @@ def l14(L):
        "circle the axis and a portal doubles you for the last third.")
 def l15(L):
     for i, y in enumerate(heights(470, 300, 5)):
-        L.twisting(y, speed=60 + 20 * i)
+        L.sweeper(72 * i, y, speed=60 + 20 * i)
         L.saw(90 * i, y - 17, blades=2)
-    L.coin_arc((0, 0), 1.0, 290, 230, count=12, turns=2)
+    L.coin_line((1.5, 290, 0), (-1.5, 232, 0), count=12, arc=1.5)
     for i, y in enumerate(heights(220, 120, 4)):
-        L.laser(45 * i, y, kind="Cutter")
+        L.laser(45 * i, y, kind="cut")
     L.portal(110, count=2)
     L.enemy(4.5, -5)
     S.spiral(L, 95, -40, 6, turn=60, kinds=("slab", "fist"), on_axis=lambda y, i: L.ring(y))
@@ -106,12 +125,12 @@ def l15(L):
 @level(16, "coin spiral", "A spiral staircase of coins round the axis with ledges along its outer edge and "
        "two parachutes to stretch the ride.")
 def l16(L):
-    L.coin_arc((0, 0), 0.8, 470, 300, count=24, turns=3)
+    S.coin_zigzag(L, 472, 300, 6, turn=60)
     S.spiral(L, 465, 300, 7, turn=-120, kinds=("slab", "spikes"))
-    L.parachute(285)
-    L.coin_arc((0, 0), 0.8, 270, 60, count=24, turns=3)
+    L.parachute(150, 285)
+    S.coin_zigzag(L, 270, 60, 7, turn=-75)
     S.spiral(L, 260, 60, 8, turn=-120, start=60, kinds=("slab", "fist"), on_axis=lambda y, i: i % 2 and L.glass(y))
-    L.parachute(45)
+    L.parachute(300, 45)
     S.glass_stack(L, 30, -40, 4)
 
 
@@ -153,8 +172,8 @@ def l20(L):
     L.crossbow(0, 250)
     L.crossbow(180, 200)
     for i, y in enumerate(heights(170, 80, 3)):
-        L.laser(60 * i, y, kind="Breaker")
-    L.fan_tube(-10, height=25, radius=2.5, power=25)
+        L.laser(60 * i, y, kind="break")
+    L.fan_tube(30, -10, power=25)
     S.zigzag(L, 60, -40, 4, kinds=("slab",))
 
 
@@ -179,14 +198,17 @@ def l22(L):
 def l23(L):
     S.glass_stack(L, 476, -40, 18, loose=3)
     for i, y in enumerate(heights(462, -30, 12)):
-        L.laser(40 * i, y, kind="Cutter")
+        L.laser(40 * i, y, kind="cut")
     S.spiral(L, 400, 100, 4, turn=90, kinds=("slab",))
 
 
 @level(24, "carousel", "A stack of turning platforms, each faster than the last, with wooden rings between.")
 def l24(L):
     for i, y in enumerate(heights(465, -30, 10)):
-        L.twisting(y, length=8 + i % 3, speed=45 + 15 * i)
+        L.sweeper(36 * i, y, length=8 + i % 3, speed=45 + 15 * i)
+        L.sweeper(36 * i + 180, y - 4, length=8, speed=-(45 + 15 * i))
+        if i % 3 == 1:
+            L.twister(36 * i + 90, y - 12, speed=270)
     S.rings(L, 450, -40, 10)
 
 
@@ -196,18 +218,18 @@ def l25(L):
     L.enemy(4.5, -5)
     L.spawner(3)
     for i, y in enumerate(heights(460, 280, 4)):
-        L.laser(90 * i, y, kind="Flamethrower")
+        L.laser(90 * i, y, kind="burn")
         L.fan(90 * i + 45, y - 10)
     L.weapon("Canister", 260)
     S.stairs(L, 240, 40, 8, kind="slab")
-    L.fan_tube(0, height=20, radius=2, power=20)
+    L.fan_tube(0, 0, power=20)
     S.glass_stack(L, -10, -40, 2)
 
 
 @level(26, "storm cell", "Electric beams, thin and thick, cross the column between wooden rings.")
 def l26(L):
     for i, y in enumerate(heights(465, -30, 10)):
-        L.laser(35 * i, y, kind="Electricity", thick=i % 2 == 1, radius=0.8)
+        L.laser(35 * i, y, kind="electrocute", thick=i % 2 == 1, radius=0.8)
     S.rings(L, 475, -40, 12, tilt_every=2)
     S.spiral(L, 440, 0, 6, turn=140, kinds=("spikes",))
 
@@ -242,13 +264,14 @@ def l29(L):
 @level(30, "tower of doom", "A tall tower, a hundred metres higher than any before: saws, glass, lasers, "
        "enemies, a chainsaw and coins, with far storeys hidden until you near them.", top=800, auto_push=True)
 def l30(L):
+    L.hide_far_pieces()
     L.enemy(4.5, -5)
     L.spawner(2)
     S.well(L, 780, 560, 6, sides=4, kind="slab", on_axis=lambda y, i: L.glass(y))
     L.weapon("Saw", 540)
     S.saws(L, 520, 380, 6, blades=2)
     for i, y in enumerate(heights(360, 240, 4)):
-        L.laser(45 * i, y, kind="Breaker" if i % 2 else "Cutter")
+        L.laser(45 * i, y, kind="break" if i % 2 else "cut")
     L.coin_line((0, 230, 0), (0, 150, 0), count=12)
     S.spiral(L, 140, -40, 8, turn=90, kinds=("slab", "spikes", "fist"), on_axis=lambda y, i: L.ring(y))
 
@@ -256,6 +279,7 @@ def l30(L):
 @level(31, "skyscraper", "Forty storeys of floors with a hole in the middle, each a glass pane; far floors "
        "are hidden until the camera nears them.", top=900)
 def l31(L):
+    L.hide_far_pieces()
     for i, y in enumerate(heights(880, -30, 40)):
         for s in range(4):
             L.slab((i * 15) % 90 + 90 * s, y, length=7, width=3, thick=0.6, gap=0.7)
@@ -286,7 +310,7 @@ def l34(L):
     L.spawner(2)
     S.stairs(L, 440, -20, 14, turn=100, kind="slab")
     for i, y in enumerate(heights(400, 100, 4)):
-        L.laser(90 * i + 45, y, kind="Flamethrower")
+        L.laser(90 * i + 45, y, kind="burn")
 
 
 @level(35, "siege", "A grenade launcher against guards on platforms, tripwires and crossbows, with "
@@ -300,7 +324,7 @@ def l35(L):
         L.crossbow(120 * i, y - 20)
     L.crashing_spawner(200)
     for i, y in enumerate(heights(180, 60, 4)):
-        L.laser(50 * i, y, kind="Breaker")
+        L.laser(50 * i, y, kind="break")
     S.zigzag(L, 470, -40, 8, axis_angle=150, kinds=("slab", "spikes"))
 
 
@@ -321,9 +345,9 @@ def l37(L):
 @level(38, "wind tunnel", "Thick breaking beams across a column of fan tubes and parachutes.")
 def l38(L):
     for i, y in enumerate(heights(460, 60, 5)):
-        L.laser(60 * i, y, kind="Breaker", thick=True, radius=0.7)
-        L.fan_tube(y - 35, height=18, radius=2, power=25)
-    L.parachute(30)
+        L.laser(60 * i, y, kind="break", thick=True, radius=0.7)
+        L.fan_tube(60 * i + 30, y - 35, power=25, fans=4)
+    L.parachute(100, 30)
     S.glass_stack(L, 10, -40, 3)
     S.spiral(L, 470, 440, 2, kinds=("slab",))
 
@@ -332,15 +356,16 @@ def l38(L):
 def l39(L):
     for i, y in enumerate(heights(460, 20, 8)):
         L.crossbow(45 * i, y)
-        L.laser(45 * i + 90, y - 15, kind="Cutter" if i % 2 else "Electricity")
+        L.laser(45 * i + 90, y - 15, kind="cut" if i % 2 else "electrocute")
         if i % 2 == 0:
-            L.twisting(y - 28, speed=80)
+            L.sweeper(45 * i + 200, y - 28, speed=80)
     S.rings(L, 470, -40, 8)
 
 
 @level(40, "grand finale", "The last level and the tallest: every hazard, every kind of enemy, weapons on "
        "the way and coins to the end.", top=900, auto_push=True)
 def l40(L):
+    L.hide_far_pieces()
     L.enemy(4.5, -5)
     L.enemy(-4.5, -5)
     L.spawner(4)
@@ -349,22 +374,23 @@ def l40(L):
     S.saws(L, 670, 560, 5, blades=2)
     L.crashing_spawner(540)
     for i, y in enumerate(heights(520, 420, 4)):
-        L.laser(45 * i, y, kind=("Breaker", "Cutter", "Flamethrower", "Electricity")[i])
-    L.fan_tube(370, height=20, power=25)
-    L.parachute(340)
+        L.laser(45 * i, y, kind=("break", "cut", "burn", "electrocute")[i])
+    L.fan_tube(90, 370, power=25)
+    L.parachute(270, 340)
     L.portal(320, count=2)
     L.weapon("Shotgun", 300)
-    L.coin_arc((0, 0), 0.8, 290, 150, count=20, turns=2)
+    L.coin_line((0, 290, 0), (0, 152, 0), count=20)
     S.rings(L, 280, 150, 5)
     for i, y in enumerate(heights(140, 40, 3)):
         L.crossbow(120 * i, y)
-        L.twisting(y - 10, speed=70)
+        L.sweeper(120 * i + 60, y - 10, speed=70)
     S.glass_stack(L, 30, -40, 4, wide=True)
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--only", type=int, help="write this level only")
+    ap.add_argument("--skip", action="append", default=[], help="leave out entries of this kind (one the game cannot read yet)")
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets", "levels"))
     args = ap.parse_args()
     for number, (fn, title, idea, kw) in sorted(LEVELS.items()):
@@ -372,6 +398,7 @@ def main():
             continue
         L = Level(number, title, idea, auto_push=kw.get("auto_push", number % 3 == 2), top=kw.get("top", 500.0))
         fn(L)
+        L.course = [c for c in L.course if c["prefab"] not in args.skip]
         print(L.write(os.path.normpath(args.out)))
 
 

@@ -29,7 +29,7 @@ def describe(path):
             spawned += c.get("count", 0)
         elif kind == "CrashingEnemySpawner":
             spawned += 1
-        label = kind if kind not in ("Laser", "ThickLaser") else "%s (%s)" % (kind, c.get("kind", "Breaker"))
+        label = kind if kind not in ("Laser", "ThickLaser") else "%s (%s)" % (kind, c.get("type", "break"))
         objects[label] = objects.get(label, 0) + 1
     name = d.get("name", os.path.basename(path))
     height = d["launch"]["position"][1] - d.get("finish", {}).get("height", -67)

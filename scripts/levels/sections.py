@@ -1,5 +1,5 @@
 """Course sections: each fills a band of heights of a level with one arrangement of pieces."""
-from course import heights
+from course import heights, polar
 
 
 def spiral(L, top, bottom, count, turn=50, start=0, kinds=("slab", "spikes", "slab", "fist"), on_axis=None,
@@ -72,3 +72,12 @@ def alternate(*fills):
     def fill(y, i):
         fills[i % len(fills)](y)
     return fill
+
+
+def coin_zigzag(L, top, bottom, count, turn=60, reach=1.5):
+    """Rows of coins crossing the axis, each turned `turn` further, each bowed up a metre."""
+    ys = heights(top, bottom, count + 1)
+    for i in range(count):
+        a = turn * i
+        x0, z0 = polar(a, reach)
+        L.coin_line((x0, ys[i], z0), (-x0, ys[i + 1] + 4, -z0), count=6, arc=1.0)

@@ -30,6 +30,10 @@ void AutoplayBot::Write(const SceneRun& run, const std::string& outcome, int lev
         for (const auto& [skin, part] : run.pieces) pieces.push_back({skin, part});
         line["pieces"] = pieces;
     }
+    nlohmann::ordered_json bought = nlohmann::ordered_json::array();
+    for (const auto& [skin, item] : run.bought)
+        bought.push_back(skin < 0 ? nlohmann::ordered_json{{"tool", item}} : nlohmann::ordered_json{{"skin", skin}, {"part", item}});
+    line["bought"] = bought;
     line["seconds"] = seconds;
     line["frames"] = frames;
     line["outcome"] = outcome;

@@ -1,6 +1,7 @@
 #include "content/SceneBuilders.h"
 
 #include "content/course/DropTestScene.h"
+#include "content/course/ObjectsTestScene.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/looks/LooksGallery.h"
@@ -61,7 +62,8 @@ static engine::SceneEntry LevelEntry(std::string name, std::function<std::string
 
 std::vector<engine::SceneEntry> DeveloperScenes() {
     return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}},
-            {"weapons-gallery", BuildWeaponsGallery, {}}, {"fight-test", BuildFightTestScene, {}}};
+            {"weapons-gallery", BuildWeaponsGallery, {}}, {"fight-test", BuildFightTestScene, {}},
+            {"objects-test", BuildObjectsTestScene, {}}};
 }
 
 std::vector<engine::SceneEntry> MakeBuildList() {

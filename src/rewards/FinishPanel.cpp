@@ -16,6 +16,7 @@
 #include "platform/tween/Tweens.h"
 #include "rewards/EulerRotater.h"
 #include "rewards/LotteryBar.h"
+#include "rewards/PriorityPicks.h"
 #include "rewards/RewardedAdButton.h"
 #include "rewards/SkinOfPartShowerPanel.h"
 #include "rewards/Widgets.h"
@@ -149,8 +150,7 @@ void FinishPanel::CreatePart() {
     const bool stays = valid && !store->IsSkinOpen(stored.skinIndex, stored.partIndex) && store->Level() % 3 != 0 &&
                        !(stored == inter);
     if (!stays) {
-        std::vector<PartInfo> list;
-        int firstPriority = 0;
+        PriorityPicks picks(true);
         const auto& skins = store->AllSkins();
         for (int s = 1; s < catalogue->Count(); ++s) {
             if (Shop::IsSkinLock(s) || !skins.Contains(s)) continue;
@@ -158,23 +158,10 @@ void FinishPanel::CreatePart() {
             const int parts = static_cast<int>(skins[static_cast<std::size_t>(s)].parts.size());
             for (int p = 0; p < parts; ++p) {
                 if (IsFollowerPart(p) || store->IsSkinOpen(s, p) || PartInfo{s, p} == inter) continue;
-                const int priority = record.GetPartByIndex(p).priority;
-                if (!list.empty() && priority <= 0) continue;
-                if (list.empty()) {
-                    list.push_back({s, p});
-                    firstPriority = priority;
-                    continue;
-                }
-                const bool higher = priority > firstPriority;
-                engine::Log::Debug(priority, " > ", firstPriority, " ", higher ? "True" : "False");
-                if (higher) {
-                    list.assign(1, PartInfo{s, p});
-                    firstPriority = priority;
-                } else if (priority == firstPriority) {
-                    list.push_back({s, p});
-                }
+                picks.Offer({s, p}, record.GetPartByIndex(p).priority);
             }
         }
+        std::vector<PartInfo> list = picks.List();
         if (list.empty()) {
             widgets::SetActive(_partShowBackground.get(), false);
             _nextLevelPanelX = 155;

@@ -1,5 +1,7 @@
 #include "rewards/SkinCollectUI.h"
 
+#include "flow/UI.h"
+#include "rewards/FinishPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/tween/Tweens.h"
@@ -37,6 +39,12 @@ void SkinCollectUI::CollectPart(int partID) {
             engine::Tweens::Move(icon.transform(), bg->transform().position(), 0.5f);
     }
     _iconSprites.push_back(sprite);
+}
+
+void SkinCollectUI::LateUpdate() {
+    UI* ui = UI::Instance.get();
+    FinishPanel* finish = ui ? ui->FinishPanel() : nullptr;
+    if (finish && finish->gameObject().activeInHierarchy()) gameObject().SetActive(false);
 }
 
 }  // namespace game

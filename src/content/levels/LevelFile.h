@@ -91,10 +91,12 @@ struct LevelFile {
     std::vector<Vector3> bonusSkinPoints;  // where a bonus level's skin pieces float
 };
 
-// Caps on what a level file may hold, checked before anything else of the file: its size in bytes,
-// and the entries of each of its lists (course pieces, enemies, spawn points, skin points).
-inline constexpr std::size_t kMaxLevelFileBytes = 8u << 20;
-inline constexpr std::size_t kMaxLevelEntries = 20000;
+// Caps on what a level file may hold, checked before anything is built: its size in bytes, and the
+// entries of each of its lists (course pieces, enemies, spawn points, skin points). A shipped level
+// has about 40 pieces; 5000 build in about a second, and the cap keeps a hostile file from holding
+// the game for minutes.
+inline constexpr std::size_t kMaxLevelFileBytes = 2u << 20;
+inline constexpr std::size_t kMaxLevelEntries = 5000;
 
 // Reads and checks `text`, naming `file` in messages. On failure `error` (when given) says
 // "<file>: <JSON path>: expected <what>" and `out` is left as it was.

@@ -10,6 +10,7 @@
 #include "content/levels/FinishZone.h"
 #include "content/levels/LevelCourse.h"
 #include "content/looks/CourseLooks.h"
+#include "content/panels/BonusTutorialPanel.h"
 #include "content/looks/EffectLooks.h"
 #include "content/weapons/CombatRig.h"
 #include "content/weapons/FightPrefabs.h"
@@ -208,6 +209,12 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
         BonusBoard board = BuildBonusBoard(scene.panels.canvas->transform());
         engine::GameObject* bodyUI = scene.panels.uiBody ? &scene.panels.uiBody->gameObject() : nullptr;
         BuildBonusLevel(board, bodyUI, scene.panels.armorUI, scene.skinPoints);
+        // The one-time tutorial freezes the flight just above the first piece and points at it.
+        if (!scene.skinPoints.empty()) {
+            const Vector3 first = scene.skinPoints.front()->position();
+            BuildBonusTutorial(scene.panels.canvas->transform(), scene.skinPoints.front(), first + Vector3(0, 14, 0),
+                               Vector3(30, 2, 30));
+        }
     }
     return scene;
 }

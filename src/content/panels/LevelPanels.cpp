@@ -1,5 +1,8 @@
 #include "content/panels/LevelPanels.h"
 #include "content/panels/PanelKit.h"
+#include "services/UIRateUs.h"
+#include "rewards/SkinOfPartShowerPanel.h"
+#include "rewards/RewardedAdButton.h"
 #include "content/panels/ShopPanels.h"
 
 #include <memory>
@@ -379,6 +382,20 @@ void BuildSettingsPanel(Transform& canvas, LevelPanels& out) {
     out.ui->_settings = &panel;
 }
 
+// ---------------------------------------------------------------- keys and gamepad
+
+// Every panel of the launch screen and of the rewards answers the arrows, Enter and Esc (d-pad, A, B).
+void AddPanelKeys(LevelPanels& out) {
+    AddKeys(*out.pushPanelObject, nullptr, out.shopButton);
+    AddKeys(*out.settingsPanel, out.settingsCloseButton);
+    AddKeys(*out.gameOverPanel, nullptr, out.restartButton);
+    AddKeys(out.revivalScreen->gameObject(), nullptr, out.reviveButton);
+    const RewardPanels& r = out.rewards;
+    AddKeys(r.finishPanel->gameObject(), r.nextButton, r.nextButton);
+    AddKeys(r.showcase->gameObject(), r.skipButton, &r.openSkinPartButton->gameObject());
+    AddKeys(r.rateUsPrompt->gameObject(), r.rateUsPrompt->CloseButton.get(), r.rateUsPrompt->YesButton.get());
+}
+
 // ---------------------------------------------------------------- tutorial
 
 void BuildTutorial(Transform& canvas, LevelPanels& out) {
@@ -522,6 +539,8 @@ LevelPanels BuildLevelPanels(const LevelPanelsOptions& options) {
     out.weaponsBackButton = weapons.backButton;
     out.rewards = BuildRewardPanels(c, options.camera);
     out.ui->_finishPanel = out.rewards.finishPanel;
+    out.interReward = BuildInterRewardPanel(c);
+    AddPanelKeys(out);
     return out;
 }
 

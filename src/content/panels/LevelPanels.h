@@ -6,6 +6,7 @@
 // level board and the break display stage.
 #include <vector>
 
+#include "content/panels/InterRewardPanel.h"
 #include "content/panels/RewardPanels.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Animator.h"
@@ -85,6 +86,7 @@ struct LevelPanels {
     engine::GameObject* tutorialHand = nullptr;
     engine::GameObject* tutorialArrows = nullptr;
     RewardPanels rewards;
+    InterRewardPanel interReward;
 };
 
 // The whole level UI. Call it after the level hub exists; panels start as the level's first frame

@@ -5,6 +5,7 @@
 #include "rewards/MoneyRefresher.h"
 #include "shop/RefusedFlash.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/RectTransform.h"
 
 namespace content {
@@ -99,6 +100,13 @@ GameObject& Page(GameObject& page, const std::string& title, const std::string& 
     back = &MakeButton(page.transform(), "BackButton", {0.5f, 0}, {0, 260}, {460, 160}, kBlue, "BACK", 72);
     page.SetActive(false);
     return page;
+}
+
+engine::KeyNavigation& AddKeys(GameObject& panel, GameObject* cancel, GameObject* focus) {
+    auto& keys = panel.AddComponent<engine::KeyNavigation>();
+    if (cancel) keys.cancel = cancel->GetComponent<engine::Button>();
+    if (focus) keys.defaultFocus = focus->GetComponent<engine::Button>();
+    return keys;
 }
 
 MoneyBox MakeMoneyBox(Transform& parent, const Vector2& anchor, const Vector2& at) {

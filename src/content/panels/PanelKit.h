@@ -9,6 +9,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISprites.h"
 
+namespace engine {
+class KeyNavigation;
+}
 namespace game {
 class UI;
 }
@@ -53,6 +56,10 @@ struct MoneyBox {
     engine::Text* text = nullptr;
 };
 MoneyBox MakeMoneyBox(engine::Transform& parent, const engine::Vector2& anchor, const engine::Vector2& at);
+
+// Keys and gamepad for a panel: Esc / B presses `cancel`, the focus starts on `focus`.
+engine::KeyNavigation& AddKeys(engine::GameObject& panel, engine::GameObject* cancel = nullptr,
+                               engine::GameObject* focus = nullptr);
 
 // A full-screen page with a title and a back control, built inactive.
 engine::GameObject& Page(engine::GameObject& page, const std::string& title, const std::string& note,

@@ -7,6 +7,7 @@
 #include "flow/UI.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenAnchor.h"
@@ -106,6 +107,10 @@ Row IconRow(GameObject& owner, float y, int count, float spacing, const std::fun
 
 }  // namespace
 
+int LaunchToolPrice(int index) {
+    return index >= 0 && index < static_cast<int>(std::size(kToolPrices)) ? kToolPrices[index] : 0;
+}
+
 std::vector<int> ShopPartOrder() {
     return {game::kHead,      game::kTorso,     game::kPelvis,    game::kLeftArm,     game::kRightArm,
             game::kLeftForearm, game::kRightForearm, game::kLeftThigh, game::kRightThigh, game::kLeftCalf,
@@ -200,6 +205,13 @@ ShopPanel BuildShopPanel(Transform& canvas, game::UI& ui) {
     OnClick(*out.backButton, [self] {
         if (self) self->Back();
     });
+    engine::KeyNavigation& keys = AddKeys(panel, out.backButton, &out.partButtons.front()->gameObject());
+    keys.onLeft.AddListener([self] {
+        if (self) self->NextSkin(-1);
+    });
+    keys.onRight.AddListener([self] {
+        if (self) self->NextSkin(1);
+    });
     ui._shopPanel = &shop;
     return out;
 }
@@ -224,7 +236,7 @@ WeaponsSheet BuildWeaponsSheet(Transform& canvas, game::UI& ui, int toolCount) {
     engine::Ref<game::WeaponsPanel> self(&weapons);
     for (int i = 0; i < toolCount; ++i) {
         weapons._weaponIcons.emplace_back(&RectTransform::Of(*row.icons[static_cast<std::size_t>(i)]));
-        weapons._prices.push_back(kToolPrices[i % 6]);
+        weapons._prices.push_back(LaunchToolPrice(i));
         OnClick(*row.icons[static_cast<std::size_t>(i)], [self, i] {
             if (self) self->SeeSkin(i);
         });
@@ -265,6 +277,13 @@ WeaponsSheet BuildWeaponsSheet(Transform& canvas, game::UI& ui, int toolCount) {
     out.backButton = &MakeButton(p, "BackButton", {0.5f, 0}, {0, 70}, {420, 140}, kBlue, "BACK", 72);
     OnClick(*out.backButton, [self] {
         if (self) self->Back();
+    });
+    engine::KeyNavigation& keys = AddKeys(panel, out.backButton, &action);
+    keys.onLeft.AddListener([self] {
+        if (self) self->NextSkin(-1);
+    });
+    keys.onRight.AddListener([self] {
+        if (self) self->NextSkin(1);
     });
     panel.SetActive(false);
     ui._weaponspPanel = &weapons;

@@ -20,6 +20,9 @@ namespace content {
 // their calf or forearm.
 std::vector<int> ShopPartOrder();
 
+// Coins of the launch tool of weapons-panel index `index` (0 for the free first one or an unknown index).
+int LaunchToolPrice(int index);
+
 struct ShopPanel {
     game::Shop* shop = nullptr;
     engine::GameObject* backButton = nullptr;

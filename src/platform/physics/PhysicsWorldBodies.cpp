@@ -480,8 +480,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     EraseValue(w.writeOrder, rec);
     EraseValue(w.written, rec);
     rb.SetRecord(nullptr);
-    w.bodies.erase(std::remove_if(w.bodies.begin(), w.bodies.end(), [&](auto& b) { return b.get() == rec; }),
-                   w.bodies.end());
+    EraseOwned(w.bodies, rec);
     w.structureDirty = true;
 }
 
@@ -507,8 +506,7 @@ void PhysicsWorld::Remove(Collider& c) {
     w.Unplace(*rec);
     c.SetRecord(nullptr);
     w.ForgetCollider(*rec);
-    w.colliders.erase(std::remove_if(w.colliders.begin(), w.colliders.end(), [&](auto& x) { return x.get() == rec; }),
-                      w.colliders.end());
+    EraseOwned(w.colliders, rec);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {

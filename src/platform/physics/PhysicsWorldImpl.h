@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -96,6 +97,14 @@ inline bool SamePose(const btTransform& a, const btTransform& b) {
 template <class T>
 inline void EraseValue(std::vector<T*>& list, T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+// Erases the one record `value` from a list that owns it, searching from the back: what goes away
+// is mostly what came last, so building a level of thousands of pieces stays linear. Order is kept.
+template <class T>
+inline void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* value) {
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == value; });
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 }  // namespace physics_detail

@@ -178,8 +178,7 @@ void PhysicsWorld::Remove(Joint& j) {
     if (!rec) return;
     w.Unlink(*rec);
     j.SetRecord(nullptr);
-    w.joints.erase(std::remove_if(w.joints.begin(), w.joints.end(), [&](auto& x) { return x.get() == rec; }),
-                   w.joints.end());
+    EraseOwned(w.joints, rec);
 }
 
 void PhysicsWorld::JointChanged(Joint& j, bool reconfigure) {
