@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "save/Data.h"
 #include "save/LoaderData.h"
+#include "services/SocialInitialize.h"
 
 namespace content {
 
@@ -40,6 +41,8 @@ void BuildCommonObjects() {
 void BuildStartScene() {
     BuildCommonObjects();
     engine::GameObject::Create("StartScene").AddComponent<game::StartScene>();
+    // The social SDK starts with the game.
+    engine::GameObject::Create("SocialInitialize").AddComponent<game::SocialInitialize>();
 }
 
 // A level scene's entry: its file is checked before the current scene is torn down, so a bad file
@@ -65,6 +68,8 @@ std::vector<engine::SceneEntry> DeveloperScenes() {
             {"weapons-gallery", BuildWeaponsGallery, {}}, {"fight-test", BuildFightTestScene, {}},
             {"objects-test", BuildObjectsTestScene, {}}};
 }
+
+bool IsWindowScene(const std::string& name) { return name == "looks-gallery" || name == "weapons-gallery"; }
 
 std::vector<engine::SceneEntry> MakeBuildList() {
     std::vector<engine::SceneEntry> list;

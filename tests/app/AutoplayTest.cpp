@@ -183,9 +183,9 @@ TEST(Autoplay, BadCommandLinesAreRefusedWithAMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"--headless --autoplay --levels 4-1", "--levels expects FIRST-LAST"},
-        {"--headless --autoplay --levels 0-3", "--levels expects FIRST-LAST"},
-        {"--headless --autoplay --levels two", "--levels expects FIRST-LAST"},
+        {"--headless --autoplay --levels 4-1", "--levels expects a level or a range FIRST-LAST"},
+        {"--headless --autoplay --levels 0-3", "--levels expects a level or a range FIRST-LAST"},
+        {"--headless --autoplay --levels two", "--levels expects a level or a range FIRST-LAST"},
         {"--headless --autoplay --levels", "got '--data-dir'"},  // an option is no range
         {"--headless --screenshots /tmp/nowhere", "--screenshots needs --autoplay"},
     };

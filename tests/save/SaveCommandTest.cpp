@@ -8,8 +8,8 @@
 #include "save/GameDataCodec.h"
 #include "save/GameDataJson.h"
 
-// The command lives in the app, which test executables do not link; compile it into this test.
-#include "../../app/SaveCommand.cpp"
+#include "SaveCommand.h"
+#include "platform/storage/Files.h"
 
 using namespace game;
 using savetest::Fixture;

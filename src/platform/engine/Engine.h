@@ -115,6 +115,8 @@ public:
     void Deactivated(GameObject& o);
     void SetComponentEnabled(Component& c, bool on);
     int activeSceneHandle() const { return sceneHandle_; }
+    // Why the last scene that failed its check was not loaded; empty when none failed.
+    const std::string& lastSceneError() const { return lastSceneError_; }
 
     static constexpr int kPersistentScene = -1;
 
@@ -176,6 +178,7 @@ private:
     Scene active_;
     int pendingScene_ = -1;
     int sceneHandle_ = 0;
+    std::string lastSceneError_;
 };
 
 // The facade game code calls.
