@@ -38,6 +38,8 @@ def l4(L):
     S.zigzag(L, 370, 270, 5, axis_angle=60, kinds=("slab", "spikes"), on_axis=lambda y, i: L.glass(y))
     L.weapon("Shotgun", 250)
     S.stairs(L, 230, 150, 4, start=0, turn=-90, kind="slab")
+    L.weapon("Katana", 197)
+    L.entry("CrashingEnemySpawner", position=(0, 176, 0), size=(10, 2, 10), spawnPoint=(-0.3, 170, 0.2), skin="dino")
     L.entry("Fist", position=(-1.1, 140, 0), size=(1.2, 0.4, 1.4), force=14)
     S.rings(L, 130, 30, 5)
     S.spiral(L, 120, -40, 7, turn=100, start=30, kinds=("slab", "spikes", "fist"))

@@ -89,7 +89,8 @@ engine::GameObject& MakeRamp(const Vector3& position, const Vector3& size, const
                              engine::Transform* parent) {
     engine::GameObject& o = Place("Ramp", position, euler, parent);
     engine::MeshPtr mesh = RampMesh(size);
-    MeshShape(o, *mesh, false);
+    // A wedge is convex: as a hull a body clipping its edge is pushed out, never trapped inside.
+    MeshShape(o, *mesh, true);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
     Show(o, mesh, CourseMaterial());
     return o;

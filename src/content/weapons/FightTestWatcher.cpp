@@ -28,7 +28,7 @@ void FightTestWatcher::Start() {
     _start = Time::time();
     _lastScale = _previousScale = Time::timeScale();
     // The approach starts in a physics step: it is heard at once, with its own time.
-    game::Weapon::PlayerWeaponActivated.subscribers.push_back([this] {
+    _subscription = game::Weapon::PlayerWeaponActivated.Subscribe([this] {
         if (_approached) return;
         _approached = true;
         ReportTarget();
@@ -37,7 +37,7 @@ void FightTestWatcher::Start() {
     if (game::Player* p = player.get()) p->Push();
 }
 
-void FightTestWatcher::OnDestroy() { game::Weapon::PlayerWeaponActivated.subscribers.clear(); }
+void FightTestWatcher::OnDestroy() { game::Weapon::PlayerWeaponActivated.Unsubscribe(_subscription); }
 
 void FightTestWatcher::ReportTarget() {
     game::Weapon* w = _weapon.get();

@@ -47,6 +47,7 @@ private:
     bool _picked = false, _targeted = false, _approached = false, _hit = false, _removed = false, _weaponGone = false;
     bool _refused = false;
     int _exitCode = 1;
+    int _subscription = 0;
 };
 
 }  // namespace content
