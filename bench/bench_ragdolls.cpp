@@ -3,9 +3,12 @@
 // 10 and 50 dressed players falling onto a ground slab and breaking on it, and the heap
 // allocations per step, split into those made with game code on the stack and the rest. Then ten
 // dressed players lying still for 3 s against ten bare ragdolls at rest in raw Bullet, timed in turn
-// in the same run: resting characters should cost about what resting Bullet bodies cost.
+// in the same run: resting characters should cost about what resting Bullet bodies cost. And a
+// fight in the air: the player carrying a weapon (its target search every step) with ten enemies
+// drifting around it, all falling at the speed limit: the cost of a step and the allocations per
+// step in steady drift (goal: none from game code).
 //
-//   bench_ragdolls [--steps N] [--rest-only]
+//   bench_ragdolls [--steps N] [--rest-only] [--drift-only]
 //
 // Allocations are counted by a replaced global operator new; each one's call stack is recorded and
 // symbolised after the run from the executable's own symbol table (nm), so no allocation happens
@@ -35,6 +38,11 @@
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
+#include "characters/Enemy.h"
+#include "combat/SlowMoManager.h"
+#include "combat/Weapon.h"
+#include "content/weapons/CombatRig.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "content/characters/CharacterPrefab.h"
 #include "content/course/CoursePrefabs.h"
 #include "RagdollKit.h"
@@ -238,6 +246,55 @@ Run Measure(int ragdolls, int steps) {
     return run;
 }
 
+// The player and ten enemies pushed high above anything, the enemies on a ring 4 m round the
+// player (outside the weapon's reach, so the search runs every step and finds nothing), drifting.
+struct Drift {
+    Phase steady;
+    const char* weapon = nullptr;  // the kind carried, or null when no kind has a weapon
+    int enemies = 0;
+};
+
+Drift MeasureDrift(int steps) {
+    Drift d;
+    engine::Random::Seed(13);
+    engine::Engine e;
+    MakeLevelServices();
+    engine::GameObject::Create("SlowMoManager").AddComponent<game::SlowMoManager>();
+    game::Player* player = content::SpawnPlayer({0, 1000, 0}).GetComponent<game::Player>();
+    player->JoystickDirection = [] { return engine::Vector2(0); };
+    content::BuildCombatRig(player);
+    std::vector<game::Enemy*> enemies;
+    for (int i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * 0.6283f;
+        enemies.push_back(content::SpawnEnemy({4 * std::cos(a), 1000, 4 * std::sin(a)}).GetComponent<game::Enemy>());
+    }
+    e.Frame(0.02f);
+    player->Push();
+    for (auto* enemy : enemies) {
+        enemy->Push();
+        enemy->EnableSpeedUp();
+    }
+    for (int k = 1; k < game::WeaponEquipper::kWeaponKinds && !d.weapon; ++k)
+        if (content::WeaponPrefabs()->Template(static_cast<game::WeaponEquipper::Weapons>(k))) {
+            player->EquipWeapon(static_cast<game::WeaponEquipper::Weapons>(k));
+            d.weapon = game::WeaponEquipper::WeaponName(static_cast<game::WeaponEquipper::Weapons>(k));
+        }
+    for (int i = 0; i < 120; ++i) e.Frame(0.02f);  // at the speed limit, drifting
+    d.steady.stackFrom = alloc::stored;
+    alloc::recording = true;
+    auto t0 = Clock::now();
+    for (int i = 0; i < steps; ++i) e.Frame(0.02f);
+    auto t1 = Clock::now();
+    alloc::recording = false;
+    d.steady.stackTo = alloc::stored;
+    d.steady.steps = static_cast<std::size_t>(steps);
+    d.steady.microsPerStep = std::chrono::duration<double, std::micro>(t1 - t0).count() / steps;
+    for (auto* enemy : enemies) d.enemies += enemy != nullptr;
+    if (d.weapon && !(player->_weaponEquipper->HasWeapon() && player->_weaponEquipper->FirstWeapon()->Target() == nullptr))
+        d.weapon = nullptr;  // the weapon went or found a target: not the steady search this case is about
+    return d;
+}
+
 bool PlayerAsleep(game::Player& p) {
     for (auto* part : p.PartsManager()->Parts())
         if (engine::Rigidbody* body = part ? part->Rigidbody() : nullptr; body && !body->IsSleeping()) return false;
@@ -335,13 +392,29 @@ int main(int argc, char** argv) {
     void* warm[4];
     backtrace(warm, 4);  // loads the unwinder before anything is counted
 
-    bool restOnly = false;
-    for (int i = 1; i < argc; ++i) restOnly = restOnly || std::strcmp(argv[i], "--rest-only") == 0;
+    bool restOnly = false, driftOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        restOnly = restOnly || std::strcmp(argv[i], "--rest-only") == 0;
+        driftOnly = driftOnly || std::strcmp(argv[i], "--drift-only") == 0;
+    }
     std::vector<std::pair<int, Run>> runs;
-    if (!restOnly)
+    if (!restOnly && !driftOnly)
         for (int n : {1, 10, 50}) runs.emplace_back(n, Measure(n, steps));
+    const Drift drift = restOnly ? Drift{} : MeasureDrift(steps);
 
     Symbols syms;
+    if (!restOnly) {
+        Tally t = Classify(syms, drift.steady.stackFrom, drift.steady.stackTo);
+        std::printf("player with %s and 10 drifting enemies, steady drift: %.1f us/step, %.2f allocs/step (%.2f from game code; goal 0)\n",
+                    drift.weapon ? drift.weapon : "no weapon (no kind has one)", drift.steady.microsPerStep,
+                    double(t.total) / drift.steady.steps, double(t.game) / drift.steady.steps);
+        for (auto& [site, k] : t.gameSites) std::printf("%8zu  drift: %s\n", k, site.c_str());
+        if (driftOnly) {
+            std::free(alloc::stacks);
+            return 0;
+        }
+        std::printf("\n");
+    }
     std::printf("ragdolls  fall us/step  impact us/step  fall allocs/step (game)  impact allocs/step (game)  broken\n");
     std::map<std::string, std::size_t> sites;
     for (auto& [n, r] : runs) {
