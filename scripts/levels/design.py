@@ -389,19 +389,85 @@ def l40(L):
     S.glass_stack(L, 30, -40, 4, wide=True)
 
 
+# Spare designs for levels whose files are made by hand; written only with --spare, and only where the
+# level has no file yet.
+SPARE = {}
+
+
+def spare(number, title, idea, **kw):
+    def wrap(fn):
+        SPARE[number] = (fn, title, idea, kw)
+        return fn
+    return wrap
+
+
+@spare(5, "armoury", "Two weapons on the way down, a katana then a shotgun, each with a guard waiting below it, "
+       "and a crossbow on the wall between them.", auto_push=True)
+def s5(L):
+    L.enemy(4.5, -5, "rugby")
+    S.zigzag(L, 470, 380, 4, axis_angle=0, kinds=("slab", "spikes"), on_axis=lambda y, i: L.glass(y))
+    L.fight("Katana", 370, guards=1)
+    L.crossbow(90, 250)
+    S.spiral(L, 240, 140, 4, turn=90, kinds=("slab",), on_axis=lambda y, i: L.ring(y))
+    L.fight("Shotgun", 130, guards=1)
+    S.glass_stack(L, 40, -40, 3)
+
+
+@spare(6, "crossfire corridor", "Nunchucks, then a grenade launcher, between crossbows on both walls.")
+def s6(L):
+    L.fight("Nunchucks", 465, guards=1)
+    L.crossbow(0, 380)
+    L.crossbow(180, 320)
+    S.stairs(L, 360, 200, 5, kind="slab")
+    L.fight("GrenadeLauncher", 190, guards=1)
+    S.rings(L, 100, -40, 5)
+
+
+@spare(7, "light show", "Beams of every kind, a fan row, coins, two parachutes, a portal that makes three of you and "
+       "a drop surface near the end.")
+def s7(L):
+    for i, (y, kind) in enumerate(zip(heights(470, 380, 4), ("break", "cut", "burn", "electrocute"))):
+        L.laser(50 * i, y, kind=kind)
+    L.coin_line((0, 370, 0), (0, 320, 0), count=10)
+    L.fan_tube(45, 300)
+    L.parachute(200, 260)
+    L.portal(230, count=3)
+    S.glass_stack(L, 210, 100, 5)
+    L.parachute(20, 90)
+    L.drop_surface(120, 60)
+    S.rings(L, 40, -40, 3)
+
+
+@spare(8, "thick of it", "Thick beams that walls do not stop, a coin arc over each, a fan row and a portal.")
+def s8(L):
+    for i, y in enumerate(heights(460, 200, 4)):
+        L.laser(70 * i, y, kind="break" if i % 2 else "electrocute", thick=True, radius=0.6)
+        L.coin_line((1.5, y - 10, 0), (-1.5, y - 10, 0), count=6, arc=1.5)
+    L.portal(180, count=2)
+    L.fan_tube(200, 150)
+    S.zigzag(L, 140, -30, 6, axis_angle=75, kinds=("slab", "spikes"))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--only", type=int, help="write this level only")
     ap.add_argument("--skip", action="append", default=[], help="leave out entries of this kind (one the game cannot read yet)")
+    ap.add_argument("--spare", action="store_true", help="also write the spare designs of levels that have no file")
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets", "levels"))
     args = ap.parse_args()
-    for number, (fn, title, idea, kw) in sorted(LEVELS.items()):
+    out = os.path.normpath(args.out)
+    chosen = dict(LEVELS)
+    if args.spare:
+        for number, design in SPARE.items():
+            if not os.path.exists(os.path.join(out, "level%d.json" % number)):
+                chosen[number] = design
+    for number, (fn, title, idea, kw) in sorted(chosen.items()):
         if args.only and number != args.only:
             continue
         L = Level(number, title, idea, auto_push=kw.get("auto_push", number % 3 == 2), top=kw.get("top", 500.0))
         fn(L)
         L.course = [c for c in L.course if c["prefab"] not in args.skip]
-        print(L.write(os.path.normpath(args.out)))
+        print(L.write(out))
 
 
 if __name__ == "__main__":
