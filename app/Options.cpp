@@ -40,8 +40,8 @@ std::string UsageText() {
            "               [--levels FIRST-LAST] [--autoplay [--screenshots DIR]]\n"
            "       ragfall save dump FILE\n"
            "       ragfall save write JSON FILE\n"
-           "       ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N]\n"
-           "       ragfall levels picture N --out FILE.png\n"
+           "       ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N] [--assets DIR]\n"
+           "       ragfall levels picture N --out FILE.png [--assets DIR]\n"
            "scenes: " +
            SceneNames() + "\n";
 }
