@@ -69,17 +69,17 @@ void BuildFightTestScene() {
     if (!game::AudioManager::Instance) engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
 
     // The drop: the pickup on the way, the enemy standing beside the line of fall on its post,
-    // the ground far below.
+    // the ground far enough below for a whole cut-scene in the air.
     MakeGroundSlab({0, -0.5f, 0}, {30, 1, 30}, {0, 0, 0});
     MakeDeathTrigger({0, -30, 0}, {200, 2, 200}, false);
     const Weapons kind = FightTestWeaponKind();
-    MakeWeaponPickup({0, 30, 0}, kind);
+    MakeWeaponPickup({0, 62, 0}, kind);
     EnemySpec spec;
-    spec.position = {0.9f, 12, 0.2f};
+    spec.position = {0.9f, 45, 0.2f};
     spec.euler = {0, 200, 0};
     game::Enemy& enemy = PlaceEnemy(spec);
     engine::GameObject& post = engine::GameObject::Create("EnemyPlatform");
-    post.transform().SetPosition({0.9f, 11.75f, 0.2f});
+    post.transform().SetPosition({0.9f, 44.75f, 0.2f});
     post.AddComponent<engine::MeshFilter>().mesh = LaunchPlatformMesh(0.5f, 0.5f);
     post.AddComponent<engine::MeshRenderer>().SetMaterial(CourseMaterial());
     post.AddComponent<engine::BoxCollider>().SetSize({0.9f, 0.5f, 0.9f});
@@ -87,11 +87,11 @@ void BuildFightTestScene() {
     hub.Enemies.emplace_back(&enemy);
 
     // The UI puts both on their spawn points on its first frame.
-    engine::GameObject::Create("spawn_point_player").transform().SetPosition({0, 42, 0});
+    engine::GameObject::Create("spawn_point_player").transform().SetPosition({0, 75, 0});
     engine::GameObject& enemyPoint = engine::GameObject::Create("spawn_point_enemy_1");
     enemyPoint.transform().SetPosition(spec.position);
     enemyPoint.transform().SetEulerAngles(spec.euler);
-    engine::GameObject& playerObject = SpawnPlayer({0, 42, 0});
+    engine::GameObject& playerObject = SpawnPlayer({0, 75, 0});
     auto* player = playerObject.GetComponent<game::Player>();
     hub.Player = player;
     CombatRig rig = BuildCombatRig(player);
@@ -99,7 +99,7 @@ void BuildFightTestScene() {
 
     // The camera follows the fall; the weapon cameras take over during the attack.
     if (engine::GameObject* cam = engine::FindWithTag("MainCamera")) {
-        cam->transform().SetPosition({0, 44, -8});
+        cam->transform().SetPosition({0, 77, -8});
         if (!cam->GetComponent<engine::CameraBrain>()) cam->AddComponent<engine::CameraBrain>();
     }
     engine::GameObject& follow = engine::GameObject::Create("VirtualCameraFight");
