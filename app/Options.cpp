@@ -37,7 +37,7 @@ std::string SceneNames() {
 std::string UsageText() {
     return "usage: ragfall [--headless] [--verbose] [--data-dir DIR] [--app-dir DIR] [--assets DIR]\n"
            "               [--seed N] [--seconds S] [--scene NAME] [--screenshot FILE.png] [--level-file FILE]\n"
-           "               [--levels FIRST-LAST] [--autoplay [--screenshots DIR]]\n"
+           "               [--levels FIRST-LAST] [--autoplay [--screenshots DIR]] [--stats FILE]\n"
            "       ragfall save dump FILE\n"
            "       ragfall save write JSON FILE\n"
            "       ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N] [--assets DIR]\n"
@@ -74,6 +74,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--level-file") {
             if (!value("a level file")) return ParseResult::Refused;
             o.levelFile = v;
+        } else if (a == "--stats") {
+            if (!value("a file for the frame figures")) return ParseResult::Refused;
+            o.stats = v;
         } else if (a == "--levels") {
             const std::string what = "a level or a range FIRST-LAST of whole numbers from 1 to " + std::to_string(kMaxLevel);
             if (!value(what.c_str())) return ParseResult::Refused;
