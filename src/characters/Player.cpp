@@ -357,7 +357,16 @@ engine::Routine Player::DanceAfterStop() {
         PartOfBody* pelvis = parts ? parts->Part(0) : nullptr;
         return pelvis && (pelvis->IsKinematic() || engine::math::Magnitude(pelvis->RigigbodyVelocity()) > 0.4f);
     };
-    while (moving()) co_await engine::EndOfFrame();
+    // A body that never settles (still held kinematic by a cut-scene cut short, or rolling on for
+    // ever) must not keep the level from ending: after kMaxCannonRestWait it dances where it is.
+    const float since = engine::Time::time();
+    while (moving()) {
+        if (engine::Time::time() - since > kMaxCannonRestWait) {
+            engine::Log::Debug("Player: still moving ", kMaxCannonRestWait, " s after the cannon shot; the finish goes on");
+            break;
+        }
+        co_await engine::EndOfFrame();
+    }
     // 2. Win music.
     PlaySound(Sound::WinMusic);
     co_await engine::Wait(1);

@@ -84,6 +84,7 @@ private:
     bool InsideFinish() const;
     engine::Routine ChargeCannon();
     engine::Routine DanceAfterStop();
+    static constexpr float kMaxCannonRestWait = 8;  // game seconds the shot body may take to settle
     void Vibrate();
     void FollowWithCamera();
     engine::Vector2 ReadJoystick() const;
