@@ -105,9 +105,10 @@ void Player::FixedUpdate() {
     if (_isFinish) return;
     const engine::Vector2 d = ReadJoystick();
     // 1-2. Steer with the stick inverted; touching it wakes a frozen player.
-    if (_isJoystickEnable)
-        Move({-d.x, -d.y});
-    else if (_isFrozen && !_isUsingWeapon && glm::length(d) > 0.05f)
+    // (A nudge holds the steering off for a moment.)
+    if (_isJoystickEnable) {
+        if (engine::Time::time() >= _steerAgainAt) Move({-d.x, -d.y});
+    } else if (_isFrozen && !_isUsingWeapon && glm::length(d) > 0.05f)
         UnfreezeCharacter();
     // 3-4. Speedometer in km/h and its fraction of the limit.
     engine::Rigidbody* body = _currentRigidbodyToMove.get();
@@ -448,6 +449,13 @@ void Player::FreezeCharacter() {
 void Player::UnfreezeCharacter() {
     Human::UnfreezeCharacter();
     _isJoystickEnable = true;
+}
+
+void Player::Nudge(const Vector3& velocity, float seconds) {
+    if (game::PartsManager* parts = _partsManager.get())
+        for (PartOfBody* p : parts->Parts())
+            if (p && !p->IsCut()) p->ChangeVelocity(velocity);
+    _steerAgainAt = engine::Time::time() + seconds;
 }
 
 void Player::ResetVelocity() {

@@ -62,6 +62,9 @@ public:
     void RemoveWeapon();
     void ResetVelocity();
     void SetStraightDirection() { _isStraight = true; }
+    // Gives every part still attached the velocity `velocity` and holds the steering off for
+    // `seconds`, so the stick does not take the push back at once.
+    void Nudge(const engine::Vector3& velocity, float seconds);
     engine::Routine Cloning(float time);
 
     void FixedUpdate() override;
@@ -93,6 +96,7 @@ private:
     bool _isUsingWeapon = false;
     bool _finishWaitsForLanding = false;  // Finish met a hard landing and runs again once it settles
     float _fallSpeed = 0;
+    float _steerAgainAt = 0;  // game time at which a nudge gives the steering back
 };
 
 }  // namespace game

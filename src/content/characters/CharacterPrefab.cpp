@@ -1,5 +1,6 @@
 #include "content/characters/CharacterPrefab.h"
 
+#include "characters/CaughtBodyNudge.h"
 #include "characters/Enemy.h"
 #include "characters/ParentConnector.h"
 #include "characters/PartOfBody.h"
@@ -81,6 +82,7 @@ engine::GameObject& PlayerTemplate() {
     auto& player = BuildCharacter<game::Player>(root);
     player._mainBodyCollider = root.GetComponent<engine::CapsuleCollider>();
     player._weaponEquipper = &root.AddComponent<game::WeaponEquipper>();
+    root.AddComponent<game::CaughtBodyNudge>();
     engine::GameObject& cameraPoint = engine::GameObject::Create("CameraPoint", &root.transform());
     cameraPoint.transform().SetLocalPosition(kHumanoid[game::kPelvis].joint);
     player._cameraPoint = &cameraPoint.transform();

@@ -16,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -85,7 +86,9 @@ engine::GameObject& MakeRamp(const Vector3& position, const Vector3& size, const
                              engine::Transform* parent) {
     engine::GameObject& o = Place("Ramp", position, euler, parent);
     engine::MeshPtr mesh = RampMesh(size);
-    MeshShape(o, *mesh, false);
+    // A solid wedge: a hollow triangle shell lets a limb that slips through the slope lie trapped
+    // inside, with the body hanging under the ramp for good.
+    MeshShape(o, engine::MeshBuilder::Wedge(size), true);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
     Show(o, mesh, CourseMaterial());
     return o;

@@ -98,6 +98,11 @@ struct BodyRec {
     std::uint64_t writtenVersion = 0;
     Vector3 seenScale{1};
     btVector3 preStepVelocity{0, 0, 0};
+    // Continuous collision: where the step began, and how many more steps the sweep stays off after
+    // it held the body in place (see Impl::UnpinSweeps).
+    btVector3 preStepOrigin{0, 0, 0};
+    int sweepPaused = 0;
+    float pausedThreshold = 0, pausedRadius = 0;  // the sweep to turn back on
     std::uint64_t versionNow = 0;  // read once per sync
     int depth = 0;
     // Write-back order and a shortcut: a body whose parent transform is another body's takes its

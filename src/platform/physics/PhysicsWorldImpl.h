@@ -220,6 +220,8 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ stepping
 
     void Step(float dt);
+    // Turns the sweep off for a few steps on thin bodies that it held in place (see the .cpp).
+    void UnpinSweeps(float dt);
     static bool Uniform(const Vector3& s);
 
     std::uint64_t stepCount = 0;
