@@ -17,6 +17,7 @@
 #include "content/SceneBuilders.h"
 #include "content/levels/LevelFile.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -47,7 +48,7 @@ struct Options {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: ragfall [--headless] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
+                 "usage: ragfall [--headless] [--verbose] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
                  "               [--scene NAME] [--screenshot FILE.png] [--level-file FILE]\n"
                  "               [--autoplay [--levels FIRST-LAST] [--screenshots DIR]]\n"
                  "       ragfall save dump FILE\n"
@@ -86,6 +87,8 @@ bool Parse(int argc, char** argv, Options& o) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            engine::Log::SetLevel(engine::Log::Level::Debug);
         } else if (a == "--data-dir" || a == "--app-dir" || a == "--scene" || a == "--screenshot") {
             const char* v = value("a value");
             if (!v) return false;
@@ -141,7 +144,7 @@ public:
     std::string path;
     void Render() override {
         if (path.empty()) return;
-        if (!engine::Screenshot::SavePng(path)) engine::Log::Info("Screenshot failed: ", path);
+        if (!engine::Screenshot::SavePng(path)) engine::Log::Error("Screenshot failed: ", path);
         path.clear();
     }
 };
@@ -170,7 +173,7 @@ void WritePictureList(const std::string& dir, const std::vector<AutoplayPicture>
                         {"color", {p.color.r, p.color.g, p.color.b, p.color.a}}});
     std::ofstream out(dir + "/pictures.json");
     out << list.dump(2) << "\n";
-    if (!out) engine::Log::Info("Could not write ", dir, "/pictures.json");
+    if (!out) engine::Log::Error("Could not write ", dir, "/pictures.json");
 }
 
 // The autoplay bot plays from the start scene until every requested level is won. Frames last
@@ -182,7 +185,7 @@ int Autoplay(const Options& opt, engine::Engine& engine, engine::Window& window,
     bot.seed = opt.seed;
     bot.pictures = windowed && !opt.screenshots.empty();
     if (!opt.screenshots.empty() && !windowed)
-        engine::Log::Info("Autoplay: no window, so no pictures for ", opt.screenshots);
+        engine::Log::Warn("Autoplay: no window, so no pictures for ", opt.screenshots);
     if (bot.pictures) engine::Paths::EnsureDirectory(opt.screenshots);
     AutoplayBot player(bot, std::cout);
     player.onPicture = [&](const AutoplayPicture& p) { shooter.path = opt.screenshots + "/" + p.name + ".png"; };
@@ -207,7 +210,7 @@ int Autoplay(const Options& opt, engine::Engine& engine, engine::Window& window,
     if (!shooter.path.empty()) engine.Frame(frame);
     if (bot.pictures) {
         WritePictureList(opt.screenshots, player.pictures());
-        if (!player.AllPicturesTaken()) engine::Log::Info("Autoplay: not every picture was taken");
+        if (!player.AllPicturesTaken()) engine::Log::Warn("Autoplay: not every picture was taken");
     }
     engine.SendApplicationQuit();  // the progression store saves
     engine::Services::Shutdown();
@@ -224,7 +227,7 @@ int Play(Options opt) {
             // Nobody can play without a screen: the bot plays instead, so the run still shows the game.
             bool bot = !opt.autoplay && opt.scene.empty();
             if (bot) opt.autoplay = true;
-            engine::Log::Info("No display could be opened: running headless", bot ? " with the autoplay bot" : "");
+            engine::Log::Warn("No display could be opened: running headless", bot ? " with the autoplay bot" : "");
         }
     }
     engine::Engine engine;
@@ -258,9 +261,11 @@ int Play(Options opt) {
 
     const float headlessFrame = 1.0f / 60.0f;
     if (opt.autoplay) return Autoplay(opt, engine, window, windowed, shooter);
-    const float limit = opt.seconds >= 0 ? opt.seconds : (windowed ? -1.0f : 5.0f);
+    // A scene that ends the run itself (a developer check) is not cut off at the headless default.
+    const bool sceneEnds = engine::Application::EndsItself();
+    const float limit = opt.seconds >= 0 ? opt.seconds : (windowed || sceneEnds ? -1.0f : 5.0f);
     auto last = std::chrono::steady_clock::now();
-    while (limit < 0 || engine.unscaledTime() < limit) {
+    while ((limit < 0 || engine.unscaledTime() < limit) && !engine::Application::QuitRequested()) {
         // The last frame of a timed run is the one pictured.
         if (windowed && limit >= 0 && engine.unscaledTime() + 1.0f / 30 >= limit) shooter.path = opt.screenshot;
         if (windowed) {
@@ -275,13 +280,24 @@ int Play(Options opt) {
     }
     engine.SendApplicationQuit();  // the progression store saves
     engine::Services::Shutdown();
-    return 0;
+    if (sceneEnds && !engine::Application::QuitRequested()) {
+        engine::Log::Info("The scene ended before it came to a verdict");
+        return 1;
+    }
+    return engine::Application::ExitCode();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "save") == 0) return RunSaveCommand(argc - 1, argv + 1);
+    // RAGFALL_LOG=debug|info|warning|error sets how much goes to stderr; --verbose means debug.
+    if (const char* level = std::getenv("RAGFALL_LOG"); level && *level) {
+        if (auto parsed = engine::Log::ParseLevel(level))
+            engine::Log::SetLevel(*parsed);
+        else
+            engine::Log::Warn("ragfall: RAGFALL_LOG='", level, "' is not debug, info, warning or error; using info");
+    }
     if (argc > 1 && std::strcmp(argv[1], "levels") == 0) return RunLevelsCommand(argc - 1, argv + 1);
     Options opt;
     if (!Parse(argc, argv, opt)) {

@@ -1,9 +1,11 @@
 // Ragdoll figures: the cost of one physics step (one engine frame holding exactly one fixed step:
 // the parts' speed records, steering, the Bullet step, collision callbacks, bone following) with 1,
 // 10 and 50 dressed players falling onto a ground slab and breaking on it, and the heap
-// allocations per step, split into those made with game code on the stack and the rest.
+// allocations per step, split into those made with game code on the stack and the rest. Then ten
+// dressed players lying still for 3 s against ten bare ragdolls at rest in raw Bullet, timed in turn
+// in the same run: resting characters should cost about what resting Bullet bodies cost.
 //
-//   bench_ragdolls [--steps N]
+//   bench_ragdolls [--steps N] [--rest-only]
 //
 // Allocations are counted by a replaced global operator new; each one's call stack is recorded and
 // symbolised after the run from the executable's own symbol table (nm), so no allocation happens
@@ -35,6 +37,7 @@
 #include "characters/Player.h"
 #include "content/characters/CharacterPrefab.h"
 #include "content/course/CoursePrefabs.h"
+#include "RagdollKit.h"
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
 #include "flow/General.h"
@@ -186,10 +189,8 @@ struct Run {
     int broken = 0;
 };
 
-Run Measure(int ragdolls, int steps) {
-    Run run;
-    engine::Random::Seed(11);
-    engine::Engine e;
+// The level services a dressed player talks to, in the current engine.
+void MakeLevelServices() {
     engine::PhysicsWorld::Instance();
     engine::GameObject::Create("LoaderData").AddComponent<game::LoaderData>();
     engine::GameObject::Create("General").AddComponent<game::General>();
@@ -198,6 +199,13 @@ Run Measure(int ragdolls, int steps) {
     ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
     engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
     engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
+}
+
+Run Measure(int ragdolls, int steps) {
+    Run run;
+    engine::Random::Seed(11);
+    engine::Engine e;
+    MakeLevelServices();
 
     // A grid of players 2.5 m apart, 14 m above a slab: about 1.4 s of falling, then the impacts.
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(ragdolls))));
@@ -230,6 +238,88 @@ Run Measure(int ragdolls, int steps) {
     return run;
 }
 
+bool PlayerAsleep(game::Player& p) {
+    for (auto* part : p.PartsManager()->Parts())
+        if (engine::Rigidbody* body = part ? part->Rigidbody() : nullptr; body && !body->IsSleeping()) return false;
+    return true;
+}
+
+int RawAwake(btDiscreteDynamicsWorld& w) {
+    int n = 0;
+    for (int i = 0; i < w.getNumCollisionObjects(); ++i)
+        if (auto* b = btRigidBody::upcast(w.getCollisionObjectArray()[i]); b && b->getInvMass() > 0 && b->isActive()) ++n;
+    return n;
+}
+
+// Ten dressed players dropped from 0.5 to 2.3 m with steering on, left until every part sleeps (at
+// most a minute), then 3 s more; and ten bare ragdolls settled on the platform and copied into raw
+// Bullet, left until they sleep there too. Then `steps` steps, each world stepped in turn.
+void MeasureRest(int steps) {
+    engine::Engine bareEngine;
+    benchkit::Ground();
+    benchkit::PlaceTen();
+    bareEngine.RunFrames(1000, 0.02f);
+    benchkit::RawTwin raw(engine::PhysicsWorld::Instance().bullet());
+    float rawAsleepAt = -1;
+    for (int i = 1; i <= 1500 && rawAsleepAt < 0; ++i) {
+        raw.world.stepSimulation(0.02f, 0, 0.02f);
+        if (RawAwake(raw.world) == 0) rawAsleepAt = static_cast<float>(i) * 0.02f;
+    }
+
+    engine::Random::Seed(5);
+    engine::Engine e;
+    MakeLevelServices();
+    content::MakeGroundSlab({0, -0.5f, 0}, {30, 1, 30});
+    std::vector<game::Player*> players;
+    for (int i = 0; i < 10; ++i) {
+        engine::Vector3 at{static_cast<float>(i % 5) * 3 - 6, 0.5f + 0.2f * static_cast<float>(i), static_cast<float>(i / 5) * 3 - 1.5f};
+        players.push_back(content::SpawnPlayer(at).GetComponent<game::Player>());
+        players.back()->JoystickDirection = [] { return engine::Vector2(0); };
+    }
+    e.Frame(0.02f);
+    for (auto* p : players) p->Push();
+    float asleepAt = -1;
+    for (int i = 1; i <= 3000 && asleepAt < 0; ++i) {
+        e.Frame(0.02f);
+        if (std::all_of(players.begin(), players.end(), [](game::Player* p) { return PlayerAsleep(*p); }))
+            asleepAt = static_cast<float>(i) * 0.02f;
+    }
+    for (int i = 0; i < 150; ++i) {
+        e.Frame(0.02f);
+        raw.world.stepSimulation(0.02f, 0, 0.02f);
+    }
+    std::vector<double> dressed, bare;
+    for (int i = 0; i < steps; ++i) {
+        auto t0 = Clock::now();
+        raw.world.stepSimulation(0.02f, 0, 0.02f);
+        auto t1 = Clock::now();
+        e.Frame(0.02f);
+        auto t2 = Clock::now();
+        bare.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        dressed.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    auto when = [](float t) {
+        char text[32];
+        if (t < 0)
+            std::snprintf(text, sizeof text, "never");
+        else
+            std::snprintf(text, sizeof text, "%.1f s", t);
+        return std::string(text);
+    };
+    double d = median(dressed), b = median(bare);
+    std::printf("\nAt rest, 3 s after lying still, %d steps in turn (median per step):\n", steps);
+    std::printf("  10 dressed players, whole engine frame: %7.1f us, %3d of %3d bodies awake, all asleep after %s\n", d,
+                engine::PhysicsWorld::Instance().awakeBodyCount(), engine::PhysicsWorld::Instance().bodyCount(),
+                when(asleepAt).c_str());
+    std::printf("  10 bare ragdolls, raw Bullet step:      %7.1f us, %3d of %3d bodies awake, all asleep after %s\n", b,
+                RawAwake(raw.world), raw.world.getNumCollisionObjects() - 1, when(rawAsleepAt).c_str());
+    std::printf("  dressed at rest / bare raw Bullet at rest: %.2fx (goal: at most 1.5x)\n", d / b);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,8 +335,11 @@ int main(int argc, char** argv) {
     void* warm[4];
     backtrace(warm, 4);  // loads the unwinder before anything is counted
 
+    bool restOnly = false;
+    for (int i = 1; i < argc; ++i) restOnly = restOnly || std::strcmp(argv[i], "--rest-only") == 0;
     std::vector<std::pair<int, Run>> runs;
-    for (int n : {1, 10, 50}) runs.emplace_back(n, Measure(n, steps));
+    if (!restOnly)
+        for (int n : {1, 10, 50}) runs.emplace_back(n, Measure(n, steps));
 
     Symbols syms;
     std::printf("ragdolls  fall us/step  impact us/step  fall allocs/step (game)  impact allocs/step (game)  broken\n");
@@ -265,5 +358,6 @@ int main(int argc, char** argv) {
         for (auto& [site, k] : sites) std::printf("%8zu  %s\n", k, site.c_str());
     }
     std::free(alloc::stacks);
+    MeasureRest(std::max(steps, 150));
     return 0;
 }

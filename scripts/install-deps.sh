@@ -11,6 +11,7 @@ packages=(
   libimgui-dev nlohmann-json3-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mono-mcs mono-runtime
+  clang-14 libclang-rt-14-dev
   xvfb xauth
 )
 

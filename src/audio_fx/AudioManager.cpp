@@ -18,7 +18,7 @@ const char* AudioManager::Name(SoundTypes s) {
 void AudioManager::Awake() {
     if (AudioManager* other = Instance.get(); other && other != this) {
         // Two managers would play two musics at once; the one already playing stays in charge.
-        engine::Log::Info("AudioManager: one is already playing; this one on ", name(), " stays silent");
+        engine::Log::Warn("AudioManager: one is already playing; this one on ", name(), " stays silent");
         engine::Destroy(*this);
         return;
     }
@@ -77,7 +77,7 @@ AudioClipPtr AudioManager::ClipFor(SoundTypes sound) const {
 
 AudioClipPtr AudioManager::GetClipFromType(SoundTypes sound) const {
     AudioClipPtr clip = ClipFor(sound);
-    if (!clip) engine::Log::Info("Not implemented: sound type ", Name(sound), " has no clip");
+    if (!clip) engine::Log::Debug("Not implemented: sound type ", Name(sound), " has no clip");
     return clip;
 }
 

@@ -16,8 +16,6 @@ constexpr float kTwoPi = 6.28318530718f;
 
 engine::AudioClipPtr Clip(const char* name, Buffer b) { return engine::AudioClip::Create(name, std::move(b), 1, Synth::kRate); }
 
-Buffer Silence(float seconds) { return Buffer(static_cast<std::size_t>(Synth::Samples(seconds)), 0.0f); }
-
 // A bell: a sine with a few inharmonic partials, each fading faster than the one below.
 void Bell(Buffer& out, float start, float hz, float gain, float decay, bool wrap = false) {
     const float partials[][2] = {{1, 1}, {2.0f, 0.45f}, {3.01f, 0.25f}, {4.2f, 0.12f}};
@@ -32,20 +30,6 @@ void Bell(Buffer& out, float start, float hz, float gain, float decay, bool wrap
     }
 }
 
-// A kick drum: a sine falling fast in pitch, with a short click.
-Buffer Kick(float from = 140, float to = 45, float length = 0.22f) {
-    Buffer b = Synth::Sweep(Wave::Sine, length, [&](float t) { return to + (from - to) * std::exp(-t * 30); });
-    Synth::Shape(b, [&](float t) { return std::exp(-t * 9) * std::min(1.0f, t * 400); });
-    return b;
-}
-
-Buffer NoiseHit(float length, std::uint32_t seed, float centre, float q, float decay) {
-    Buffer b = Synth::Noise(length, seed);
-    Synth::BandPass(b, [centre](float) { return centre; }, q);
-    Synth::Shape(b, [&](float t) { return std::exp(-t * decay) * std::min(1.0f, t * 1000); });
-    return b;
-}
-
 struct Grid {
     float bpm;
     float beat() const { return 60.0f / bpm; }
@@ -58,7 +42,7 @@ struct Grid {
 Buffer MenuMusic() {
     const Grid g{92};
     const int bars = 4;
-    Buffer out = Silence(g.at(4 * bars));
+    Buffer out = Synth::Silence(g.at(4 * bars));
     const int chords[4][4] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 64}};
     const int roots[4] = {36, 33, 29, 31};
     for (int bar = 0; bar < bars; ++bar) {
@@ -99,11 +83,11 @@ Buffer MenuMusic() {
             Synth::AddNote(out, arp, true);
         }
         for (int i = 0; i < 8; ++i) {
-            Buffer shaker = NoiseHit(0.08f, 100 + static_cast<std::uint32_t>(bar * 8 + i), 7000, 1.2f, 60);
+            Buffer shaker = Synth::NoiseHit(0.08f, 100 + static_cast<std::uint32_t>(bar * 8 + i), 7000, 1.2f, 60);
             Synth::Mix(out, shaker, t0 + g.at(0.5f * i + 0.25f), i % 2 ? 0.05f : 0.03f, true);
         }
-        Synth::Mix(out, Kick(110, 45, 0.3f), t0, 0.3f, true);
-        Synth::Mix(out, Kick(110, 45, 0.3f), t0 + g.at(2.5f), 0.18f, true);
+        Synth::Mix(out, Synth::Kick(110, 45, 0.3f), t0, 0.3f, true);
+        Synth::Mix(out, Synth::Kick(110, 45, 0.3f), t0 + g.at(2.5f), 0.18f, true);
     }
     Synth::Echo(out, g.at(0.75f), 0.35f, 0.3f, true);
     Synth::Normalize(out, 0.62f);
@@ -114,18 +98,18 @@ Buffer MenuMusic() {
 Buffer GameMusic() {
     const Grid g{124};
     const int bars = 4;
-    Buffer out = Silence(g.at(4 * bars));
+    Buffer out = Synth::Silence(g.at(4 * bars));
     const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
     const int roots[4] = {33, 29, 36, 31};
     for (int bar = 0; bar < bars; ++bar) {
         const float t0 = g.at(4.0f * bar);
         for (int beat = 0; beat < 4; ++beat) {
-            Synth::Mix(out, Kick(), t0 + g.at(static_cast<float>(beat)), 0.55f, true);
+            Synth::Mix(out, Synth::Kick(), t0 + g.at(static_cast<float>(beat)), 0.55f, true);
             if (beat % 2 == 1) {
-                Buffer clap = NoiseHit(0.2f, 7 + static_cast<std::uint32_t>(bar * 4 + beat), 1700, 0.7f, 22);
+                Buffer clap = Synth::NoiseHit(0.2f, 7 + static_cast<std::uint32_t>(bar * 4 + beat), 1700, 0.7f, 22);
                 Synth::Mix(out, clap, t0 + g.at(static_cast<float>(beat)), 0.45f, true);
             }
-            Buffer hat = NoiseHit(0.05f, 300 + static_cast<std::uint32_t>(bar * 4 + beat), 8500, 1.5f, 90);
+            Buffer hat = Synth::NoiseHit(0.05f, 300 + static_cast<std::uint32_t>(bar * 4 + beat), 8500, 1.5f, 90);
             Synth::Mix(out, hat, t0 + g.at(beat + 0.5f), 0.12f, true);
         }
         for (int i = 0; i < 8; ++i) {
@@ -182,7 +166,7 @@ Buffer GameMusic() {
 
 // A rising fanfare that lands on a bright held chord with a sparkle.
 Buffer WinJingle() {
-    Buffer out = Silence(2.8f);
+    Buffer out = Synth::Silence(2.8f);
     const int run[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) {
         Note n;
@@ -210,8 +194,8 @@ Buffer WinJingle() {
         n.env = {0.01f, 0.3f, 0.7f, 0.9f};
         Synth::AddNote(out, n);
     }
-    Synth::Mix(out, Kick(120, 40, 0.4f), 0.46f, 0.5f);
-    Buffer crash = NoiseHit(1.4f, 42, 6000, 0.5f, 3.2f);
+    Synth::Mix(out, Synth::Kick(120, 40, 0.4f), 0.46f, 0.5f);
+    Buffer crash = Synth::NoiseHit(1.4f, 42, 6000, 0.5f, 3.2f);
     Synth::Mix(out, crash, 0.46f, 0.12f);
     for (int i = 0; i < 6; ++i) Bell(out, 0.55f + 0.12f * i, Synth::MidiToHz(static_cast<float>(84 + (i % 3) * 4 + (i / 3) * 12)), 0.07f, 0.6f);
     Synth::Finish(out, 0.85f, 0.002f, 0.05f);
@@ -221,7 +205,7 @@ Buffer WinJingle() {
 // ---------------------------------------------------------------- effects
 
 Buffer CoinPickUp() {
-    Buffer out = Silence(0.32f);
+    Buffer out = Synth::Silence(0.32f);
     Note a;
     a.hold = 0.06f;
     a.hz = 987.8f;  // B5
@@ -241,7 +225,7 @@ Buffer CoinPickUp() {
 }
 
 Buffer SkinPickUp() {
-    Buffer out = Silence(1.1f);
+    Buffer out = Synth::Silence(1.1f);
     const int notes[] = {84, 88, 91, 96, 100};
     for (int i = 0; i < 5; ++i) Bell(out, 0.07f * i, Synth::MidiToHz(static_cast<float>(notes[i])), 0.2f, 0.7f);
     Buffer shimmer = Synth::Noise(1.1f, 9);
@@ -253,7 +237,7 @@ Buffer SkinPickUp() {
 }
 
 Buffer Death() {
-    Buffer out = Silence(2.3f);
+    Buffer out = Synth::Silence(2.3f);
     const int notes[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i) {
         Note n;
@@ -283,8 +267,8 @@ Buffer Death() {
 }
 
 Buffer GunShot() {  // the cannon: a deep boom with a burst of smoke
-    Buffer out = Silence(1.1f);
-    Synth::Mix(out, Kick(160, 32, 1.0f), 0, 1.0f);
+    Buffer out = Synth::Silence(1.1f);
+    Synth::Mix(out, Synth::Kick(160, 32, 1.0f), 0, 1.0f);
     Buffer blast = Synth::Noise(1.0f, 3);
     Synth::LowPass(blast, [](float t) { return 200 + 5000 * std::exp(-t * 8); });
     Synth::Shape(blast, [](float t) { return std::exp(-t * 5) * std::min(1.0f, t * 2000); });
@@ -294,7 +278,7 @@ Buffer GunShot() {  // the cannon: a deep boom with a burst of smoke
 }
 
 Buffer MultiplyCollision() {  // a clone portal: a rising chorus whoosh with a sparkle on top
-    Buffer out = Silence(0.7f);
+    Buffer out = Synth::Silence(0.7f);
     for (int k = 0; k < 3; ++k) {
         float ratio = 1 + 0.5f * k;
         Buffer s = Synth::Sweep(Wave::Triangle, 0.6f, [ratio](float t) { return ratio * (300 + 900 * t / 0.6f); });
@@ -307,7 +291,7 @@ Buffer MultiplyCollision() {  // a clone portal: a rising chorus whoosh with a s
 }
 
 Buffer FinishDoubling() {  // the finish zone: a bright double ding, a fifth apart
-    Buffer out = Silence(1.2f);
+    Buffer out = Synth::Silence(1.2f);
     Bell(out, 0, 880, 0.3f, 0.9f);
     Bell(out, 0.12f, 1318.5f, 0.3f, 0.9f);
     Synth::Finish(out, 0.8f, 0.002f, 0.05f);
@@ -315,8 +299,8 @@ Buffer FinishDoubling() {  // the finish zone: a bright double ding, a fifth apa
 }
 
 Buffer StartPunch() {  // the launch strike: a heavy thump with a slap on top
-    Buffer out = Silence(0.4f);
-    Synth::Mix(out, Kick(180, 50, 0.35f), 0, 1.0f);
+    Buffer out = Synth::Silence(0.4f);
+    Synth::Mix(out, Synth::Kick(180, 50, 0.35f), 0, 1.0f);
     Buffer slap = Synth::Noise(0.12f, 21);
     Synth::LowPass(slap, [](float) { return 2500.0f; });
     Synth::Shape(slap, [](float t) { return std::exp(-t * 45) * std::min(1.0f, t * 3000); });
@@ -326,7 +310,7 @@ Buffer StartPunch() {  // the launch strike: a heavy thump with a slap on top
 }
 
 Buffer CoinGetting() {  // one coin of the payout: a short bright tick that repeats well
-    Buffer out = Silence(0.16f);
+    Buffer out = Synth::Silence(0.16f);
     Bell(out, 0, 1567.98f, 0.3f, 0.12f);
     Bell(out, 0, 2093.0f, 0.12f, 0.08f);
     Synth::Finish(out, 0.6f, 0.001f, 0.02f);
@@ -334,7 +318,7 @@ Buffer CoinGetting() {  // one coin of the payout: a short bright tick that repe
 }
 
 Buffer GlassCrush() {
-    Buffer out = Silence(1.0f);
+    Buffer out = Synth::Silence(1.0f);
     Buffer crash = Synth::Noise(0.6f, 77);
     Synth::HighPass(crash, 2500);
     Synth::Shape(crash, [](float t) { return std::exp(-t * 9) * std::min(1.0f, t * 2000); });
@@ -353,10 +337,10 @@ Buffer GlassCrush() {
 }
 
 Buffer GunFiring() {
-    Buffer out = Silence(0.45f);
-    Buffer crack = NoiseHit(0.4f, 55, 1200, 0.6f, 14);
+    Buffer out = Synth::Silence(0.45f);
+    Buffer crack = Synth::NoiseHit(0.4f, 55, 1200, 0.6f, 14);
     Synth::Mix(out, crack, 0, 1.0f);
-    Synth::Mix(out, Kick(200, 60, 0.2f), 0, 0.6f);
+    Synth::Mix(out, Synth::Kick(200, 60, 0.2f), 0, 0.6f);
     Synth::Finish(out, 0.85f, 0.001f, 0.04f);
     return out;
 }

@@ -204,6 +204,19 @@ void Synth::Shape(Buffer& b, const std::function<float(float)>& gain) {
     for (std::size_t i = 0; i < b.size(); ++i) b[i] *= gain(static_cast<float>(i) * kDt);
 }
 
+Synth::Buffer Synth::Kick(float from, float to, float length) {
+    Buffer b = Sweep(Wave::Sine, length, [&](float t) { return to + (from - to) * std::exp(-t * 30); });
+    Shape(b, [&](float t) { return std::exp(-t * 9) * std::min(1.0f, t * 400); });
+    return b;
+}
+
+Synth::Buffer Synth::NoiseHit(float length, std::uint32_t seed, float centre, float q, float decay) {
+    Buffer b = Noise(length, seed);
+    BandPass(b, [centre](float) { return centre; }, q);
+    Shape(b, [&](float t) { return std::exp(-t * decay) * std::min(1.0f, t * 1000); });
+    return b;
+}
+
 Synth::Buffer Synth::Sweep(Wave w, float seconds, const std::function<float(float)>& hz) {
     Buffer b(static_cast<std::size_t>(Samples(seconds)));
     float phase = 0;

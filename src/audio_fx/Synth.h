@@ -45,6 +45,12 @@ public:
     // Adds `in` scaled by `gain` at `start` seconds; wrapping as above.
     static void Mix(Buffer& out, const Buffer& in, float start, float gain = 1, bool wrap = false);
 
+    static Buffer Silence(float seconds) { return Buffer(static_cast<std::size_t>(Samples(seconds)), 0.0f); }
+    // A kick drum: a sine falling fast in pitch, with a short click.
+    static Buffer Kick(float from = 140, float to = 45, float length = 0.22f);
+    // Band-passed noise with a sharp attack and an exponential decay (`decay` per second).
+    static Buffer NoiseHit(float length, std::uint32_t seed, float centre, float q, float decay);
+
     // Deterministic white noise.
     static Buffer Noise(float seconds, std::uint32_t seed);
     // One-pole filters, in place; cutoff in Hz (a function of time for sweeps).

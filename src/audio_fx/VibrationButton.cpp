@@ -12,14 +12,14 @@ void VibrationButton::ChangeToActiveState() {
     if (General* g = General::Instance.get())
         g->TurnVibrationOn();
     else
-        engine::Log::Info("VibrationButton: no level hub to turn vibration on");
+        engine::Log::Warn("VibrationButton: no level hub to turn vibration on");
 }
 
 void VibrationButton::ChangeToInactiveState() {
     if (General* g = General::Instance.get())
         g->TurnVibrationOff();
     else
-        engine::Log::Info("VibrationButton: no level hub to turn vibration off");
+        engine::Log::Warn("VibrationButton: no level hub to turn vibration off");
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@
 #include "flow/RevivalScreen.h"
 #include "rewards/SkinOfPartShowerPanel.h"
 #include "save/LoaderData.h"
+#include "rewards/BonusLevelTutorial.h"
+#include "rewards/InterstitialReward.h"
 #include "services/UIRateUs.h"
 
 using namespace autoplay;
@@ -28,6 +30,7 @@ const char* AutoplayBot::ViewName(View view) {
         case View::Advertisement: return "advertisement";
         case View::RateUs: return "rate-us prompt";
         case View::Showcase: return "part offer";
+        case View::FreePart: return "free part panel";
         case View::Finish: return "finish panel";
         case View::GameOver: return "game over";
         case View::Revival: return "revival screen";
@@ -79,6 +82,8 @@ void AutoplayBot::BeginScene() {
     if (!overlay_) overlay_ = engine::FindObjectOfType<engine::AdvertisingOverlay>(true);
     rateUs_ = engine::FindObjectOfType<game::UIRateUs>(true);
     showcase_ = engine::FindObjectOfType<game::SkinOfPartShowerPanel>(true);
+    freePart_ = engine::FindObjectOfType<game::InterstitialReward>(true);
+    bonusTutorial_ = engine::FindObjectOfType<game::BonusLevelTutorial>(true);
     breakPicture_ = engine::FindObjectOfType<game::BreakShowerOnUI>(true);
     breakShower_ = engine::FindObjectOfType<game::BreakShower>(true);
     progress_.doubleWanted = Chance(0.6f);
@@ -146,13 +151,14 @@ AutoplayBot::View AutoplayBot::Look() const {
     if (!ui) return View::Nothing;
     if (Shown(rateUs_)) return View::RateUs;
     if (Shown(showcase_)) return View::Showcase;
+    if (game::InterstitialReward* free = freePart_.get(); free && Shown(free->_skinPanel)) return View::FreePart;
     if (game::FinishPanel* finish = ui->FinishPanel(); finish && finish->isActiveAndEnabled()) return View::Finish;
     if (Shown(ui->_gameoverPanel)) return View::GameOver;
     if (Shown(ui->_revivalScreen)) return View::Revival;
     if (Shown(ui->_cannonPanel)) return View::Cannon;
     if (Shown(ui->_gamePanel)) return View::Flight;
     if (Shown(ui->Shop())) return View::Shop;
-    if (Shown(ui->_settings) || Shown(ui->_weaponspPanel)) return View::Page;
+    if (Shown(ui->_settings) || Shown(ui->Weapons())) return View::Page;
     if (Shown(ui->PushPanel())) return View::Launch;
     return View::Nothing;
 }
@@ -166,11 +172,11 @@ void AutoplayBot::Act() {
         view_ = view;
         viewSince_ = frame_;
         if (view == View::Finish)
-            engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene, " (doubling ",
+            engine::Log::Debug("Autoplay: ", ViewName(view), " in ", run_.scene, " (doubling ",
                               progress_.doubleWanted ? "wanted" : "not wanted", ", a part offer ",
                               progress_.offerWanted ? "taken" : "skipped", ")");
         else
-            engine::Log::Info("Autoplay: ", ViewName(view), " in ", run_.scene);
+            engine::Log::Debug("Autoplay: ", ViewName(view), " in ", run_.scene);
         Wait(Reaction());
         progress_.revivesAsked = 0;
     }
@@ -179,6 +185,7 @@ void AutoplayBot::Act() {
         case View::Advertisement: Advertisement(); break;
         case View::RateUs: RateUs(); break;
         case View::Showcase: Showcase(); break;
+        case View::FreePart: FreePart(); break;
         case View::Finish: FinishScreen(); break;
         case View::GameOver: GameOver(); break;
         case View::Revival: Revival(); break;

@@ -27,6 +27,8 @@ class AdvertisingOverlay;
 namespace game {
 class BreakShower;
 class BreakShowerOnUI;
+class BonusLevelTutorial;
+class InterstitialReward;
 class LoaderData;
 class SkinOfPartShowerPanel;
 class UIRateUs;
@@ -74,6 +76,7 @@ private:
         Advertisement,
         RateUs,
         Showcase,
+        FreePart,  // the interstitial reward panel
         Finish,
         GameOver,
         Revival,
@@ -96,6 +99,7 @@ private:
         std::chrono::steady_clock::time_point wallStart;
         bool bonus = false;
         std::vector<std::pair<int, int>> pieces;  // bonus pieces picked up: skin, body part
+        std::vector<std::pair<int, int>> bought;  // skin pieces (skin, part) and tools (-1, tool) bought
         bool finishOpen = false, gameOverOpen = false;
         bool wentOn = false;    // pressed the control that leaves the finish panel
         bool restarted = false; // pressed restart on the game-over panel
@@ -104,6 +108,12 @@ private:
     // Per scene: what the bot has done there.
     struct Progress {
         bool launchPictured = false, shopVisited = false, shopPictured = false;
+        // Buying: a piece (skin, part) in the shop, then a tool in the weapons panel; -1 when none.
+        bool shoppingDecided = false;
+        int pieceSkin = -1, piecePart = -1, tool = -1;
+        bool pieceBought = false, toolBought = false, wornPictured = false, weaponsPictured = false;
+        bool piecePressed = false, toolPressed = false;
+        long boughtFrame = 0;
         bool touchedBody = false, pushed = false;
         long touchReleaseFrame = -1;
         bool cannonTapped = false, cannonPictured = false, flightPictured = false, finishPictured = false;
@@ -147,6 +157,12 @@ private:
     void Flight();
     void Shop();
     void Page();
+    void FreePart();
+    // Buying (Buying.cpp): what to buy, the shop's and the weapons panel's presses.
+    void DecideShopping();
+    bool BuyInShop();
+    bool BuyTool();
+    bool BonusTutorialTap();
     void Launch();
     void Steer();
     engine::Vector2 JoystickPoint() const;
@@ -177,6 +193,8 @@ private:
     engine::Ref<engine::AdvertisingOverlay> overlay_;
     engine::Ref<game::UIRateUs> rateUs_;
     engine::Ref<game::SkinOfPartShowerPanel> showcase_;
+    engine::Ref<game::InterstitialReward> freePart_;
+    engine::Ref<game::BonusLevelTutorial> bonusTutorial_;
     engine::Ref<game::BreakShowerOnUI> breakPicture_;
     engine::Ref<game::BreakShower> breakShower_;
     bool held_ = false;

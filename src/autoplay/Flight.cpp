@@ -33,6 +33,8 @@ void AutoplayBot::Flight() {
         }
         return;
     }
+    // The bonus level's tutorial holds the flight until a new touch.
+    if (BonusTutorialTap()) return;
     if (options_.pictures && !progress_.flightPictured) {
         game::BreakShowerOnUI* picture = breakPicture_.get();
         if (picture && picture->isActiveAndEnabled()) {

@@ -36,7 +36,7 @@ bool AutoplayBot::TapElement(GameObject* element) {
     for (const Vector2& at : points) {
         engine::Graphic* hit = ui->Raycast(at);
         if (!hit || !IsWithin(&hit->gameObject(), element)) continue;
-        engine::Log::Info("Autoplay: pressing ", element->name());
+        engine::Log::Debug("Autoplay: pressing ", element->name());
         Tap(at);
         Wait(4);
         return true;

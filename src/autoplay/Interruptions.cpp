@@ -1,9 +1,10 @@
-// Interruptions: the house advertisements and the rate-us prompt.
+// Interruptions: the house advertisements, the rate-us prompt and the free part panel.
 #include "autoplay/AutoplayBot.h"
 
 #include "autoplay/ScreenQuery.h"
 #include "platform/ui/AdvertisingOverlay.h"
 #include "platform/ui/Button.h"
+#include "rewards/InterstitialReward.h"
 #include "services/UIRateUs.h"
 
 using namespace autoplay;
@@ -31,3 +32,10 @@ void AutoplayBot::RateUs() {
     if (TapElement(answer)) progress_.rateAnswered = true;
 }
 
+
+void AutoplayBot::FreePart() {
+    // A look at the part, then the panel is closed.
+    game::InterstitialReward* free = freePart_.get();
+    if (!free || !Ready() || frame_ - viewSince_ < 30) return;
+    if (TapElement(FindChild(free->_skinPanel.get(), "CloseButton"))) Wait(Reaction());
+}

@@ -37,6 +37,18 @@ void AutoplayBot::Launch() {
         return;
     }
     if (progress_.pushed) return;
+    // With coins for something, the shop and the tools first.
+    if (!progress_.touchedBody && !held_ && Shown(ui->_shopButton)) {
+        DecideShopping();
+        if (progress_.pieceSkin >= 0 && !progress_.pieceBought) {
+            if (Ready() && TapElement(ui->_shopButton.get())) Wait(Reaction());
+            return;
+        }
+        if (progress_.tool >= 0 && !progress_.toolBought) {
+            if (Ready() && TapElement(ui->_weaponsButton.get())) Wait(Reaction());
+            return;
+        }
+    }
     if (held_ && frame_ >= progress_.touchReleaseFrame) {
         Release();
         Wait(Reaction());
@@ -82,7 +94,7 @@ void AutoplayBot::Launch() {
                 at.y > static_cast<float>(engine::Screen::height()))
                 continue;
             if (uiSystem && uiSystem->Raycast(at)) continue;
-            engine::Log::Info("Autoplay: touching the body at (", static_cast<int>(at.x), ", ", static_cast<int>(at.y), ")");
+            engine::Log::Debug("Autoplay: touching the body at (", static_cast<int>(at.x), ", ", static_cast<int>(at.y), ")");
             Press(at);
             progress_.touchedBody = true;
             progress_.touchReleaseFrame = frame_ + 6;

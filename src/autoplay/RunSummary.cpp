@@ -30,13 +30,17 @@ void AutoplayBot::Write(const SceneRun& run, const std::string& outcome, int lev
         for (const auto& [skin, part] : run.pieces) pieces.push_back({skin, part});
         line["pieces"] = pieces;
     }
+    nlohmann::ordered_json bought = nlohmann::ordered_json::array();
+    for (const auto& [skin, item] : run.bought)
+        bought.push_back(skin < 0 ? nlohmann::ordered_json{{"tool", item}} : nlohmann::ordered_json{{"skin", skin}, {"part", item}});
+    line["bought"] = bought;
     line["seconds"] = seconds;
     line["frames"] = frames;
     line["outcome"] = outcome;
     out_ << line.dump() << std::endl;
     // How long it took here, which no two runs share: a log line, not part of the summary.
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
-    engine::Log::Info("Autoplay: ", run.scene, " played ", frames, " frames in ", wall, " s");
+    engine::Log::Debug("Autoplay: ", run.scene, " played ", frames, " frames in ", wall, " s");
     ++scenes_;
     if (outcome == "win") ++wins_;
     if (outcome == "lose") ++losses_;

@@ -8,6 +8,7 @@ using namespace autoplay;
 using engine::GameObject;
 
 void AutoplayBot::Shop() {
+    if (BuyInShop()) return;
     if (game::UI* ui = game::UI::Instance.get()) {
         if (options_.pictures && !progress_.shopPictured) {
             if (frame_ - viewSince_ >= 20) {
@@ -23,8 +24,9 @@ void AutoplayBot::Shop() {
 }
 
 void AutoplayBot::Page() {
+    if (BuyTool()) return;
     if (game::UI* ui = game::UI::Instance.get(); ui && Ready()) {
-        GameObject* page = Shown(ui->_settings) ? ui->_settings.get() : ui->_weaponspPanel.get();
+        GameObject* page = Shown(ui->_settings) ? ui->_settings.get() : ui->Weapons();
         TapElement(FindChild(page, "BackButton"));
         Wait(Reaction());
     }

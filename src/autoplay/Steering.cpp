@@ -67,7 +67,7 @@ void AutoplayBot::Steer() {
     // Well below where it was caught, it is free again.
     if (progress_.unstickTurn > 0 && height < progress_.caughtHeight - 2) progress_.unstickTurn = 0;
     if (frame_ - progress_.heightFrame > 90 && progress_.unstickUntil < frame_) {
-        engine::Log::Info("Autoplay: the body has not dropped for a while at (", body.x, ", ", body.y, ", ", body.z,
+        engine::Log::Debug("Autoplay: the body has not dropped for a while at (", body.x, ", ", body.y, ", ", body.z,
                           "); steering it off what holds it");
         // A minute of tries: the level will not end (nothing a player can do frees the body).
         if (progress_.unstickTurn >= 20) {

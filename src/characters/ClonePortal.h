@@ -1,27 +1,42 @@
 #pragma once
-// A clone portal of the level ("x2", "x3"...): the player flying through it is joined by copies.
-// Placeholder: works once and logs; making the clones comes with the player-clones feature.
+// A clone portal of the level, labelled "x2", "x3"...: the player flying through it is joined by
+// `_count` - 1 copies of itself that grow from nothing beside it. It works once; its trigger goes
+// with the first use.
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/TextMesh.h"
 
 namespace game {
 
 class ClonePortal : public engine::Behaviour<ClonePortal> {
 public:
     static constexpr const char* kTypeName = "ClonePortal";
+    static constexpr float kGrowTime = 0.4f;
 
-    int _count = 2;  // the multiplier: the portal makes _count - 1 clones
+    // Settings.
+    engine::Ref<engine::Collider> _collider;  // the portal's trigger
+    engine::Ref<engine::GameObject> _clone;   // template: a player copy carrying a PlayerClone
+    int _count = 2;                           // the multiplier: the portal makes _count - 1 clones
+    engine::Ref<engine::TextMesh> _text;      // shows the multiplier
 
-    // Placeholder: marks the portal used; the clones come with the player-clones feature.
     void Clone();
     bool IsUse() const { return _isUse; }
+    // The clones this portal made (null once destroyed).
+    const std::vector<engine::Ref<engine::GameObject>>& Clones() const { return _clones; }
 
+    void Start() override;
     void Fields(engine::FieldVisitor& f) override {
+        f("_collider", _collider);
+        f("_clone", _clone);
         f("_count", _count);
+        f("_text", _text);
         f("_isUse", _isUse);
     }
 
 private:
     bool _isUse = false;
+    std::vector<engine::Ref<engine::GameObject>> _clones;
 };
 
 }  // namespace game

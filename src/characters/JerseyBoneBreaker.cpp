@@ -14,7 +14,7 @@ void JerseyBoneBreaker::Activate(engine::GameObject* newTarget) {
 }
 
 void JerseyBoneBreaker::Activate() {
-    if (auto* renderer = GetComponent<engine::SkinnedMeshRenderer>()) engine::Log::Info(renderer->name());
+    if (auto* renderer = GetComponent<engine::SkinnedMeshRenderer>()) engine::Log::Debug(renderer->name());
     Rebind(true);
 }
 
@@ -37,7 +37,7 @@ void JerseyBoneBreaker::Rebind(bool report) {
         if (it != byName.end())
             bones[i] = it->second;
         else if (report)
-            engine::Log::Info("Unable to map bone \"", name, "\" to target skeleton.");
+            engine::Log::Warn("Unable to map bone \"", name, "\" to target skeleton.");
     }
     renderer->bones = std::move(bones);
     // The piece is drawn at its root bone: follow the new skeleton there too.

@@ -117,7 +117,7 @@ engine::Routine Parts::Ungrouping() {
     co_await engine::NextFrame();
     if (_parts.empty()) {
         // Nothing to fly: hand straight back rather than keep the player waiting on an empty stage.
-        engine::Log::Info("Parts: the assembly animation has no pieces");
+        engine::Log::Warn("Parts: the assembly animation has no pieces");
     } else {
         co_await engine::Wait(1);
         // 2. The highest wave first; the cannon turns the camera.

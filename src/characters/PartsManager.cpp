@@ -140,7 +140,7 @@ void PartsManager::UpdateSkin() {
         if (LoaderData* store = LoaderData::Instance.get())
             SetSkinParts(store->SelectedSkin());
         else
-            engine::Log::Info("No progression store: ", gameObject().name(), " keeps its skin");
+            engine::Log::Warn("No progression store: ", gameObject().name(), " keeps its skin");
     }
 
     // 2. The previous dress goes.
@@ -168,7 +168,7 @@ void PartsManager::UpdateSkin() {
         } else {
             engine::GameObject* templ = si < _skins.size() ? _skins[si].get() : nullptr;
             if (!templ) {
-                engine::Log::Info(gameObject().name(), ": no model for skin ", SkinNameText(s));
+                engine::Log::Warn(gameObject().name(), ": no model for skin ", SkinNameText(s));
                 continue;
             }
             model = &engine::Instantiate(*templ, &transform());
@@ -180,7 +180,7 @@ void PartsManager::UpdateSkin() {
         const int k = part ? SkeletonIndex(*part) : -1;
         auto pieces = model->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true);
         if (k < 0 || k >= static_cast<int>(pieces.size())) {
-            engine::Log::Info(gameObject().name(), ": skin ", SkinNameText(s), " has no piece for body part ", i);
+            engine::Log::Warn(gameObject().name(), ": skin ", SkinNameText(s), " has no piece for body part ", i);
             continue;
         }
         chosen.push_back(pieces[static_cast<std::size_t>(k)]);
@@ -210,7 +210,7 @@ void PartsManager::UpdateSkin() {
                 part->SkinnedRenderer = piece;
                 matched = true;
             }
-        if (!matched) engine::Log::Info(gameObject().name(), ": no skin piece is named after ", n);
+        if (!matched) engine::Log::Warn(gameObject().name(), ": no skin piece is named after ", n);
         part->SkeletionskinnedRenderer = skeleton;
     }
 

@@ -257,7 +257,7 @@ void Player::Revive() {
     // The finish trigger reports only entries: a body that reached the floor while dead already
     // lies inside it and would wait there for ever.
     if (InsideFinish()) {
-        engine::Log::Info("Player: revived inside the finish zone; the finish goes on");
+        engine::Log::Debug("Player: revived inside the finish zone; the finish goes on");
         EnterFinish();
     }
 }
@@ -318,7 +318,7 @@ engine::Routine Player::ChargeCannon() {
     DisableRagdoll();
     if (parts) parts->Hide();
     if (!animation) {
-        engine::Log::Info("No assembly animation: the body goes straight into the cannon");
+        engine::Log::Debug("No assembly animation: the body goes straight into the cannon");
         EndChargeCannon();
     }
 }
@@ -384,7 +384,8 @@ void Player::EquipWeapon(WeaponEquipper::Weapons weaponType) {
     if (_isUsingWeapon) RemoveWeapon();
     if (engine::Animator* a = _animator.get()) a->SetEnabled(false);
     if (WeaponEquipper* equipper = _weaponEquipper.get()) {
-        equipper->EquipWeapon(weaponType);
+        // A kind without a weapon ends the request here: the player carries nothing.
+        if (!equipper->EquipWeapon(weaponType)) return;
         equipper->SetupCurrentWeapons(this, _animator.get(), _leftHandWeaponParent.get(), _rightHandWeaponParent.get());
     }
     _isUsingWeapon = true;

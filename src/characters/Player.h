@@ -37,6 +37,8 @@ public:
     float FallSpeed() const { return _fallSpeed; }
     engine::Transform* CameraPoint() const { return _cameraPoint.get(); }
     bool JoystickEnable() const { return _isJoystickEnable; }
+    // The stick's direction as the player reads it (before its inversion); clones steer with it too.
+    engine::Vector2 SteeringDirection() const { return ReadJoystick(); }
     void SetJoystickEnable(bool on) { _isJoystickEnable = on; }
     bool IsDead() const { return _isDead; }
     bool IsFinish() const { return _isFinish; }

@@ -1,15 +1,38 @@
 #pragma once
-// A copy of the player made by a clone portal: falls and steers with the player, breaks only visually.
-// Placeholder: a character that reacts to nothing; following the player comes with the clones feature.
+// A copy of the player made by a clone portal: dressed in the player's worn pieces, it falls and
+// steers with the player's inverted stick while the player's steering is on. It breaks only to look
+// at (the player's break counter and slow motion never hear of it), collects nothing and cannot die.
 #include "characters/Human.h"
+#include "platform/engine/Routine.h"
+#include "platform/ui/Joystick.h"
 
 namespace game {
+
+class Player;
 
 class PlayerClone : public engine::Behaviour<PlayerClone, Human> {
 public:
     static constexpr const char* kTypeName = "PlayerClone";
 
+    // Takes the root's pieces, dresses them in the player's pieces and goes ragdoll.
+    void Init();
+    // Grows the clone from nothing to full size over `time` seconds.
+    engine::Routine Cloning(float time);
+    // Gives each part the velocity of the part with the same index in `partManager`.
+    void CopyVelocity(game::PartsManager& partManager);
+
     void PartOnTriggerEnter(engine::Collider&) override {}
+    void FixedUpdate() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void Setup() override;
+
+private:
+    bool IsJoystickEnable() const;
+
+    engine::Ref<engine::Joystick> _joystick;
+    engine::Ref<game::Player> _player;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/looks/LooksGallery.h"
+#include "content/weapons/FightTestScene.h"
+#include "content/looks/WeaponsGallery.h"
 
 #include "flow/General.h"
 #include "flow/StartScene.h"
@@ -48,7 +50,7 @@ static engine::SceneEntry LevelEntry(std::string name, std::function<std::string
     entry.build = [build] {
         BuildStore();
         std::string error;
-        if (!build(&error)) engine::Log::Info(error);
+        if (!build(&error)) engine::Log::Error(error);
     };
     entry.check = [file](std::string& error) {
         LevelFile level;
@@ -58,7 +60,8 @@ static engine::SceneEntry LevelEntry(std::string name, std::function<std::string
 }
 
 std::vector<engine::SceneEntry> DeveloperScenes() {
-    return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}}};
+    return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}},
+            {"weapons-gallery", BuildWeaponsGallery, {}}, {"fight-test", BuildFightTestScene, {}}};
 }
 
 std::vector<engine::SceneEntry> MakeBuildList() {

@@ -20,7 +20,7 @@ engine::VirtualCamera* CameraFollow::FindPlayerCam() {
     // The player can ask for its camera before this rig's first frame.
     if (!_playerCam) {
         _playerCam = VirtualCameraNamed("VirtualCameraPlayer");
-        if (!_playerCam) engine::Log::Info("CameraFollow: no VirtualCameraPlayer in the scene");
+        if (!_playerCam) engine::Log::Warn("CameraFollow: no VirtualCameraPlayer in the scene");
     }
     return _playerCam.get();
 }
@@ -43,12 +43,12 @@ engine::Routine CameraFollow::LookAtPelvis() {
     PartsManager* parts = player ? player->PartsManager() : nullptr;
     PartOfBody* pelvis = parts ? parts->Pelvis() : nullptr;
     if (start && pelvis) start->lookAt = &pelvis->transform();
-    else engine::Log::Info("CameraFollow: the start camera has no pelvis to look at");
+    else engine::Log::Warn("CameraFollow: the start camera has no pelvis to look at");
 }
 
 void CameraFollow::Follow(engine::VirtualCamera* camera) {
     if (!camera) {
-        engine::Log::Info("CameraFollow: no camera to follow");
+        engine::Log::Warn("CameraFollow: no camera to follow");
         return;
     }
     if (engine::VirtualCamera* last = _lastCamera.get()) last->SetPriority(0);

@@ -27,7 +27,7 @@ CannonPanel* LevelCannonPanel() { return engine::FindObjectOfType<CannonPanel>(t
 void OpenCannonPanel() {
     if (UI* ui = UI::Instance.get()) return ui->OpenCannonPanel();
     if (CannonPanel* panel = LevelCannonPanel()) panel->Open();
-    else engine::Log::Info("Cannon: no cannon panel to open");
+    else engine::Log::Warn("Cannon: no cannon panel to open");
 }
 void CloseCannonPanel() {
     if (UI* ui = UI::Instance.get()) return ui->CloseCannonPanel();
@@ -97,7 +97,7 @@ void Cannon::Fire(float value) {
     if (engine::GameObject* flash = _flashExplosion.get()) flash->SetActive(true);
     // 2. The throw.
     if (Player* player = LevelPlayer()) player->ThrowFromCannon(ShotVelocity(value));
-    else engine::Log::Info("Cannon: no player to fire");
+    else engine::Log::Warn("Cannon: no player to fire");
     // 3. The panel goes, and with it any shot still pending.
     CloseCannonPanel();
 }

@@ -64,10 +64,10 @@ engine::Routine CannonPanel::DelayedShot() {
     const int breaks = Breaks();
     const float strength = Strength(breaks, InBonusScene());
     // 4. Fire.
-    engine::Log::Info("Cannon strength ", strength, " (", breaks, " breaks)");
+    engine::Log::Debug("Cannon strength ", strength, " (", breaks, " breaks)");
     General* hub = General::Instance.get();
     if (Cannon* cannon = hub ? hub->Cannon.get() : nullptr) cannon->Fire(strength);
-    else engine::Log::Info("CannonPanel: no cannon to fire");
+    else engine::Log::Warn("CannonPanel: no cannon to fire");
 }
 
 void CannonPanel::Stop() {

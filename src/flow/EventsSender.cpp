@@ -16,7 +16,7 @@ void EventsSender::SendEventsBuffer(const std::string& name, const engine::Analy
     engine::Services::Analytics().ReportEvent(name, params);
     std::string text = name + "\n";
     for (const auto& [key, value] : params) text += key + ": " + value.ToString() + "\n";
-    engine::Log::Line(text);
+    engine::Log::Debug(text);
 }
 
 engine::AnalyticsParams EventsSender::LevelParameters() {

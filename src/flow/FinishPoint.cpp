@@ -44,7 +44,7 @@ void FinishPoint::SelectMultiply() {
     General* hub = General::Instance.get();
     Player* player = hub ? hub->Player.get() : nullptr;
     if (!player) {
-        engine::Log::Info("FinishPoint: no player to measure the ring from");
+        engine::Log::Warn("FinishPoint: no player to measure the ring from");
         return;
     }
     const engine::Vector3 p = player->transform().position();
@@ -57,7 +57,7 @@ void FinishPoint::SelectMultiply() {
 
 void FinishPoint::ActivateParticles(int index) {
     if (index < 0) {
-        engine::Log::Info("FinishPoint: no multiplier square ", index);
+        engine::Log::Warn("FinishPoint: no multiplier square ", index);
         return;
     }
     if (static_cast<std::size_t>(index) < _particles.size())

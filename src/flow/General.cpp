@@ -70,14 +70,16 @@ engine::Routine General::PlayingSlowMotion() {
     Time::SetTimeScale(_slow);
     v = 1;
     co_await engine::Wait(_slowTime * _slow);
-    // 4. Ramp back up.
+    // 4. Ramp back up to normal speed. Not to the scale found at the start: that may have been
+    // someone else's slow motion (a weapon's 0.7, an enemy's touch), long over by now, and going
+    // back to it would leave the game slowed for good.
     while (v > 0) {
         co_await engine::EndOfFrame();
         v -= Time::deltaTime() / _slowTransitionTime;
-        Time::SetTimeScale(origin + v * (_slow - origin));
+        Time::SetTimeScale(1 + v * (_slow - 1));
     }
-    // 5. Back to where we were.
-    Time::SetTimeScale(origin);
+    // 5. Normal speed.
+    Time::SetTimeScale(1);
     _slowStart = false;
 }
 
@@ -97,7 +99,7 @@ int General::SceneForLevel(int level, int selectedLevel) {
     if (level > LEVELS) {
         if (selectedLevel >= 1 && selectedLevel <= LEVELS) return selectedLevel;
         // A drawn scene outside the level scenes would load the start scene again and loop.
-        engine::Log::Info("Selected level ", selectedLevel, " is not a level scene; playing level ",
+        engine::Log::Warn("Selected level ", selectedLevel, " is not a level scene; playing level ",
                           (level - 1) % LEVELS + 1, " instead");
     }
     // Floor modulo, so a counter below 1 (a damaged save) still names a level scene.
@@ -109,7 +111,7 @@ int General::SceneForLevel(int level, int selectedLevel) {
 void General::LoadLevel() {
     LoaderData* store = LoaderData::Instance.get();
     if (!store) {
-        engine::Log::Info("No progression store: loading level 1");
+        engine::Log::Warn("No progression store: loading level 1");
         engine::SceneManager::LoadScene(1);
         return;
     }

@@ -31,6 +31,7 @@ public:
     engine::Ref<game::Cannon> Cannon;
     engine::Ref<game::Parts> PartsAnimation;
     float ArmorPrice = 5;  // coins per unit of the finish reward
+    int CoinsPicked = 0;   // coins the player collected in this level
 
     float _vibrationInterval = 0.5f;   // game seconds between two haptic pulses
     float _slow = 0.4f;                // time scale held during the break slow motion

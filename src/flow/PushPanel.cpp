@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "characters/Enemy.h"
+#include "combat/EnemySpawner.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "flow/General.h"
@@ -65,7 +66,7 @@ void PushPanel::Start() {
     } else if (engine::Transform* arrow = _arrow.get()) {
         _arrow = &engine::Instantiate(arrow->gameObject(), Vector3(1000, 0, 0), engine::math::Identity()).transform();
     } else {
-        engine::Log::Info("PushPanel: no arrow template");
+        engine::Log::Warn("PushPanel: no arrow template");
     }
     // 3. The selected tool beside the character.
     RefreshWeapon();
@@ -73,7 +74,7 @@ void PushPanel::Start() {
 
 engine::Routine PushPanel::StartButtonRoutine() {
     if (engine::GameObject* point = engine::Find("defaultPushPoint")) _arrow = &point->transform();
-    else engine::Log::Info("PushPanel: no defaultPushPoint in the scene");
+    else engine::Log::Warn("PushPanel: no defaultPushPoint in the scene");
     SetActive(_startButton, true);
     if (InBonusScene()) {
         SetActive(_startButtonBonus, true);
@@ -209,7 +210,7 @@ void PushPanel::DestroyPreview() {
 void PushPanel::ShowWeapon(int index) {
     DestroyPreview();
     if (index < 0 || index >= static_cast<int>(_weapon.size()) || !_weapon[static_cast<std::size_t>(index)]) {
-        engine::Log::Info("PushPanel: no launch tool ", index);
+        engine::Log::Warn("PushPanel: no launch tool ", index);
         return;
     }
     Player* player = ThePlayer();
@@ -292,7 +293,7 @@ engine::Routine PushPanel::Pushing() {
     const LoaderData* store = LoaderData::Instance.get();
     int selected = store ? store->SelectedWeapon() : 0;
     if (selected < 0 || selected >= static_cast<int>(_weapon.size())) {
-        engine::Log::Info("PushPanel: no launch tool ", selected, "; striking with the first");
+        engine::Log::Warn("PushPanel: no launch tool ", selected, "; striking with the first");
         selected = 0;
     }
     engine::Animator* tool = _weapon.empty() ? nullptr : _weapon[static_cast<std::size_t>(selected)].get();
@@ -302,7 +303,9 @@ engine::Routine PushPanel::Pushing() {
         _selectedWeapon = made.GetComponent<engine::Animator>();
         if (engine::Animator* a = _selectedWeapon.get()) a->SetEnabled(true);
     }
-    // The level's enemy spawner starts here once levels carry one.
+    // The level's enemy spawner starts dropping enemies.
+    if (General* hub = General::Instance.get())
+        if (EnemySpawner* spawner = hub->EnemySpawner.get()) spawner->StartSpawning();
     // 7.
     co_await engine::Wait(0.8f);
     // 8. The hand-over: the flight begins with the full strength on the body.

@@ -79,7 +79,7 @@ void RevivalScreen::WatchReviveAd() {
     });
     if (!accepted) {
         if ((button = _reviveButton.get())) button->interactable = true;
-        engine::Log::Info("Revive advertisement not available");
+        engine::Log::Debug("Revive advertisement not available");
     }
 }
 

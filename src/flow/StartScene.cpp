@@ -10,10 +10,10 @@ void StartScene::Start() { StartRoutine(Loading()); }
 
 engine::Routine StartScene::Loading() {
     // 1. Wait, checking once per frame, until the advertising service is ready.
-    engine::Log::Info("Start scene: waiting for the advertising service");
+    engine::Log::Debug("Start scene: waiting for the advertising service");
     while (!engine::Services::Advertising().IsReady()) co_await engine::NextFrame();
     // 2. The banner at the bottom centre.
-    engine::Log::Info("Start scene: advertising ready, showing the banner");
+    engine::Log::Debug("Start scene: advertising ready, showing the banner");
     engine::Services::Advertising().ShowBanner();
     // 3. The stored level.
     General::LoadLevel();

@@ -25,6 +25,8 @@
 #include "rewards/FinishPanel.h"
 #include "save/LoaderData.h"
 #include "save/PreferenceKeys.h"
+#include "shop/Shop.h"
+#include "shop/WeaponsPanel.h"
 
 namespace game {
 
@@ -58,6 +60,11 @@ void UI::OnDestroy() {
 game::FinishPanel* UI::FinishPanel() const { return _finishPanel.get(); }
 game::Tutorial* UI::Tutorial() const { return _tutorial.get(); }
 
+engine::GameObject* UI::Shop() const { return _shopPanel ? &_shopPanel->gameObject() : nullptr; }
+game::Shop* UI::SkinShop() const { return _shopPanel.get(); }
+game::WeaponsPanel* UI::WeaponsPanel() const { return _weaponspPanel.get(); }
+engine::GameObject* UI::Weapons() const { return _weaponspPanel ? &_weaponspPanel->gameObject() : nullptr; }
+
 game::PushPanel* UI::LaunchPanel() const {
     engine::GameObject* panel = _pushPanel.get();
     return panel ? panel->GetComponent<game::PushPanel>() : nullptr;
@@ -86,7 +93,7 @@ void UI::Start() {
     if (engine::Time::time() > kInterstitialAfter) {
         _interstitialRequested = true;
         if (!ads.ShowInterstitial(kInterstitialPlacement, [](bool) {}))
-            engine::Log::Info("No interstitial available");
+            engine::Log::Debug("No interstitial available");
     }
     // 6. One more level start (saved with the next save).
     LoaderData* store = LoaderData::Instance.get();
@@ -114,7 +121,7 @@ void UI::PlaceCharacters() {
         if (engine::GameObject* point = engine::Find("spawn_point_player"))
             player->transform().SetPosition(point->transform().position());
         else
-            engine::Log::Info("UI: no spawn_point_player in the scene");
+            engine::Log::Warn("UI: no spawn_point_player in the scene");
     }
     if (!hub) return;
     for (std::size_t i = 0; i < hub->Enemies.size(); ++i) {
@@ -124,7 +131,7 @@ void UI::PlaceCharacters() {
         if (engine::GameObject* point = engine::Find(name))
             enemy->transform().SetPositionAndRotation(point->transform().position(), point->transform().rotation());
         else
-            engine::Log::Info("UI: no ", name, " in the scene");
+            engine::Log::Warn("UI: no ", name, " in the scene");
     }
 }
 
@@ -204,14 +211,14 @@ void UI::SetTutorialHand(bool on) {
 
 void UI::OpenShop() {
     engine::PreferenceStore::SetInt(PreferenceKeys::kReminder, 0);
-    SetActive(_shopPanel, true);
+    if (game::Shop* shop = _shopPanel.get()) shop->Open();
     SetActive(_pushPanel, false);
     engine::Services::Advertising().HideBanner();
     SetTutorialHand(false);
 }
 
 void UI::CloseShop() {
-    SetActive(_shopPanel, false);
+    if (game::Shop* shop = _shopPanel.get()) shop->gameObject().SetActive(false);
     SetActive(_pushPanel, true);
     RefreshMoney();
     engine::Services::Advertising().ShowBanner(engine::BannerPosition::BottomCenter);
@@ -219,13 +226,13 @@ void UI::CloseShop() {
 }
 
 void UI::OpenWeapons() {
-    SetActive(_weaponspPanel, true);
+    if (game::WeaponsPanel* weapons = _weaponspPanel.get()) weapons->Open();
     SetActive(_pushPanel, false);
     SetTutorialHand(false);
 }
 
 void UI::CloseWeapons() {
-    SetActive(_weaponspPanel, false);
+    if (game::WeaponsPanel* weapons = _weaponspPanel.get()) weapons->gameObject().SetActive(false);
     SetActive(_pushPanel, true);
     RefreshMoney();
     SetTutorialHand(true);
@@ -352,7 +359,7 @@ void UI::NextLevel(bool isBonusLevel) {
     EventsSender::LevelFinish(true);
     LoaderData* store = LoaderData::Instance.get();
     if (!store) {
-        engine::Log::Info("UI: no progression store; the level is not advanced");
+        engine::Log::Warn("UI: no progression store; the level is not advanced");
         return;
     }
     if (isBonusLevel) {

@@ -21,7 +21,9 @@ class CannonPanel;
 class FinishPanel;
 class PushPanel;
 class RevivalScreen;
+class Shop;
 class Tutorial;
+class WeaponsPanel;
 
 class UI : public engine::Behaviour<UI> {
 public:
@@ -40,8 +42,8 @@ public:
     engine::Ref<engine::GameObject> _gamePanel;
     engine::Ref<engine::GameObject> _gameoverPanel;
     engine::Ref<game::FinishPanel> _finishPanel;
-    engine::Ref<engine::GameObject> _shopPanel;      // opens and closes empty until the shop arrives
-    engine::Ref<engine::GameObject> _weaponspPanel;  // likewise the weapons panel
+    engine::Ref<game::Shop> _shopPanel;
+    engine::Ref<game::WeaponsPanel> _weaponspPanel;
     engine::Ref<game::CannonPanel> _cannonPanel;
     engine::Ref<engine::GameObject> _pushPanel;
     engine::Ref<engine::GameObject> _settings;
@@ -56,7 +58,11 @@ public:
     // Exposed panels.
     engine::Joystick* Joystick() const { return _joystick.get(); }
     game::FinishPanel* FinishPanel() const;
-    engine::GameObject* Shop() const { return _shopPanel.get(); }
+    // The shop and weapons panels' objects, and the panels.
+    engine::GameObject* Shop() const;
+    game::Shop* SkinShop() const;
+    engine::GameObject* Weapons() const;
+    game::WeaponsPanel* WeaponsPanel() const;
     engine::GameObject* PushPanel() const { return _pushPanel.get(); }
     game::PushPanel* LaunchPanel() const;
     game::Tutorial* Tutorial() const;

@@ -15,7 +15,7 @@ void UIBody::BreakPart(int index) {
     if (index >= 0 && index < static_cast<int>(_parts.size())) {
         if (engine::GameObject* overlay = _parts[static_cast<std::size_t>(index)].get()) overlay->SetActive(true);
     } else if (!_parts.empty()) {
-        engine::Log::Info("UIBody: no overlay for body part ", index);
+        engine::Log::Warn("UIBody: no overlay for body part ", index);
     }
     if (_count > 0) --_count;
     ShowCount();

@@ -12,7 +12,7 @@
 #include "rewards/SkinCollectUI.h"
 #include "save/LoaderData.h"
 #include "save/SkinName.h"
-#include "shop/SkinCatalogue.h"
+#include "shop/Shop.h"
 
 namespace game {
 
@@ -51,11 +51,11 @@ void BonusLevel::ShowBoard(engine::GameObject* bodyUI, engine::GameObject* armor
 engine::GameObject* BonusLevel::PlacePiece(int skinId, int partIndex, const engine::Transform& place,
                                            bool usePlaceRotation, engine::GameObject* effect, SkinCollectUI* board,
                                            bool defaultLayer) {
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     const SkinParts* record = catalogue ? catalogue->Skin(skinId) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(partIndex).prefab.get() : nullptr;
     if (!prefab) {
-        engine::Log::Info("BonusLevel: no model for part ", partIndex, " of skin ", skinId);
+        engine::Log::Warn("BonusLevel: no model for part ", partIndex, " of skin ", skinId);
         return nullptr;
     }
     const engine::Quaternion rotation = usePlaceRotation ? place.rotation() : engine::math::Identity();
@@ -81,7 +81,7 @@ engine::GameObject* BonusLevel::PlacePiece(int skinId, int partIndex, const engi
 
 void BonusLevel::Start() {
     LoaderData* store = LoaderData::Instance.get();
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     // 1. and 4. The board replaces the break counter; chosen below.
     // 2. The skin of this bonus level.
     const int skinCount = catalogue ? catalogue->Count() : kSkinCount;
@@ -95,7 +95,7 @@ void BonusLevel::Start() {
     ShowBoard(_bodyUI.get(), _armorUI.get(), _collectUI.get(), board ? board : _skinCollectUI.get(), _skinId);
     // 5. One piece per place.
     if (_skinPoints.size() > order.size())
-        engine::Log::Info("BonusLevel: ", _skinPoints.size(), " places for ", order.size(), " pieces; the rest stay empty");
+        engine::Log::Debug("BonusLevel: ", _skinPoints.size(), " places for ", order.size(), " pieces; the rest stay empty");
     _pieces.clear();
     for (std::size_t i = 0; i < _skinPoints.size() && i < order.size(); ++i) {
         if (!_skinPoints[i]) continue;

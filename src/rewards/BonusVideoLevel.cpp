@@ -17,7 +17,7 @@ void BonusVideoLevel::Start() {
                           kSkinId);
     const auto& order = PieceOrder();
     if (_skinPoints.size() > order.size())
-        engine::Log::Info("BonusVideoLevel: ", _skinPoints.size(), " places for ", order.size(), " pieces; the rest stay empty");
+        engine::Log::Debug("BonusVideoLevel: ", _skinPoints.size(), " places for ", order.size(), " pieces; the rest stay empty");
     _pieces.clear();
     for (std::size_t i = 0; i < _skinPoints.size() && i < order.size(); ++i) {
         if (!_skinPoints[i]) continue;

@@ -16,6 +16,7 @@
 #include "platform/tween/Tweens.h"
 #include "rewards/EulerRotater.h"
 #include "rewards/LotteryBar.h"
+#include "rewards/PriorityPicks.h"
 #include "rewards/RewardedAdButton.h"
 #include "rewards/SkinOfPartShowerPanel.h"
 #include "rewards/Widgets.h"
@@ -23,7 +24,7 @@
 #include "save/BodyPartIndex.h"
 #include "save/LoaderData.h"
 #include "services/RateUsController.h"
-#include "shop/SkinCatalogue.h"
+#include "shop/Shop.h"
 
 namespace game {
 
@@ -86,7 +87,7 @@ void FinishPanel::Open() {
         if (auto* rateUs = GetComponentInParent<RateUsController>()) {
             if (rateUs->ShowRateUs(this, 0, false, 0)) return;  // the controller opens us after the answer
         } else {
-            engine::Log::Info("FinishPanel: no RateUsController among the parents");
+            engine::Log::Warn("FinishPanel: no RateUsController among the parents");
         }
     }
     StartOpening();
@@ -135,9 +136,9 @@ void FinishPanel::Refresh() {
 
 void FinishPanel::CreatePart() {
     LoaderData* store = LoaderData::Instance.get();
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     if (!store || !catalogue) {
-        engine::Log::Info("FinishPanel: no progression store or skin catalogue; no part is shown");
+        engine::Log::Warn("FinishPanel: no progression store or skin catalogue; no part is shown");
         return;
     }
     const PartInfo stored = store->RandomSelectedPart();
@@ -149,32 +150,18 @@ void FinishPanel::CreatePart() {
     const bool stays = valid && !store->IsSkinOpen(stored.skinIndex, stored.partIndex) && store->Level() % 3 != 0 &&
                        !(stored == inter);
     if (!stays) {
-        std::vector<PartInfo> list;
-        int firstPriority = 0;
+        PriorityPicks picks(true);
         const auto& skins = store->AllSkins();
         for (int s = 1; s < catalogue->Count(); ++s) {
-            if (SkinCatalogue::IsSkinLock(s) || !skins.Contains(s)) continue;
+            if (Shop::IsSkinLock(s) || !skins.Contains(s)) continue;
             const SkinParts& record = catalogue->SkinParts()[static_cast<std::size_t>(s)];
             const int parts = static_cast<int>(skins[static_cast<std::size_t>(s)].parts.size());
             for (int p = 0; p < parts; ++p) {
                 if (IsFollowerPart(p) || store->IsSkinOpen(s, p) || PartInfo{s, p} == inter) continue;
-                const int priority = record.GetPartByIndex(p).priority;
-                if (!list.empty() && priority <= 0) continue;
-                if (list.empty()) {
-                    list.push_back({s, p});
-                    firstPriority = priority;
-                    continue;
-                }
-                const bool higher = priority > firstPriority;
-                engine::Log::Info(priority, " > ", firstPriority, " ", higher ? "True" : "False");
-                if (higher) {
-                    list.assign(1, PartInfo{s, p});
-                    firstPriority = priority;
-                } else if (priority == firstPriority) {
-                    list.push_back({s, p});
-                }
+                picks.Offer({s, p}, record.GetPartByIndex(p).priority);
             }
         }
+        std::vector<PartInfo> list = picks.List();
         if (list.empty()) {
             widgets::SetActive(_partShowBackground.get(), false);
             _nextLevelPanelX = 155;
@@ -188,11 +175,11 @@ void FinishPanel::CreatePart() {
 }
 
 void FinishPanel::ShowCandidate(PartInfo part) {
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     const SkinParts* record = catalogue ? catalogue->Skin(part.skinIndex) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(part.partIndex).prefab.get() : nullptr;
     if (!prefab || !_partShowPoint) {
-        engine::Log::Info("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
+        engine::Log::Warn("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
         return;
     }
     if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
@@ -256,7 +243,7 @@ engine::Routine FinishPanel::Opening() {
 
 void FinishPanel::DoubleRewarded(bool success) {
     if (_paying || _handedOver) {
-        engine::Log::Info("FinishPanel: doubling answered after the payout began; ignored");
+        engine::Log::Debug("FinishPanel: doubling answered after the payout began; ignored");
         return;
     }
     engine::GameObject* label = _doubleRewardedButton ? &_doubleRewardedButton->gameObject() : nullptr;
@@ -336,7 +323,7 @@ void FinishPanel::ShowSkinFullScreen() {
     _instateSkinPart = nullptr;
     if (_lotteryBar) _lotteryBar->gameObject().SetActive(false);
     if (!_skinOfPartShower) {
-        engine::Log::Info("FinishPanel: no skin showcase; going on");
+        engine::Log::Warn("FinishPanel: no skin showcase; going on");
         CloseSkinPanel();
         return;
     }
@@ -367,7 +354,7 @@ void FinishPanel::NextLevel(bool loadBonusLevel) {
     _handedOver = true;
     _handedOverBonus = loadBonusLevel;
     if (UI* ui = UI::Instance.get()) ui->NextLevel(loadBonusLevel);
-    else engine::Log::Info("FinishPanel: no UI controller to load the next scene");
+    else engine::Log::Warn("FinishPanel: no UI controller to load the next scene");
 }
 
 void FinishPanel::Fields(engine::FieldVisitor& f) {

@@ -30,7 +30,7 @@ void RewardedAdButton::Press() {
     // No advertisement to show is a failed one: the caller must learn of it (the lottery arrow,
     // stopped by the press, starts again).
     if (!accepted) {
-        engine::Log::Info("Rewarded advertisement ", _placement, " is not available");
+        engine::Log::Debug("Rewarded advertisement ", _placement, " is not available");
         Deliver(false);
     }
 }

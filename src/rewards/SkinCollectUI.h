@@ -23,6 +23,8 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& Icons() const { return _icons; }
     const std::vector<std::string>& IconSprites() const { return _iconSprites; }
 
+    // The board gives the finish panel the top of the screen: it goes once that panel is open.
+    void LateUpdate() override;
     void Fields(engine::FieldVisitor& f) override {
         f("_skinBGs", _skinBGs);
         f("_partPrefab", _partPrefab);

@@ -10,7 +10,7 @@
 #include "rewards/Widgets.h"
 #include "rewards/WorldObjectToScreen.h"
 #include "save/LoaderData.h"
-#include "shop/SkinCatalogue.h"
+#include "shop/Shop.h"
 
 namespace game {
 
@@ -42,11 +42,11 @@ void SkinOfPartShowerPanel::Show() {
     // 1. Nothing to offer: straight on.
     LoaderData* store = LoaderData::Instance.get();
     const PartInfo part = store ? store->RandomSelectedPart() : PartInfo{};
-    SkinCatalogue* catalogue = SkinCatalogue::Find();
+    Shop* catalogue = Shop::Find();
     const SkinParts* record = catalogue ? catalogue->Skin(part.skinIndex) : nullptr;
     engine::GameObject* prefab = record ? record->GetPartByIndex(part.partIndex).prefab.get() : nullptr;
     if (part.skinIndex < 1 || !store || store->IsSkinOpen(part.skinIndex, part.partIndex) || !prefab) {
-        if (part.skinIndex >= 1 && !prefab) engine::Log::Info("SkinOfPartShowerPanel: no model to offer");
+        if (part.skinIndex >= 1 && !prefab) engine::Log::Warn("SkinOfPartShowerPanel: no model to offer");
         if (FinishPanel* panel = LevelFinishPanel()) panel->CloseSkinPanel();
         return;
     }

@@ -22,7 +22,7 @@ Data::DataStruct Data::FirstRunData() {
 Data::DataStruct Data::GetOldData() {
     const std::string path = FilePath();
     if (!engine::Files::Exists(path)) {
-        engine::Log::Info("Данные не найдены!");
+        engine::Log::Debug("Данные не найдены!");
         return _data;
     }
     std::string problem;
@@ -39,12 +39,12 @@ Data::DataStruct Data::GetOldData() {
             problem = e.what();
         }
     }
-    engine::Log::Info("Ошибка с данными!");
-    engine::Log::Info(path, ": ", problem);
+    engine::Log::Warn("Ошибка с данными!");
+    engine::Log::Warn(path, ": ", problem);
     // A refused file is kept under another name, so it is not read (and refused) at every start;
     // a file that could not be read at all stays where it is.
     if (text) {
-        if (auto aside = engine::Files::MoveAside(path)) engine::Log::Info(path, ": kept as ", *aside);
+        if (auto aside = engine::Files::MoveAside(path)) engine::Log::Warn(path, ": kept as ", *aside);
     }
     return _data;
 }

@@ -76,7 +76,7 @@ void LoaderData::OpenSkin(int slinIndex, int partIndex) {
 void LoaderData::OpenBonusSkin(int skinIndex, int partIndex) {
     if (!Data.skins.Contains(skinIndex) || !Data.skins[static_cast<std::size_t>(skinIndex)].parts.Contains(partIndex) ||
         !Data.selectedSkin.selectedParts.Contains(partIndex)) {
-        engine::Log::Info("OpenBonusSkin: no part ", partIndex, " of skin ", skinIndex);
+        engine::Log::Warn("OpenBonusSkin: no part ", partIndex, " of skin ", skinIndex);
         return;
     }
     auto p = static_cast<std::size_t>(partIndex);
@@ -117,7 +117,7 @@ bool LoaderData::IsWeaponOpen(int index) const {
 
 void LoaderData::OpenWeapon(int index) {
     if (!Data.weapons.Contains(index)) {
-        engine::Log::Info("OpenWeapon: no launch tool ", index);
+        engine::Log::Warn("OpenWeapon: no launch tool ", index);
         return;
     }
     Data.weapons[static_cast<std::size_t>(index)] = true;
@@ -133,7 +133,7 @@ void LoaderData::Load() {
     if (SaveLoad::HasUnsavedRecord()) {
         // A save failed: the file is older than the record in memory, which stays the live one.
         Data = SaveLoad::GetCurrentSavedGame();
-        engine::Log::Info("Playing on the record in memory: the last save failed (", SaveLoad::LastSaveError().value_or(""),
+        engine::Log::Warn("Playing on the record in memory: the last save failed (", SaveLoad::LastSaveError().value_or(""),
                           ")");
         return;
     }
@@ -145,7 +145,7 @@ void LoaderData::Load() {
         }
         return;
     }
-    engine::Log::Info("Dosn't found saves");
+    engine::Log::Debug("Dosn't found saves");
     const GameData configured = Data;
     try {
         game::Data* legacy = engine::Engine::Exists() ? engine::FindObjectOfType<game::Data>() : nullptr;
@@ -153,7 +153,7 @@ void LoaderData::Load() {
         Data = legacy->GetOldData();  // all fifteen fields; saved with the next save
         CompleteShape();
     } catch (const std::exception&) {
-        engine::Log::Info("Error with the loading of old data");
+        engine::Log::Warn("Error with the loading of old data");
         Data = configured;
     }
 }
@@ -188,7 +188,7 @@ void LoaderData::CompleteShape() {
         worn.push_back(0);
         completed = true;
     }
-    if (completed) engine::Log::Info("The loaded record lacked entries; they were completed with first-run values");
+    if (completed) engine::Log::Debug("The loaded record lacked entries; they were completed with first-run values");
 }
 
 }  // namespace game

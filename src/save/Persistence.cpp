@@ -22,7 +22,7 @@ DateTime Persistence::GetTimeFromPersistByKey(const std::string& Key, bool bSave
 DateTime Persistence::GetTimeFromPersist(const std::string& DateTimeString, bool bSaveSeconds) {
     if (DateTimeString.empty()) return {};
     if (auto t = DateTime::ParseExact(DateTimeString, bSaveSeconds)) return *t;
-    engine::Log::Info("Error parsing Time!");
+    engine::Log::Warn("Error parsing Time!");
     return {};
 }
 

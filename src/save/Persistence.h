@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/JsonInput.h"
 #include "platform/storage/PreferenceStore.h"
 #include "save/DateTime.h"
 
@@ -34,13 +35,17 @@ public:
     static T GetEncrypted(const std::string& Key, const T& defaultValue) {
         const std::string text = engine::PreferenceStore::GetString(Key);
         if (text.empty()) return defaultValue;
+        std::string why;
         try {
-            return nlohmann::json::parse(text).get<T>();
+            return engine::ParseJsonInput(text).get<T>();
+        } catch (const engine::JsonInputError& e) {
+            why = e.what();
         } catch (const nlohmann::json::exception& e) {
-            engine::Log::Info("Preference ", Key, " holds ", text, ", not a value of the wanted type (", e.what(),
-                              "); using the default");
-            return defaultValue;
+            why = e.what();
         }
+        engine::Log::Warn("Preference ", Key, " holds ", text.size() > 80 ? text.substr(0, 77) + "..." : text,
+                          ", not a value of the wanted type (", why, "); using the default");
+        return defaultValue;
     }
 
     // Stores `Data` as JSON text (no cipher: 1 is stored as 1, a text as a quoted string).

@@ -35,7 +35,7 @@ bool SaveLoad::Load() {
     const std::string path = Path();
     engine::Files::RemoveStaleTemporary(path);
     if (!engine::Files::Exists(path)) {
-        engine::Log::Info("Dosn't found: ", path);
+        engine::Log::Debug("Dosn't found: ", path);
         return false;
     }
     std::string problem;
@@ -51,7 +51,7 @@ bool SaveLoad::Load() {
             S().library = library;
             S().unsaved = false;
             if (S().protectedPath == path) S().protectedPath.reset();
-            engine::Log::Info("Loaded: ", path);
+            engine::Log::Debug("Loaded: ", path);
             return true;
         } catch (const SaveFormatError& e) {
             problem = e.what();
@@ -62,16 +62,16 @@ bool SaveLoad::Load() {
     }
     if (!contentRefused) {
         S().protectedPath = path;
-        engine::Log::Info("Save file ", path, " cannot be read (", problem,
+        engine::Log::Warn("Save file ", path, " cannot be read (", problem,
                           "); playing on a new record in memory; the file is left untouched and will not be overwritten");
         return false;
     }
     if (auto aside = engine::Files::MoveAside(path)) {
         if (S().protectedPath == path) S().protectedPath.reset();
-        engine::Log::Info("Save file ", path, " is unreadable (", problem, "); kept as ", *aside);
+        engine::Log::Warn("Save file ", path, " is unreadable (", problem, "); kept as ", *aside);
     } else {
         S().protectedPath = path;
-        engine::Log::Info("Save file ", path, " is unreadable (", problem,
+        engine::Log::Warn("Save file ", path, " is unreadable (", problem,
                           ") and could not be moved aside; it will not be overwritten");
     }
     return false;
@@ -86,7 +86,7 @@ bool SaveLoad::Save() {
     GameData& data = GetCurrentSavedGame();
     const std::string path = Path();
     if (S().protectedPath == path) {
-        engine::Log::Info("Not saving: ", path, " holds a save that could not be read; it is left untouched");
+        engine::Log::Error("Not saving: ", path, " holds a save that could not be read; it is left untouched");
         S().lastSaveError = "the save file could not be read and is left untouched";
         S().unsaved = true;
         return false;
@@ -96,12 +96,12 @@ bool SaveLoad::Save() {
     if (!engine::Files::WriteAtomic(path, GameDataCodec::Write(data, S().library), &error)) {
         S().lastSaveError = error.empty() ? std::string("the file could not be written") : error;
         S().unsaved = true;
-        engine::Log::Info("Progress is kept in memory and goes to ", path, " with the next save that works");
+        engine::Log::Warn("Progress is kept in memory and goes to ", path, " with the next save that works");
         return false;
     }
     S().lastSaveError.reset();
     S().unsaved = false;
-    engine::Log::Info("Saved: ", path);
+    engine::Log::Debug("Saved: ", path);
     return true;
 }
 

@@ -16,7 +16,7 @@ bool RateUsController::ShowRateUs(FinishPanel* a_fPanel, int IntParam, bool Bool
     if (!ShowRateUsCondition(IntParam, BoolParam, FloatParam)) return false;
     // Without a prompt to answer, the finish panel would wait for ever.
     if (!UIRateUs) {
-        engine::Log::Info("RateUsController: no rate-us panel");
+        engine::Log::Warn("RateUsController: no rate-us panel");
         return false;
     }
     const int result = Persistence::GetEncrypted<int>(PreferenceKeys::kRateUsResult, 0);
@@ -80,7 +80,7 @@ void RateUsController::HidePanel() {
 
 void RateUsController::OpenFinishPanel() {
     if (fPanel) fPanel->StartOpening();
-    else engine::Log::Info("RateUsController: no finish panel to open");
+    else engine::Log::Warn("RateUsController: no finish panel to open");
 }
 
 engine::Routine RateUsController::StoreReview() {
@@ -100,7 +100,7 @@ engine::Routine RateUsController::StoreReview() {
     auto requestWait = engine::Until([requested] { return requested->done; });
     co_await requestWait;
     if (requested->error != engine::ReviewError::None) {
-        engine::Log::Info("Store review request failed: ", static_cast<int>(requested->error));
+        engine::Log::Debug("Store review request failed: ", static_cast<int>(requested->error));
         co_return;
     }
     auto launched = std::make_shared<Answer>();
@@ -111,7 +111,7 @@ engine::Routine RateUsController::StoreReview() {
     auto launchWait = engine::Until([launched] { return launched->done; });
     co_await launchWait;
     if (launched->error != engine::ReviewError::None)
-        engine::Log::Info("Store review launch failed: ", static_cast<int>(launched->error));
+        engine::Log::Debug("Store review launch failed: ", static_cast<int>(launched->error));
 }
 
 }  // namespace game

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "save/BodyPartIndex.h"
-#include "save/LoaderData.h"
 #include "save/SkinName.h"
 
 namespace game {
@@ -74,39 +72,6 @@ std::vector<SkinParts> MakeSkinCatalogue(const PartTemplateMaker& makeTemplate) 
         }
     }
     return catalogue;
-}
-
-const SkinParts* SkinCatalogue::Skin(int index) const {
-    if (index < 0 || index >= Count()) return nullptr;
-    return &_prices[static_cast<std::size_t>(index)];
-}
-
-bool SkinCatalogue::IsSkinLock(int index) {
-    LoaderData* store = LoaderData::Instance.get();
-    if (!store) return false;
-    return !store->IsSkinOpen(index) && store->Level() / 5 < index - 1;
-}
-
-SkinCatalogue* SkinCatalogue::Find() {
-    if (!engine::Engine::Exists()) return nullptr;
-    return engine::FindObjectOfType<SkinCatalogue>(true);
-}
-
-void SkinCatalogue::Fields(engine::FieldVisitor& f) {
-    std::size_t size = _prices.size();
-    if (!f.BeginList("_prices", size)) return;
-    if (size != _prices.size()) _prices.resize(size);
-    for (auto& record : _prices) {
-        f("weaponScale", record.weaponScale);
-        for (int p = 0; p < kBodyPartCount; ++p) {
-            SkinParts::Part& part = record.GetPartByIndex(p);
-            f("price", part.price);
-            f("prefab", part.prefab);
-            f("sprite", part.sprite);
-            f("priority", part.priority);
-        }
-    }
-    f.EndList();
 }
 
 }  // namespace game

@@ -1,35 +1,14 @@
 #pragma once
-// The skin catalogue: one SkinParts record per skin index (price, model template, icon and offer
-// priority of every piece) and the rule that locks a skin until the level reaches it. The shop panel
-// carries it; the reward screens and the bonus level read it.
+// The game's skin catalogue data: one SkinParts record per skin index (price, model template, icon
+// and offer priority of every piece). The shop panel carries the records (Shop::SkinParts); the
+// reward screens and the bonus level read them there.
 #include <functional>
 #include <vector>
 
-#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "save/SkinParts.h"
 
 namespace game {
-
-class SkinCatalogue : public engine::Behaviour<SkinCatalogue> {
-public:
-    static constexpr const char* kTypeName = "SkinCatalogue";
-
-    std::vector<game::SkinParts> _prices;  // entry i is the record of skin index i
-
-    const std::vector<game::SkinParts>& SkinParts() const { return _prices; }
-    int Count() const { return static_cast<int>(_prices.size()); }
-    // The record of a skin, or null for an index outside the catalogue.
-    const game::SkinParts* Skin(int index) const;
-
-    // A skin is locked while it is incomplete and Level / 5 < index - 1: skins 0 and 1 never lock,
-    // skin i unlocks at level 5 * (i - 1), a skin whose pieces are all owned never locks.
-    static bool IsSkinLock(int index);
-
-    // The catalogue of the loaded scene (on the shop panel, which may be inactive), or null.
-    static SkinCatalogue* Find();
-
-    void Fields(engine::FieldVisitor& f) override;
-};
 
 // The model template of one piece, made by the caller (content builds the meshes).
 using PartTemplateMaker = std::function<engine::GameObject*(int skinIndex, int partIndex)>;

@@ -17,8 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/panels/ShopPanels.h"
 #include "platform/storage/Paths.h"
 #include "save/SaveLoad.h"
+#include "shop/SkinCatalogue.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -110,6 +112,9 @@ TEST(Autoplay, FreshPlayerWinsLevelsOneToFourWithTheBonusLevelAndTheSaveShowsIt)
         EXPECT_GT(line["seconds"].get<double>(), 0);
         if (outcome == "win") wins.push_back(line);
         sumCoins += line["coins"].get<long>();
+        // What the bot spent in the shop and on tools.
+        for (const json& b : line["bought"])
+            sumCoins -= b.contains("tool") ? content::LaunchToolPrice(b["tool"]) : game::CataloguePrice(b["skin"], b["part"]);
     }
 
     // The road: levels 1, 2, 3, the free bonus level taken at the end of the first group (the level
@@ -140,7 +145,7 @@ TEST(Autoplay, FreshPlayerWinsLevelsOneToFourWithTheBonusLevelAndTheSaveShowsIt)
     const game::GameData& saved = *game::SaveLoad::SavedGame;
     EXPECT_EQ(saved.level, 5);
     EXPECT_EQ(saved.money, (*closing)["money"].get<int>());
-    EXPECT_EQ(saved.money, sumCoins) << "the coins paid out are the coins in the save";
+    EXPECT_EQ(saved.money, sumCoins) << "the coins paid out, less those spent, are the coins in the save";
     EXPECT_TRUE(saved.freeBonusTaken);
     std::set<int> bodyParts;
     for (const json& piece : bonus["pieces"]) {

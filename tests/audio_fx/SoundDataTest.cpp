@@ -9,6 +9,7 @@
 #include <string>
 
 #include "audio_fx/SoundData.h"
+#include "audio_fx/WeaponSounds.h"
 #include "platform/audio/WavFile.h"
 
 namespace {
@@ -90,8 +91,27 @@ TEST(SoundDataTest, EveryClipSoundsCleanlyAndMusicLoopsSeamlessly) {
     }
 }
 
+TEST(SoundDataTest, EveryWeaponClipSoundsCleanly) {
+    const char* dir = std::getenv("RAGFALL_SOUND_DIR");
+    for (const auto& clip : game::WeaponSounds::Default().All()) {
+        ASSERT_NE(clip, nullptr);
+        Stats s = Measure(*clip);
+        EXPECT_LE(s.peak, 0.95f) << clip->name();
+        EXPECT_GE(s.peak, 0.5f) << clip->name();
+        EXPECT_GT(s.rms, 0.03f) << clip->name();
+        EXPECT_GT(s.length, 0.1f) << clip->name();
+        EXPECT_LT(s.length, 3.0f) << clip->name();
+        EXPECT_LT(std::abs(clip->data().front()), 0.01f) << clip->name();
+        EXPECT_LT(std::abs(clip->data().back()), 0.01f) << clip->name();
+        if (dir) engine::WavFile::Write(std::string(dir) + "/" + clip->name() + ".wav", *clip);
+    }
+}
+
+// The game's sounds and the weapons' together: a weapon must not sound like a coin.
 TEST(SoundDataTest, NoTwoClipsSoundAlike) {
-    auto clips = game::SoundData::Default().All();
+    std::vector<engine::AudioClipPtr> clips;
+    for (auto& c : game::SoundData::Default().All()) clips.push_back(c);
+    for (auto& c : game::WeaponSounds::Default().All()) clips.push_back(c);
     std::vector<Stats> stats;
     for (auto& c : clips) stats.push_back(Measure(*c));
     for (std::size_t a = 0; a < stats.size(); ++a)
@@ -100,7 +120,7 @@ TEST(SoundDataTest, NoTwoClipsSoundAlike) {
             auto near = [](float x, float y, float tolerance) { return std::abs(x - y) <= tolerance * std::max(x, y); };
             bool alike = near(stats[a].length, stats[b].length, 0.15f) && near(stats[a].centroid, stats[b].centroid, 0.15f) &&
                          near(stats[a].zeroCrossRate, stats[b].zeroCrossRate, 0.15f);
-            EXPECT_FALSE(alike) << kNames[a] << " and " << kNames[b];
+            EXPECT_FALSE(alike) << clips[a]->name() << " and " << clips[b]->name();
         }
 }
 

@@ -5,6 +5,7 @@
 
 #include "CharacterTestSupport.h"
 #include "characters/Enemy.h"
+#include "combat/CombatTestSupport.h"
 #include "combat/Fist.h"
 #include "content/course/CoursePrefabs.h"
 #include "level_objects/Ground.h"
@@ -65,6 +66,7 @@ TEST_F(PartOfBodyTest, SpeedLossThresholdsAreStrict) {
         {15.0f, false, true, true}, {15.01f, true, false, true}, {5.0f, false, false, true},
         {5.01f, false, true, true}, {3.0f, false, false, false}, {3.01f, false, false, true},
     };
+    combattest::RegisterTestWeapon(*player, game::WeaponEquipper::Weapons::Katana);
     int part = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loss);

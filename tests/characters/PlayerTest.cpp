@@ -6,6 +6,7 @@
 #include "characters/ClonePortal.h"
 #include "characters/ParentConnector.h"
 #include "characters/Parts.h"
+#include "combat/CombatTestSupport.h"
 #include "combat/Fist.h"
 #include "content/course/CoursePrefabs.h"
 #include "flow/CameraFollow.h"
@@ -395,6 +396,7 @@ TEST_F(PlayerFinishTest, ThrownFromTheCannonItComesToRestDancesAndOpensTheFinish
 
 TEST_F(PlayerTest, AHardHitWithAWeaponTakesTheWeaponFirst) {
     Launch({0, 0, 0});
+    combattest::RegisterTestWeapon(*player, game::WeaponEquipper::Weapons::Shotgun);
     player->EquipWeapon(game::WeaponEquipper::Weapons::Shotgun);
     EXPECT_TRUE(player->IsUsingWeapon());
     EXPECT_FLOAT_EQ(player->CurrentMaxFallSpeed(), 30);

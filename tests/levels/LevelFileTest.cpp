@@ -1,9 +1,15 @@
 // The level-file reader: the shipped files read, every refusal names the file, the JSON path and
-// what was expected, and the level scenes 4..40 reuse the three layouts.
+// what was expected, and every level plays a layout of its own.
 #include "LevelTestSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
+using leveltest::Refusal;
+using leveltest::Replace;
 using content::LevelFile;
 
 // A small valid level; cases below change one thing in it.
@@ -20,12 +26,6 @@ const char* kValid = R"({
   ]
 })";
 
-std::string Refusal(const std::string& text) {
-    LevelFile file;
-    std::string error;
-    EXPECT_FALSE(content::ParseLevelFile(text, "levels/test.json", file, &error)) << text;
-    return error;
-}
 
 // A file and the start of the refusal it must get.
 struct Case {
@@ -41,12 +41,6 @@ void ExpectRefusals(const Case (&cases)[N]) {
     }
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 TEST(LevelFileTest, AValidFileReadsEveryValue) {
     LevelFile file;
@@ -135,8 +129,8 @@ TEST(LevelFileTest, HostileValuesAreRefusedWithTheirPath) {
                                                        many += R"({ "prefab": "SoftLanding", "position": [0, 10, 0], "size": [1, 1, 1] },)";
                                                    return many;
                                                }()),
-         "levels/test.json: course: expected at most 20000 entries (it has 20002)"},
-        {std::string(content::kMaxLevelFileBytes + 1, ' '), "levels/test.json: expected a level file of at most 8388608 bytes"},
+         "levels/test.json: course: expected at most 5000 entries (it has 5002)"},
+        {std::string(content::kMaxLevelFileBytes + 1, ' '), "levels/test.json: expected a level file of at most 2097152 bytes"},
     };
     ExpectRefusals(cases);
 }
@@ -165,21 +159,55 @@ TEST(LevelFileTest, AMissingFileSaysItCannotBeOpened) {
     EXPECT_EQ(error, "/nonexistent/level9.json: expected a readable level file (it cannot be opened)");
 }
 
-TEST(LevelFileTest, TheShippedFilesReadAndLaterScenesReuseTheirLayouts) {
+TEST(LevelFileTest, EveryShippedFileReadsAndEachLevelPlaysItsOwn) {
     content::SetLevelDirectory(leveltest::LevelsDir());
-    for (const char* name : {"level1.json", "level2.json", "level3.json", "bonus1.json"}) {
+    const std::string dir = leveltest::LevelsDir() + "/";
+    for (int level = 1; level <= 40; ++level) {
+        const std::string own = dir + "level" + std::to_string(level) + ".json";
+        if (!std::filesystem::exists(own)) continue;
+        EXPECT_EQ(content::LevelFilePath(level), own);
         LevelFile file;
         std::string error;
-        EXPECT_TRUE(content::LoadLevelFile(leveltest::LevelsDir() + "/" + name, file, &error)) << error;
-        EXPECT_FALSE(file.course.empty()) << name;
+        EXPECT_TRUE(content::LoadLevelFile(own, file, &error)) << error;
+        EXPECT_FALSE(file.course.empty()) << own;
     }
-    const std::string dir = leveltest::LevelsDir() + "/";
-    EXPECT_EQ(content::LevelFilePath(2), dir + "level2.json");
-    EXPECT_EQ(content::LevelFilePath(4), dir + "level1.json");
-    EXPECT_EQ(content::LevelFilePath(40), dir + "level1.json");
-    EXPECT_EQ(content::LevelFilePath(39), dir + "level3.json");
+    LevelFile bonus;
+    std::string error;
+    EXPECT_TRUE(content::LoadLevelFile(content::BonusLevelFilePath(), bonus, &error)) << error;
     EXPECT_EQ(content::BonusLevelFilePath(), dir + "bonus1.json");
     content::SetLevelDirectory("");
+}
+
+// A course as a comparable shape: its pieces' kinds and positions relative to the first piece, with
+// x and z mirrored as asked, sorted. Two files with equal shapes differ only by a shift or a mirror.
+std::vector<std::string> Shape(const LevelFile& file, float mirrorX, float mirrorZ) {
+    std::vector<std::string> pieces;
+    if (file.course.empty()) return pieces;
+    const engine::Vector3 origin = file.course.front().position;
+    for (const content::PlacedPrefab& p : file.course) {
+        const engine::Vector3 d = p.position - origin;
+        char text[128];
+        std::snprintf(text, sizeof text, "%d %.1f %.1f %.1f", static_cast<int>(p.kind), d.x * mirrorX, d.y, d.z * mirrorZ);
+        pieces.push_back(text);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+TEST(LevelFileTest, NoTwoLevelsShareALayoutUpToAShiftOrAMirror) {
+    std::vector<std::pair<std::string, LevelFile>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(leveltest::LevelsDir())) {
+        LevelFile file;
+        std::string error;
+        ASSERT_TRUE(content::LoadLevelFile(entry.path().string(), file, &error)) << error;
+        files.emplace_back(entry.path().filename().string(), file);
+    }
+    for (std::size_t a = 0; a < files.size(); ++a)
+        for (std::size_t b = a + 1; b < files.size(); ++b)
+            for (float mx : {1.0f, -1.0f})
+                for (float mz : {1.0f, -1.0f})
+                    EXPECT_NE(Shape(files[a].second, 1, 1), Shape(files[b].second, mx, mz))
+                        << files[a].first << " and " << files[b].first;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ class LevelPlayTest : public leveltest::LevelFixture, public ::testing::WithPara
 TEST_P(LevelPlayTest, TheCourseLeadsFromTheLaunchToTheFinishPanel) {
     // Built as a later level: level 1's tutorial would hold the game for a tap.
     const bool bonus = std::string(GetParam().file) == "bonus1.json";
+    // Likewise the bonus level's own tutorial (it has tests of its own).
+    if (bonus) engine::PreferenceStore::SetInt("IsBonusTutorialShown", 1);
     Build(Load(GetParam().file), 2, bonus);
     e->RunFrames(10);
     Launch();

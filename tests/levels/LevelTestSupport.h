@@ -37,6 +37,22 @@
 
 namespace leveltest {
 
+// The refusal a level text gets (and a failed expectation when it is read).
+inline std::string Refusal(const std::string& text) {
+    content::LevelFile file;
+    std::string error;
+    EXPECT_FALSE(content::ParseLevelFile(text, "levels/test.json", file, &error)) << text;
+    return error;
+}
+
+// `text` with the first `from` replaced by `to` (a failed expectation when `from` is not there).
+inline std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 inline std::string SourceDir() { return RAGFALL_SOURCE_DIR; }
 inline std::string LevelsDir() { return SourceDir() + "/assets/levels"; }
 

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Rope.h"
+#include "platform/physics/RopeLinks.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace engine;
@@ -107,7 +108,7 @@ TEST(PhysicsRope, ADestroyedAnchorFreesItsEndAndTheRopeLivesOn) {
     EXPECT_EQ(PhysicsWorld::Instance().bodyCount(), 0);
 }
 
-TEST(PhysicsRope, ACopiedTemplateHangsItsOwnBallFromTheBodyAboveIt) {
+TEST(PhysicsRope, ACopiedTemplateHangsItsOwnBallFromTheBodyAboveItWithItsLinksAlongIt) {
     Engine e;
     GameObject& chainTemplate = e.CreateTemplate("chain");
     auto& rope = chainTemplate.AddComponent<Rope>();
@@ -117,6 +118,9 @@ TEST(PhysicsRope, ACopiedTemplateHangsItsOwnBallFromTheBodyAboveIt) {
     ball.AddComponent<SphereCollider>().SetRadius(0.1f);
     ball.AddComponent<Rigidbody>().SetMass(0.5f);
     rope.endBody = ball.GetComponent<Rigidbody>();
+    auto& chain = chainTemplate.AddComponent<RopeLinks>();
+    chain.rope = &rope;
+    for (int i = 0; i < 5; ++i) chain.links.emplace_back(&GameObject::Create("link", &chainTemplate.transform()).transform());
 
     GameObject& hand = GameObject::Create("hand");
     hand.transform().SetPosition({2, 3, 0});
@@ -137,4 +141,16 @@ TEST(PhysicsRope, ACopiedTemplateHangsItsOwnBallFromTheBodyAboveIt) {
     EXPECT_LT(math::Distance(built->NodePosition(0), {2, 3, 0}), 0.05f);
     EXPECT_NEAR(math::Distance(copyBall->position(), {2, 3, 0}), 0.8f, 0.08f);
     EXPECT_FALSE(rope.built());  // the template itself is never simulated
+    // The copy's links hang in order down the line from the hand to its ball, a link apart.
+    auto* links = copy.GetComponent<RopeLinks>();
+    float last = 3.1f;
+    for (auto& link : links->links) {
+        ASSERT_NE(link.get(), nullptr);
+        ASSERT_EQ(link->parent(), &copy.transform());  // its own links, not the template's
+        Vector3 p = link->position();
+        EXPECT_NEAR(p.x, 2, 0.05f);
+        EXPECT_LT(p.y, last - 0.1f);
+        last = p.y;
+    }
+    EXPECT_GT(last, copyBall->position().y);
 }

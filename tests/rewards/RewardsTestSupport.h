@@ -39,6 +39,7 @@
 #include "save/SaveLoad.h"
 #include "services/RateUsController.h"
 #include "services/UIRateUs.h"
+#include "shop/Shop.h"
 #include "shop/SkinCatalogue.h"
 #include "support/GameDataDir.h"
 #include "support/LogCapture.h"
@@ -80,7 +81,7 @@ struct Level {
     game::UIBody* body = nullptr;
     game::General* hub = nullptr;
     game::AudioManager* audio = nullptr;
-    game::SkinCatalogue* catalogue = nullptr;
+    game::Shop* catalogue = nullptr;
     engine::GameObject* camera = nullptr;
     FinishRig rig;
     content::RewardPanels panels;
@@ -139,7 +140,7 @@ struct Level {
             return;
         }
         engine::GameObject& shop = engine::GameObject::Create("Shop");
-        catalogue = &shop.AddComponent<game::SkinCatalogue>();
+        catalogue = &shop.AddComponent<game::Shop>();
         catalogue->_prices = game::MakeSkinCatalogue([](int s, int p) {
             engine::GameObject& t = engine::Engine::Current().CreateTemplate(
                 "part " + std::to_string(s) + " " + std::to_string(p));

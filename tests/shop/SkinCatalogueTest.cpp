@@ -55,15 +55,15 @@ TEST(SkinCatalogueTest, SkinsUnlockEveryFiveLevelsUnlessComplete) {
     for (const Case& c : std::vector<Case>{{1, 0, false}, {1, 1, false}, {1, 2, true}, {9, 2, false}, {9, 3, true},
                                            {10, 3, false}, {39, 9, true}, {40, 9, false}}) {
         l.store->SetLevel(c.level);
-        EXPECT_EQ(SkinCatalogue::IsSkinLock(c.skin), c.locked) << c.level << " " << c.skin;
+        EXPECT_EQ(Shop::IsSkinLock(c.skin), c.locked) << c.level << " " << c.skin;
     }
     l.store->SetLevel(1);
     l.Own(6);
-    EXPECT_FALSE(SkinCatalogue::IsSkinLock(6));
+    EXPECT_FALSE(Shop::IsSkinLock(6));
 }
 
 TEST(SkinCatalogueTest, TheCatalogueIsFoundOnTheInactiveShop) {
     rewardstest::Level l(1);
-    EXPECT_EQ(SkinCatalogue::Find(), l.catalogue);
+    EXPECT_EQ(Shop::Find(), l.catalogue);
     EXPECT_FALSE(l.catalogue->gameObject().activeInHierarchy());
 }

@@ -6,6 +6,8 @@
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
+#include "characters/PlayerClone.h"
+#include "combat/TargetPoint.h"
 #include "combat/WeaponEquipper.h"
 #include "content/HumanoidShape.h"
 #include "content/characters/CharacterAnimator.h"
@@ -13,6 +15,8 @@
 #include "content/characters/CharacterLayers.h"
 #include "content/characters/CharacterModels.h"
 #include "content/characters/HumanoidRig.h"
+#include "content/looks/SkinModels.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -81,7 +85,11 @@ engine::GameObject& PlayerTemplate() {
     root.SetTag("Player");
     auto& player = BuildCharacter<game::Player>(root);
     player._mainBodyCollider = root.GetComponent<engine::CapsuleCollider>();
-    player._weaponEquipper = &root.AddComponent<game::WeaponEquipper>();
+    // Triggers that test the collider's tag (the crashing enemy spawner) see the pelvis: one body
+    // part, so a ragdoll passing through counts once.
+    auto& equipper = root.AddComponent<game::WeaponEquipper>();
+    equipper._weaponPrefabs = WeaponPrefabs();
+    player._weaponEquipper = &equipper;
     root.AddComponent<game::CaughtBodyNudge>();
     engine::GameObject& cameraPoint = engine::GameObject::Create("CameraPoint", &root.transform());
     cameraPoint.transform().SetLocalPosition(kHumanoid[game::kPelvis].joint);
@@ -89,6 +97,7 @@ engine::GameObject& PlayerTemplate() {
     // Weapons sit in the palms.
     auto* ragdoll = root.transform().Find(kRagdollObjectName);
     auto* parts = ragdoll ? ragdoll->gameObject().GetComponent<game::PartsManager>() : nullptr;
+    if (game::PartOfBody* pelvis = parts ? parts->_parts[game::kPelvis].get() : nullptr) pelvis->gameObject().SetTag("Player");
     for (int hand : {game::kLeftHand, game::kRightHand}) {
         game::PartOfBody* part = parts ? parts->_parts[static_cast<std::size_t>(hand)].get() : nullptr;
         if (!part) continue;
@@ -102,12 +111,40 @@ engine::GameObject& PlayerTemplate() {
     return root;
 }
 
+engine::GameObject& PlayerCloneTemplate() {
+    static engine::Ref<engine::GameObject> cache;
+    if (engine::GameObject* made = cache.get()) return *made;
+    // The player's rig and dress with the clone's character in place of the player's: a copy must
+    // never be found as the player (its tag, its camera point, its counting of breaks).
+    engine::GameObject& root = engine::Engine::Current().CreateTemplate("PlayerClone");
+    BuildCharacter<game::PlayerClone>(root);
+    cache = &root;
+    return root;
+}
+
+engine::GameObject& NewEnemyTemplate(const game::SkinInfo& skin) {
+    engine::GameObject& root = engine::Engine::Current().CreateTemplate("Enemy");
+    root.SetTag("Enemy");
+    auto& enemy = BuildCharacter<game::Enemy>(root);
+    enemy._mainCollider = root.GetComponent<engine::CapsuleCollider>();
+    enemy._customMaterials = {EnemyMaterial()};
+    // The weapons' target: a trigger capsule round the standing body, on the enemy layer. It also
+    // notices the player flying into the enemy.
+    root.SetLayer(game::TargetPoint::ENEMY_LAYER);
+    auto& target = root.AddComponent<engine::CapsuleCollider>();
+    target.SetCenter({0, 0.95f, 0});
+    target.SetRadius(0.55f);
+    target.SetHeight(2.0f);
+    target.SetIsTrigger(true);
+    root.AddComponent<game::TargetPoint>();
+    if (auto* parts = root.GetComponentInChildren<game::PartsManager>(true)) parts->_skin = skin;
+    return root;
+}
+
 engine::GameObject& EnemyTemplate() {
     static engine::Ref<engine::GameObject> cache;
     if (engine::GameObject* made = cache.get()) return *made;
-    engine::GameObject& root = engine::Engine::Current().CreateTemplate("Enemy");
-    root.SetTag("Enemy");
-    BuildCharacter<game::Enemy>(root);
+    engine::GameObject& root = NewEnemyTemplate();
     cache = &root;
     return root;
 }

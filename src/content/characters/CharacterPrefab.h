@@ -11,6 +11,10 @@ namespace content {
 // Templates, built once per scene (a scene load rebuilds them on next use).
 engine::GameObject& PlayerTemplate();
 engine::GameObject& EnemyTemplate();
+// A template of its own for an enemy dressed in `skin` (a spawner's), dying with the scene.
+engine::GameObject& NewEnemyTemplate(const game::SkinInfo& skin = {});
+// What a clone portal copies: the player's rig, dressed in the player's worn pieces, with a PlayerClone.
+engine::GameObject& PlayerCloneTemplate();
 
 // A player standing with its feet at `feet`, dressed in the worn pieces of the progression store
 // (or a random full skin when there is none). The level wires its joystick, break display and bar.

@@ -1,5 +1,6 @@
 #include "content/course/CoursePrefabs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -241,13 +245,37 @@ engine::GameObject& MakeSoftLanding(const Vector3& position, const Vector3& size
     return o;
 }
 
+namespace {
+// The punch: the face shoots up along the pad's up axis and comes back, over and over once started.
+std::shared_ptr<engine::AnimatorController> PunchController(float travel) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "Punch";
+    clip->length = 0.9f;
+    clip->loop = true;
+    clip->Move("Fist", 0, Vector3(0));
+    clip->Move("Fist", 0.08f, Vector3(0, travel, 0));
+    clip->Move("Fist", 0.3f, Vector3(0, travel, 0));
+    clip->Move("Fist", 0.6f, Vector3(0));
+    clip->Move("Fist", 0.9f, Vector3(0));
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Punch", clip);
+    return controller;
+}
+}  // namespace
+
 engine::GameObject& MakeFistPad(const Vector3& position, const Vector3& size, float force, const Vector3& euler,
                                 engine::Transform* parent) {
     engine::GameObject& o = Place("FistPad", position, euler, parent);
-    o.AddComponent<game::Fist>().SetForce(force);
+    // The animator waits for the first hit; the face carries the fist, which hears the hits.
+    auto& animator = o.AddComponent<engine::Animator>();
+    animator.controller = PunchController(std::max(size.y * 2, 0.5f));
+    animator.SetEnabled(false);
     engine::GameObject& face = engine::GameObject::Create("Fist", &o.transform());
     Box(face, size);
     face.AddComponent<Ground>(Ground::ObstaclesType::Fist);
+    auto& fist = face.AddComponent<game::Fist>();
+    fist.SetForce(force);
+    fist._animator = &animator;
     Show(face, CrateMesh(size), CourseMaterial(), true);
     return o;
 }

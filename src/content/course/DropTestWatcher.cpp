@@ -39,7 +39,7 @@ void DropTestWatcher::Update() {
     for (auto* o : engine::FindObjectsOfType<game::Spikes>()) _obstacles.push_back({o, false});
     for (auto* o : engine::FindObjectsOfType<game::PhysicObstacl>()) _obstacles.push_back({o, false});
     p->Push();
-    engine::Log::Info("Drop test: ", p->name(), " dropped from ", p->transform().position().y, " m");
+    engine::Log::Debug("Drop test: ", p->name(), " dropped from ", p->transform().position().y, " m");
 }
 
 void DropTestWatcher::WatchObstacles(std::ostringstream& line, int& events) {
@@ -92,7 +92,7 @@ void DropTestWatcher::LateUpdate() {
     }
     WatchObstacles(line, events);
     if (events)
-        engine::Log::Info("Drop test frame ", engine::Time::frameCount(), " (", static_cast<int>(engine::Time::time() * 100) / 100.0f,
+        engine::Log::Debug("Drop test frame ", engine::Time::frameCount(), " (", static_cast<int>(engine::Time::time() * 100) / 100.0f,
                           " s): ", line.str());
     // Report the end of the fall once the body has stayed still for half a second.
     if (_rested) return;
@@ -108,7 +108,7 @@ void DropTestWatcher::LateUpdate() {
         broken += part && part->IsSkeletion();
         cut += part && part->IsCut();
     }
-    engine::Log::Info("Drop test: at rest after ", static_cast<int>(_restSince * 100) / 100.0f, " s with ", broken,
+    engine::Log::Debug("Drop test: at rest after ", static_cast<int>(_restSince * 100) / 100.0f, " s with ", broken,
                       " of 15 parts broken and ", cut, " cut");
 }
 

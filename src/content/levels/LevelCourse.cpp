@@ -26,6 +26,8 @@ engine::GameObject& PlacePrefab(const PlacedPrefab& p, const std::string& file, 
 engine::GameObject& BuildCourse(const LevelFile& level) {
     engine::GameObject& course = engine::GameObject::Create("Course");
     for (const PlacedPrefab& p : level.course) PlacePrefab(p, level.file, &course.transform());
+    for (const LevelObject& o : level.objects) PlaceLevelObject(o, level.file, &course.transform());
+    ApplyObjectSwitches(level.switches, course);
     return course;
 }
 

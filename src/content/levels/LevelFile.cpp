@@ -6,21 +6,18 @@
 #include <optional>
 #include <sstream>
 
+#include "content/levels/LevelObjectEntries.h"
+#include "content/levels/LevelFileReader.h"
 #include "content/levels/PrefabSettings.h"
 #include "platform/storage/JsonInput.h"
+#include "combat/WeaponEquipper.h"
 #include "save/SkinName.h"
 
 namespace content {
 
-namespace {
+namespace level_reader {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
-
-// Thrown inside the reader only; ParseLevelFile turns it into the message.
-struct Refusal {
-    std::string path, expected;
-};
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& expected) { throw Refusal{path, expected}; }
 
@@ -120,6 +117,9 @@ void CheckCount(const Json& array, const std::string& path) {
         Refuse(path, "at most " + std::to_string(kMaxLevelEntries) + " entries (it has " + std::to_string(array.size()) + ")");
 }
 
+// The course entries that the fight prefabs build (read by ReadFightPiece below).
+constexpr const char* kFightEntryNames = "Enemy, EnemySpawner, CrashingEnemySpawner, WeaponPickup, Fist";
+
 struct KindInfo {
     PrefabKind kind;
     const char* name;
@@ -161,6 +161,8 @@ PlacedPrefab ReadPrefab(const Json& piece, const std::string& path) {
     auto kindIt = piece.find("prefab");
     std::string names;
     for (const KindInfo& k : kKinds) names += std::string(names.empty() ? "" : ", ") + k.name;
+    names += ObjectKindNames();
+    names += std::string(", ") + kFightEntryNames;
     if (kindIt == piece.end() || !kindIt->is_string()) Refuse(Join(path, "prefab"), "one of " + names);
     const KindInfo* info = nullptr;
     for (const KindInfo& k : kKinds)
@@ -205,12 +207,10 @@ PlacedPrefab ReadPrefab(const Json& piece, const std::string& path) {
     return out;
 }
 
-EnemySpec ReadEnemy(const Json& e, const std::string& path) {
-    if (!e.is_object()) Refuse(path, "an object");
-    CheckKeys(e, path, {"skin"});
-    EnemySpec out;
+// The "skin" of an enemy entry into `out`.
+void ReadEnemySkin(const Json& e, const std::string& path, EnemySpec& out) {
     auto it = e.find("skin");
-    if (it == e.end() || *it == "random") return out;
+    if (it == e.end() || *it == "random") return;
     std::string names = "random";
     for (int s = 0; s < game::kSkinCount; ++s) names += std::string(", ") + game::SkinNameText(static_cast<game::SkinName>(s));
     if (!it->is_string()) Refuse(Join(path, "skin"), "one of " + names);
@@ -218,15 +218,130 @@ EnemySpec ReadEnemy(const Json& e, const std::string& path) {
         auto skin = static_cast<game::SkinName>(s);
         if (*it != game::SkinNameText(skin)) continue;
         for (int part = 0; part < 15; ++part) out.skin.At(part) = skin;
-        return out;
+        return;
     }
     // A dummy head makes the enemy wear a random full skin, so "dummy" cannot be asked for by name.
     Refuse(Join(path, "skin"), "one of " + names + " (dummy excepted: it means a random skin)");
 }
 
+EnemySpec ReadEnemy(const Json& e, const std::string& path) {
+    if (!e.is_object()) Refuse(path, "an object");
+    CheckKeys(e, path, {"skin"});
+    EnemySpec out;
+    out.path = path;
+    ReadEnemySkin(e, path, out);
+    return out;
+}
+
+// ---------------------------------------------------------------- fight entries of the course
+
+bool IsFightEntry(const Json& piece) {
+    auto it = piece.is_object() ? piece.find("prefab") : piece.end();
+    if (!piece.is_object() || it == piece.end() || !it->is_string()) return false;
+    for (const char* name : {"Enemy", "EnemySpawner", "CrashingEnemySpawner", "WeaponPickup", "Fist"})
+        if (*it == name) return true;
+    return false;
+}
+
+// The look and the band of an enemy: "skin", "materials" ("enemy" or "skin"), "band" ([x, z]).
+void ReadEnemyLook(const Json& piece, const std::string& path, EnemySpec& out) {
+    ReadEnemySkin(piece, path, out);
+    if (auto it = piece.find("materials"); it != piece.end()) {
+        if (*it != "enemy" && *it != "skin") Refuse(Join(path, "materials"), "one of enemy, skin");
+        out.enemyLook = *it == "enemy";
+    }
+    if (auto it = piece.find("band"); it != piece.end()) {
+        const char* what = "an array of 2 positive numbers up to 1000 (half-widths in x and z)";
+        if (!it->is_array() || it->size() != 2) Refuse(Join(path, "band"), what);
+        float band[2];
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::optional<float> v = engine::JsonFloat((*it)[i]);
+            if (!v || !(*v > 0) || *v > 1000) Refuse(Join(path, "band"), what);
+            band[i] = *v;
+        }
+        out.bandX = band[0];
+        out.bandZ = band[1];
+    }
+}
+
+EnemySpec ReadCourseEnemy(const Json& piece, const std::string& path) {
+    CheckKeys(piece, path, {"prefab", "position", "euler", "skin", "materials", "band", "platform"});
+    EnemySpec out;
+    out.path = path;
+    out.position = Vec(piece, path, "position", Vector3(0), true);
+    out.euler = Vec(piece, path, "euler", out.euler, false);
+    out.platform = Flag(piece, path, "platform", true);
+    ReadEnemyLook(piece, path, out);
+    return out;
+}
+
+// The names of the weapon kinds a pickup can hand out.
+std::string WeaponKindNames() {
+    std::string names;
+    for (int k = 1; k < game::WeaponEquipper::kWeaponKinds; ++k)
+        names += std::string(names.empty() ? "" : ", ") + game::WeaponEquipper::WeaponName(static_cast<game::WeaponEquipper::Weapons>(k));
+    return names;
+}
+
+CombatEntry ReadFightEntry(const Json& piece, const std::string& path) {
+    CombatEntry out;
+    out.path = path;
+    const std::string kind = piece["prefab"].get<std::string>();
+    if (kind == "EnemySpawner") {
+        out.kind = CombatKind::EnemySpawner;
+        CheckKeys(piece, path, {"prefab", "count", "active", "skin", "materials", "band"});
+        out.count = Whole(piece, path, "count", out.count, 1, 100);
+        out.active = Flag(piece, path, "active", out.active);
+        ReadEnemyLook(piece, path, out.enemy);
+    } else if (kind == "CrashingEnemySpawner") {
+        out.kind = CombatKind::CrashingEnemySpawner;
+        CheckKeys(piece, path, {"prefab", "position", "size", "spawnPoint", "skin", "materials", "band"});
+        out.position = Vec(piece, path, "position", Vector3(0), true);
+        out.size = Vec(piece, path, "size", Vector3(8, 2, 8), false, true);
+        out.spawnPoint = Vec(piece, path, "spawnPoint", out.position - Vector3(0, 12, 0), false);
+        ReadEnemyLook(piece, path, out.enemy);
+    } else if (kind == "WeaponPickup") {
+        out.kind = CombatKind::WeaponPickup;
+        CheckKeys(piece, path, {"prefab", "position", "kind"});
+        out.position = Vec(piece, path, "position", Vector3(0), true);
+        auto it = piece.find("kind");
+        bool known = false;
+        for (int k = 1; it != piece.end() && it->is_string() && k < game::WeaponEquipper::kWeaponKinds; ++k)
+            if (*it == game::WeaponEquipper::WeaponName(static_cast<game::WeaponEquipper::Weapons>(k))) {
+                out.weapon = k;
+                known = true;
+            }
+        if (!known) Refuse(Join(path, "kind"), "one of " + WeaponKindNames() + (it == piece.end() ? " (it is required)" : ""));
+    } else {
+        out.kind = CombatKind::Fist;
+        CheckKeys(piece, path, {"prefab", "position", "size", "force", "euler"});
+        out.position = Vec(piece, path, "position", Vector3(0), true);
+        out.size = Vec(piece, path, "size", Vector3(1, 0.4f, 1), false, true);
+        out.force = Number(piece, path, "force", out.force, false, 0, 1000, "a number from 0 to 1000");
+        out.euler = Vec(piece, path, "euler", Vector3(0), false);
+    }
+    return out;
+}
+
+// A fight entry of the course goes to the enemies or the fight list; false for any other entry.
+bool ReadFightPiece(const Json& piece, const std::string& path, LevelFile& out) {
+    if (!IsFightEntry(piece)) return false;
+    if (piece["prefab"] == "Enemy") {
+        out.enemies.push_back(ReadCourseEnemy(piece, path));
+        return true;
+    }
+    CombatEntry entry = ReadFightEntry(piece, path);
+    if (entry.kind == CombatKind::EnemySpawner)
+        for (const CombatEntry& e : out.combat)
+            if (e.kind == CombatKind::EnemySpawner) Refuse(Join(path, "prefab"), "at most one EnemySpawner per level (" + e.path + " is one)");
+    out.combat.push_back(std::move(entry));
+    return true;
+}
+
 LevelFile Read(const Json& root, const std::string& file) {
     if (!root.is_object()) Refuse("(top level)", "an object");
-    CheckKeys(root, "", {"name", "GameSettings", "launch", "finish", "spawnPoints", "enemies", "course", "bonus"});
+    CheckKeys(root, "", {"name", "GameSettings", "launch", "finish", "spawnPoints", "enemies", "course", "bonus", "inactiver",
+                         "boundsShower"});
     LevelFile out;
     out.file = file;
     if (auto it = root.find("name"); it != root.end()) {
@@ -264,18 +379,30 @@ LevelFile Read(const Json& root, const std::string& file) {
             if (i >= out.enemySpawns.size())
                 Refuse(Index("enemies", i), "a spawn point for this enemy at " + Index("spawnPoints.enemies", i));
             out.enemies.push_back(ReadEnemy((*it)[i], Index("enemies", i)));
+            out.enemies.back().position = out.enemySpawns[i];
         }
     }
     auto course = root.find("course");
     if (course == root.end() || !course->is_array()) Refuse("course", "an array of placed prefabs");
     CheckCount(*course, "course");
+    auto checkHeight = [&out](const std::string& path, float y) {
+        if (y >= out.launchPosition.y || y <= out.finishHeight + 3)
+            Refuse(Join(path, "position"), "a height between the finish zone (" + std::to_string(out.finishHeight + 3) +
+                                               ") and the launch platform (" + std::to_string(out.launchPosition.y) + ")");
+    };
     for (std::size_t i = 0; i < course->size(); ++i) {
+        if (IsLevelObjectEntry((*course)[i])) {
+            LevelObject o = ReadLevelObject((*course)[i], Index("course", i));
+            for (float y : LevelObjectHeights(o)) checkHeight(o.path, y);
+            out.objects.push_back(std::move(o));
+            continue;
+        }
+        if (ReadFightPiece((*course)[i], Index("course", i), out)) continue;
         PlacedPrefab p = ReadPrefab((*course)[i], Index("course", i));
-        if (p.position.y >= out.launchPosition.y || p.position.y <= out.finishHeight + 3)
-            Refuse(Join(p.path, "position"), "a height between the finish zone (" + std::to_string(out.finishHeight + 3) +
-                                                 ") and the launch platform (" + std::to_string(out.launchPosition.y) + ")");
+        checkHeight(p.path, p.position.y);
         out.course.push_back(std::move(p));
     }
+    out.switches = ReadObjectSwitches(root);
     const Json& bonus = Object(root, "", "bonus", false);
     CheckKeys(bonus, "bonus", {"skinPoints"});
     if (auto it = bonus.find("skinPoints"); it != bonus.end()) {
@@ -315,7 +442,9 @@ bool HasLevels(const fs::path& dir) {
     return fs::is_regular_file(dir / "level1.json", ec);
 }
 
-}  // namespace
+}  // namespace level_reader
+
+using namespace level_reader;
 
 const char* PrefabKindName(PrefabKind kind) {
     for (const KindInfo& k : kKinds)

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levels/LevelObjectEntries.h"
 #include "platform/engine/Math.h"
 #include "save/GameSettings.h"
 #include "save/SkinInfo.h"
@@ -50,6 +51,27 @@ struct PlacedPrefab {
 
 struct EnemySpec {
     game::SkinInfo skin;  // all dummy: one random full skin
+    Vector3 position{0};  // its feet (spawn_point_enemy_<n>)
+    Vector3 euler{0, 180, 0};
+    bool platform = false;            // a platform of its own under its feet
+    float bandX = 7, bandZ = 7;       // half-widths of its drift band
+    bool enemyLook = true;            // the enemy look over its skin ("materials": "enemy"), else the skin's own
+    std::string path;                 // "enemies[2]" or "course[5]"
+};
+
+// The fight entries of the course (built by the fight prefabs, not the course prefabs).
+enum class CombatKind { EnemySpawner, CrashingEnemySpawner, WeaponPickup, Fist };
+struct CombatEntry {
+    CombatKind kind = CombatKind::WeaponPickup;
+    std::string path;
+    Vector3 position{0}, euler{0};
+    Vector3 size{1};
+    EnemySpec enemy;                     // what the spawners drop
+    int count = 3;                       // EnemySpawner
+    bool active = true;                  // EnemySpawner
+    Vector3 spawnPoint{0};               // CrashingEnemySpawner
+    int weapon = 5;                      // WeaponPickup: a WeaponEquipper::Weapons value
+    float force = 10;                    // Fist
 };
 
 struct LevelFile {
@@ -63,13 +85,18 @@ struct LevelFile {
     std::vector<Vector3> enemySpawns;  // spawn_point_enemy_1, _2, ...
     std::vector<EnemySpec> enemies;
     std::vector<PlacedPrefab> course;
+    std::vector<LevelObject> objects;  // the level objects among the course entries, in file order
+    ObjectSwitches switches;
+    std::vector<CombatEntry> combat;   // spawners, weapon pickups, punching fists
     std::vector<Vector3> bonusSkinPoints;  // where a bonus level's skin pieces float
 };
 
-// Caps on what a level file may hold, checked before anything else of the file: its size in bytes,
-// and the entries of each of its lists (course pieces, enemies, spawn points, skin points).
-inline constexpr std::size_t kMaxLevelFileBytes = 8u << 20;
-inline constexpr std::size_t kMaxLevelEntries = 20000;
+// Caps on what a level file may hold, checked before anything is built: its size in bytes, and the
+// entries of each of its lists (course pieces, enemies, spawn points, skin points). A shipped level
+// has about 40 pieces; 5000 build in about a second, and the cap keeps a hostile file from holding
+// the game for minutes.
+inline constexpr std::size_t kMaxLevelFileBytes = 2u << 20;
+inline constexpr std::size_t kMaxLevelEntries = 5000;
 
 // Reads and checks `text`, naming `file` in messages. On failure `error` (when given) says
 // "<file>: <JSON path>: expected <what>" and `out` is left as it was.

@@ -10,7 +10,10 @@
 #include "content/levels/FinishZone.h"
 #include "content/levels/LevelCourse.h"
 #include "content/looks/CourseLooks.h"
+#include "content/panels/BonusTutorialPanel.h"
 #include "content/looks/EffectLooks.h"
+#include "content/weapons/CombatRig.h"
+#include "content/weapons/FightPrefabs.h"
 #include "content/panels/RewardPanels.h"
 #include "flow/CameraFollow.h"
 #include "flow/Cannon.h"
@@ -19,6 +22,7 @@
 #include "flow/UIBody.h"
 #include "platform/cameras/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -43,13 +47,14 @@ engine::GameObject& Marker(const char* name, const Vector3& position, const Vect
 }
 
 // A round podium whose top is at `top`.
-void BuildPlatform(const char* name, const Vector3& top, float radius) {
+engine::GameObject& BuildPlatform(const char* name, const Vector3& top, float radius) {
     engine::GameObject& o = Marker(name, top - Vector3(0, kPlatformHeight * 0.5f, 0));
     o.AddComponent<engine::MeshFilter>().mesh = LaunchPlatformMesh(radius, kPlatformHeight);
     auto& r = o.AddComponent<engine::MeshRenderer>();
     r.SetMaterial(CourseMaterial());
     r.castShadows = true;
     o.AddComponent<engine::BoxCollider>().SetSize({radius * 1.8f, kPlatformHeight, radius * 1.8f});
+    return o;
 }
 
 // The main camera with its brain and rig (the build list may already have made the camera object).
@@ -66,16 +71,20 @@ game::CameraFollow& BuildMainCamera(const Vector3& at) {
         cam.farClipPlane = 400;
         cam.fogStart = 120;
         cam.fogEnd = 380;
+        cam.cullingMask = ~(1 << engine::Layers::UI);
     }
     if (!main->GetComponent<engine::CameraBrain>()) main->AddComponent<engine::CameraBrain>();
     game::CameraFollow* rig = main->GetComponent<game::CameraFollow>();
     if (!rig) rig = &main->AddComponent<game::CameraFollow>();
-    // The canvas camera draws the UI in camera mode; the UI controller switches it on.
+    // The canvas camera draws the UI in camera mode (the UI controller switches it on), and over it
+    // the panels' 3D models on the "UI" layer.
     if (!rig->CanvasCam) {
         engine::GameObject& canvasCam = engine::GameObject::Create("CanvasCamera", &main->transform());
         auto& cam = canvasCam.AddComponent<engine::Camera>();
         cam.depth = 1;
         cam.clearFlags = engine::Camera::ClearFlags::DepthOnly;
+        cam.cullingMask = 1 << engine::Layers::UI;
+        cam.drawsOverUI = true;
         rig->CanvasCam = &cam;
         canvasCam.SetActive(false);
     }
@@ -134,9 +143,13 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
 
     // Scene objects the launch and the rig find by name.
     Marker("spawn_point_player", spawn);
-    for (std::size_t i = 0; i < file.enemySpawns.size(); ++i) {
+    // One spawn point per enemy, in enemy order, then any spawn point no enemy uses.
+    for (std::size_t i = 0; i < std::max(file.enemies.size(), file.enemySpawns.size()); ++i) {
         const std::string name = "spawn_point_enemy_" + std::to_string(i + 1);
-        Marker(name.c_str(), file.enemySpawns[i], Vector3(0, 180, 0));
+        if (i < file.enemies.size())
+            Marker(name.c_str(), file.enemies[i].position, file.enemies[i].euler);
+        else
+            Marker(name.c_str(), file.enemySpawns[i], Vector3(0, 180, 0));
     }
     // The fixed strike point of start-button levels: behind the pelvis, striking along +z.
     Marker("defaultPushPoint", pelvis + Vector3(0, 0, -0.35f));
@@ -149,12 +162,13 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     game::BreakShower& breakShower = BuildBreakShowerStage(scene.panels);
     BuildTablo(file.launchPosition + Vector3(2.6f, 1.9f, 1.5f), Vector3(0, 30, 0));
 
-    // Platforms: the launch podium, and one under every enemy standing off it.
+    // Platforms: the launch podium, and one under every enemy standing off it (or asking for one).
     BuildPlatform("LaunchPlatform", file.launchPosition, file.launchRadius);
-    for (std::size_t i = 0; i < file.enemySpawns.size(); ++i) {
-        const Vector3 d = file.enemySpawns[i] - file.launchPosition;
-        if (glm::length(Vector3(d.x, 0, d.z)) > file.launchRadius - 0.4f || std::abs(d.y) > 0.1f)
-            BuildPlatform("EnemyPlatform", file.enemySpawns[i], 1.2f);
+    std::vector<engine::GameObject*> enemyPlatforms(file.enemies.size(), nullptr);
+    for (std::size_t i = 0; i < file.enemies.size(); ++i) {
+        const Vector3 d = file.enemies[i].position - file.launchPosition;
+        const bool offLaunch = glm::length(Vector3(d.x, 0, d.z)) > file.launchRadius - 0.4f || std::abs(d.y) > 0.1f;
+        if (file.enemies[i].platform || offLaunch) enemyPlatforms[i] = &BuildPlatform("EnemyPlatform", file.enemies[i].position, 1.2f);
     }
 
     // Level services.
@@ -168,12 +182,14 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
     scene.hub->Player = scene.player;
     scene.playerCamera->SetTargets(scene.player->CameraPoint(), scene.player->CameraPoint());
     ConnectPlayer(scene.panels, *scene.player, &breakShower);
+    BuildCombatRig(scene.player);
     for (std::size_t i = 0; i < file.enemies.size(); ++i) {
-        engine::GameObject& enemyObject = SpawnEnemy(file.enemySpawns[i], file.enemies[i].skin);
-        auto* enemy = enemyObject.GetComponent<game::Enemy>();
+        game::Enemy* enemy = &PlaceEnemy(file.enemies[i]);
+        enemy->_platform = enemyPlatforms[i];
         scene.enemies.push_back(enemy);
         scene.hub->Enemies.emplace_back(enemy);
     }
+    BuildFights(file, scene.hub);
 
     // The course, the finish and the cannon sequence.
     scene.course = &BuildCourse(file);
@@ -193,6 +209,12 @@ LevelScene BuildLevelSceneFrom(const LevelFile& file, int level, bool bonus) {
         BonusBoard board = BuildBonusBoard(scene.panels.canvas->transform());
         engine::GameObject* bodyUI = scene.panels.uiBody ? &scene.panels.uiBody->gameObject() : nullptr;
         BuildBonusLevel(board, bodyUI, scene.panels.armorUI, scene.skinPoints);
+        // The one-time tutorial freezes the flight just above the first piece and points at it.
+        if (!scene.skinPoints.empty()) {
+            const Vector3 first = scene.skinPoints.front()->position();
+            BuildBonusTutorial(scene.panels.canvas->transform(), scene.skinPoints.front(), first + Vector3(0, 14, 0),
+                               Vector3(30, 2, 30));
+        }
     }
     return scene;
 }
@@ -201,7 +223,7 @@ bool BuildLevelScene(int level, std::string* error) {
     LevelFile file;
     std::string message;
     if (!LoadLevelFile(LevelFilePath(level), file, &message)) {
-        engine::Log::Info("Level ", level, " not built: ", message);
+        engine::Log::Error("Level ", level, " not built: ", message);
         if (error) *error = message;
         return false;
     }
@@ -213,7 +235,7 @@ bool BuildBonusLevelScene(std::string* error) {
     LevelFile file;
     std::string message;
     if (!LoadLevelFile(BonusLevelFilePath(), file, &message)) {
-        engine::Log::Info("Bonus level not built: ", message);
+        engine::Log::Error("Bonus level not built: ", message);
         if (error) *error = message;
         return false;
     }

@@ -5,8 +5,17 @@
 #include <memory>
 #include <optional>
 
+#include "characters/ClonePortal.h"
 #include "combat/Fist.h"
 #include "level_objects/BreakObstacle.h"
+#include "level_objects/Fan.h"
+#include "level_objects/FanTube.h"
+#include "level_objects/Inactiver.h"
+#include "level_objects/Parachute.h"
+#include "level_objects/Rotator.h"
+#include "level_objects/ThickLaser.h"
+#include "level_objects/TwistingPlatform.h"
+#include "rewards/EulerRotater.h"
 #include "level_objects/DeathTrigger.h"
 #include "level_objects/Glass.h"
 #include "level_objects/Ground.h"
@@ -36,6 +45,11 @@ const std::vector<std::pair<std::string, Factory>>& Registry() {
         {"Spikes", Make<game::Spikes>()},         {"PhysicObstacl", Make<game::PhysicObstacl>()},
         {"BreakObstacle", Make<game::BreakObstacle>()}, {"DeathTrigger", Make<game::DeathTrigger>()},
         {"Fist", Make<game::Fist>()},
+        {"Laser", Make<game::Laser>()},           {"ThickLaser", Make<game::ThickLaser>()},
+        {"Fan", Make<game::Fan>()},               {"FanTube", Make<game::FanTube>()},
+        {"Rotator", Make<game::Rotator>()},       {"EulerRotater", Make<game::EulerRotater>()},
+        {"TwistingPlatform", Make<game::TwistingPlatform>()}, {"Parachute", Make<game::Parachute>()},
+        {"ClonePortal", Make<game::ClonePortal>()}, {"Inactiver", Make<game::Inactiver>()},
     };
     return list;
 }
@@ -177,7 +191,7 @@ void ApplyPrefabSettings(engine::GameObject& root, const std::vector<PrefabSetti
             ++written;
         }
         if (written == 0)
-            engine::Log::Info(file, ": ", s.path, ": this prefab has no ", s.component, "; the setting is left out");
+            engine::Log::Warn(file, ": ", s.path, ": this prefab has no ", s.component, "; the setting is left out");
     }
 }
 

@@ -52,6 +52,8 @@ const char* EffectName(EffectKind kind) {
         case EffectKind::PickUp: return "PickUp";
         case EffectKind::Fire: return "Fire";
         case EffectKind::Electricity: return "Electricity";
+        case EffectKind::MuzzleFlash: return "MuzzleFlash";
+        case EffectKind::Shards: return "Shards";
     }
     return "Effect";
 }
@@ -213,6 +215,38 @@ void ConfigureEffect(PS& p, EffectKind kind) {
             p.colorOverLifetime = {{0, 0.6f, 1}, {{1, 1, 1, 1}, {1, 1, 1, 0.9f}, {1, 1, 1, 0}}};
             p.round = false;
             break;
+        case EffectKind::MuzzleFlash:  // a short cone of flame out of a barrel (along +z), then a wisp of smoke
+            p.duration = 0.35f;
+            Range(p.startLifetimeMin, p.startLifetimeMax, 0.06f, 0.16f);
+            Range(p.startSpeedMin, p.startSpeedMax, 3, 7);
+            Range(p.startSizeMin, p.startSizeMax, 0.08f, 0.2f);
+            p.startColorA = {1, 0.95f, 0.6f, 1};
+            p.startColorB = {1, 0.6f, 0.1f, 1};
+            p.drag = 6;
+            p.bursts = {{0, 18}, {0.04f, 6}};
+            p.simulationSpace = PS::SimulationSpace::Local;
+            p.shape = PS::Shape::Cone;
+            p.angle = 14;
+            p.radius = 0.02f;
+            p.colorOverLifetime = {{0, 0.5f, 1}, {{1, 1, 1, 1}, {1, 0.7f, 0.4f, 0.8f}, {0.5f, 0.5f, 0.5f, 0}}};
+            p.sizeOverLifetime = {{0, 1}, {0.8f, 0.4f}};
+            p.blend = PS::Blend::Additive;
+            break;
+        case EffectKind::Shards:  // where a weapon cuts or shoots a part: chips of bone and plastic, no blood
+            p.duration = 0.8f;
+            Range(p.startLifetimeMin, p.startLifetimeMax, 0.45f, 0.8f);
+            Range(p.startSpeedMin, p.startSpeedMax, 2.5f, 5.5f);
+            Range(p.startSizeMin, p.startSizeMax, 0.04f, 0.09f);
+            p.startColorA = {0.93f, 0.91f, 0.83f, 1};
+            p.startColorB = {0.62f, 0.66f, 0.74f, 1};
+            p.gravityModifier = 1;
+            p.drag = 1;
+            p.bursts = {{0, 20}};
+            p.radius = 0.06f;
+            p.colorOverLifetime = {{0, 0.75f, 1}, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}}};
+            p.sizeOverLifetime = {{0, 1}, {1, 0.5f}};
+            p.round = false;
+            break;
     }
 }
 
@@ -220,7 +254,7 @@ void ConfigureSurfaceEffect(PS& p, EffectKind kind, engine::MeshRenderer* surfac
     ConfigureEffect(p, kind);
     if (kind != EffectKind::Fire && kind != EffectKind::Electricity) return;
     if (!surface) {
-        engine::Log::Info(EffectName(kind), " effect: no surface to cover, emitting from its own place");
+        engine::Log::Debug(EffectName(kind), " effect: no surface to cover, emitting from its own place");
         return;
     }
     p.SetMeshShape(surface);

@@ -8,12 +8,12 @@
 
 namespace content {
 
-enum class EffectKind { Hit, Fall, FallOnParachute, Coin, Blood, Rain, Explosion, PickUp, Fire, Electricity };
+enum class EffectKind { Hit, Fall, FallOnParachute, Coin, Blood, Rain, Explosion, PickUp, Fire, Electricity, MuzzleFlash, Shards };
 
 constexpr EffectKind kAllEffects[] = {EffectKind::Hit,   EffectKind::Fall,      EffectKind::FallOnParachute,
                                       EffectKind::Coin,  EffectKind::Blood,     EffectKind::Rain,
                                       EffectKind::Explosion, EffectKind::PickUp, EffectKind::Fire,
-                                      EffectKind::Electricity};
+                                      EffectKind::Electricity, EffectKind::MuzzleFlash, EffectKind::Shards};
 
 const char* EffectName(EffectKind kind);  // "Hit", "Fall", ...
 // Whether the effect runs until stopped (rain, fire, electricity) rather than playing once.

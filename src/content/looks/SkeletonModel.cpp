@@ -138,7 +138,7 @@ std::string SkeletonPieceName(int bodyPart) {
 
 engine::MeshPtr SkeletonPieceMesh(int bodyPart) {
     if (bodyPart < 0 || bodyPart >= game::kBodyPartCount) {
-        engine::Log::Info("Skeleton piece: no body part ", bodyPart, " (expected 0 to 14)");
+        engine::Log::Warn("Skeleton piece: no body part ", bodyPart, " (expected 0 to 14)");
         return nullptr;
     }
     static std::array<engine::MeshPtr, game::kBodyPartCount> cache;

@@ -744,7 +744,7 @@ std::string SkinPieceName(SkinName skin, int bodyPart) {
 
 engine::MeshPtr SkinPieceMesh(SkinName skin, int bodyPart) {
     if (bodyPart < 0 || bodyPart >= game::kBodyPartCount) {
-        engine::Log::Info("Skin piece: no body part ", bodyPart, " (expected 0 to 14)");
+        engine::Log::Warn("Skin piece: no body part ", bodyPart, " (expected 0 to 14)");
         return nullptr;
     }
     skin = Checked(skin);
@@ -767,6 +767,16 @@ engine::MaterialPtr SkinMaterial(SkinName skin) {
         slot->name = std::string("Skin ") + game::SkinNameText(skin);
     }
     return slot;
+}
+
+engine::MaterialPtr EnemyMaterial() {
+    static engine::MaterialPtr material;
+    if (!material) {
+        material = engine::Material::Create({0.78f, 0.42f, 0.40f, 1});
+        material->name = "Enemy";
+        material->emission = {0.10f, 0.0f, 0.02f, 1};
+    }
+    return material;
 }
 
 }  // namespace content

@@ -17,6 +17,8 @@ namespace content {
 engine::MeshPtr SkinPieceMesh(game::SkinName skin, int bodyPart);
 // The skin's shared material (white, lit: the pieces carry their colours).
 engine::MaterialPtr SkinMaterial(game::SkinName skin);
+// The look every enemy wears over its skin: a darker, red-tinted shade, so it never reads as the player.
+engine::MaterialPtr EnemyMaterial();
 // "<skin><Bone>", e.g. "dinoLeftThigh"; "" for a body part outside 0..14.
 std::string SkinPieceName(game::SkinName skin, int bodyPart);
 

@@ -1,4 +1,9 @@
 #include "content/panels/LevelPanels.h"
+#include "content/panels/PanelKit.h"
+#include "services/UIRateUs.h"
+#include "rewards/SkinOfPartShowerPanel.h"
+#include "rewards/RewardedAdButton.h"
+#include "content/panels/ShopPanels.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +24,8 @@
 #include "flow/UI.h"
 #include "flow/UIBody.h"
 #include "rewards/FinishPanel.h"
-#include "shop/SkinCatalogue.h"
+#include "shop/Shop.h"
+#include "shop/WeaponsPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/AnimatorController.h"
@@ -48,90 +54,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kInk{0.1f, 0.12f, 0.18f, 1};
-constexpr Color kShade{0.05f, 0.07f, 0.12f, 0.6f};
-constexpr Color kDim{0.03f, 0.04f, 0.08f, 0.72f};
-constexpr Color kRed{0.92f, 0.27f, 0.25f, 1};
-constexpr Color kGreen{0.3f, 0.8f, 0.35f, 1};
-constexpr Color kBlue{0.25f, 0.55f, 0.95f, 1};
-constexpr Color kGold{1.0f, 0.8f, 0.2f, 1};
-constexpr Color kOrange{1.0f, 0.55f, 0.15f, 1};
-constexpr Color kGrey{0.55f, 0.58f, 0.62f, 1};
-constexpr Color kPanel{0.11f, 0.14f, 0.22f, 0.96f};
-
-// ---------------------------------------------------------------- widget helpers
-
-// An element anchored (and pivoted) at `anchor` of its parent, `at` canvas units from there.
-GameObject& Element(Transform& parent, const std::string& name, const Vector2& anchor, const Vector2& at,
-                    const Vector2& size) {
-    GameObject& o = GameObject::Create(name, &parent);
-    RectTransform::Of(o).Place(anchor, at, size);
-    return o;
-}
-
-GameObject& Stretched(Transform& parent, const std::string& name) {
-    GameObject& o = GameObject::Create(name, &parent);
-    RectTransform::Of(o).Stretch();
-    return o;
-}
-
-engine::Image& AddImage(GameObject& o, Color color, engine::SpritePtr sprite = engine::UISprites::RoundedRect()) {
-    auto& image = o.AddComponent<engine::Image>();
-    image.color = color;
-    image.sprite = std::move(sprite);
-    image.type = image.sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
-    return image;
-}
-
-engine::Image& AddDisc(GameObject& o, Color color) {
-    auto& image = AddImage(o, color, engine::UISprites::Disc());
-    image.type = engine::Image::Type::Simple;
-    return image;
-}
-
-engine::Text& AddLabel(Transform& parent, const std::string& text, float size, Color color = kWhite,
-                       engine::Text::Anchor alignment = engine::Text::Anchor::MiddleCenter) {
-    GameObject& o = Stretched(parent, "Text");
-    auto& label = o.AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.alignment = alignment;
-    label.fontStyle = engine::Text::FontStyle::Bold;
-    label.wrap = false;
-    label.shadowColor = {0, 0, 0, 0.35f};
-    label.shadowOffset = {0, -5};
-    return label;
-}
-
-GameObject& MakeButton(Transform& parent, const std::string& name, const Vector2& anchor, const Vector2& at,
-                       const Vector2& size, Color color, const std::string& caption, float fontSize = 64) {
-    GameObject& o = Element(parent, name, anchor, at, size);
-    AddImage(o, color, engine::UISprites::RoundedRectShaded());
-    o.AddComponent<engine::Button>();
-    if (!caption.empty()) AddLabel(o.transform(), caption, fontSize);
-    return o;
-}
-
-void OnClick(GameObject& button, std::function<void()> call) {
-    if (auto* b = button.GetComponent<engine::Button>()) b->onClick.AddListener(std::move(call));
-}
-
-// A call on the controller that survives the controller's absence.
-std::function<void()> OnUI(void (game::UI::*op)()) {
-    return [op] {
-        if (game::UI* ui = game::UI::Instance.get()) (ui->*op)();
-    };
-}
-
-// A full-screen backdrop that stops presses from reaching what lies below.
-GameObject& Backdrop(Transform& parent, const std::string& name, Color color) {
-    GameObject& o = Stretched(parent, name);
-    AddImage(o, color, nullptr).raycastTarget = true;
-    return o;
-}
-
 // ---------------------------------------------------------------- launch panel
 
 void BuildLaunchPanel(Transform& canvas, LevelPanels& out) {
@@ -144,12 +66,7 @@ void BuildLaunchPanel(Transform& canvas, LevelPanels& out) {
     engine::Text& levelText = AddLabel(level.transform(), "LEVEL 1", 96);
     levelText.outlineColor = {0, 0, 0, 0.5f};
     levelText.outlineWidth = 4;
-    GameObject& money = Element(p, "Money", {1, 1}, {-50, -60}, {330, 110});
-    AddImage(money, kShade);
-    GameObject& coin = Element(money.transform(), "Coin", {0, 0.5f}, {20, 0}, {76, 76});
-    AddDisc(coin, kGold);
-    GameObject& moneyLabel = Element(money.transform(), "MoneyText", {1, 0.5f}, {-24, 0}, {220, 100});
-    engine::Text& moneyText = AddLabel(moneyLabel.transform(), "0", 60, kGold, engine::Text::Anchor::MiddleRight);
+    engine::Text& moneyText = *MakeMoneyBox(p, {1, 1}, {-50, -60}).text;
 
     // Buttons of the launch screen.
     GameObject& settings = MakeButton(p, "SettingsButton", {0, 1}, {50, -60}, {120, 120}, kShade, "", 56);
@@ -440,21 +357,6 @@ void BuildGameOverPanel(Transform& canvas, LevelPanels& out) {
 
 // ---------------------------------------------------------------- settings, shop and weapons
 
-// A full-screen page with a title and a back control.
-GameObject& Page(GameObject& page, const std::string& title, const std::string& note, GameObject*& back) {
-    RectTransform::Of(page).Stretch();
-    AddImage(page, kPanel, nullptr).raycastTarget = true;
-    GameObject& heading = Element(page.transform(), "Title", {0.5f, 1}, {0, -200}, {900, 160});
-    AddLabel(heading.transform(), title, 110, kGold);
-    if (!note.empty()) {
-        GameObject& text = Element(page.transform(), "Note", {0.5f, 0.5f}, {0, 0}, {900, 120});
-        AddLabel(text.transform(), note, 64, kGrey);
-    }
-    back = &MakeButton(page.transform(), "BackButton", {0.5f, 0}, {0, 260}, {460, 160}, kBlue, "BACK", 72);
-    page.SetActive(false);
-    return page;
-}
-
 // One toggle row: its caption and a round switch, a disc when on and a ring when off.
 template <class Toggle>
 void ToggleRow(Transform& page, const std::string& caption, float y) {
@@ -480,28 +382,18 @@ void BuildSettingsPanel(Transform& canvas, LevelPanels& out) {
     out.ui->_settings = &panel;
 }
 
-void BuildShopPanel(Transform& canvas, LevelPanels& out) {
-    // The catalogue's object grows into the (for now empty) shop panel.
-    game::SkinCatalogue& catalogue = BuildSkinCatalogue(&canvas);
-    GameObject& panel = catalogue.gameObject();
-    Page(panel, "SHOP", "COMING SOON", out.shopBackButton);
-    OnClick(*out.shopBackButton, OnUI(&game::UI::CloseShop));
-    out.shopPanel = &panel;
-    out.ui->_shopPanel = &panel;
-}
+// ---------------------------------------------------------------- keys and gamepad
 
-void BuildWeaponsPanel(Transform& canvas, LevelPanels& out) {
-    GameObject& panel = GameObject::Create("WeaponsPanel", &canvas);
-    Page(panel, "TOOLS", "COMING SOON", out.weaponsBackButton);
-    OnClick(*out.weaponsBackButton, [] {
-        game::UI* ui = game::UI::Instance.get();
-        if (!ui) return;
-        ui->CloseWeapons();
-        // A browsed tool gives way to the selected one again.
-        if (game::PushPanel* launch = ui->LaunchPanel()) launch->RefreshWeapon();
-    });
-    out.weaponsPanel = &panel;
-    out.ui->_weaponspPanel = &panel;
+// Every panel of the launch screen and of the rewards answers the arrows, Enter and Esc (d-pad, A, B).
+void AddPanelKeys(LevelPanels& out) {
+    AddKeys(*out.pushPanelObject, nullptr, out.shopButton);
+    AddKeys(*out.settingsPanel, out.settingsCloseButton);
+    AddKeys(*out.gameOverPanel, nullptr, out.restartButton);
+    AddKeys(out.revivalScreen->gameObject(), nullptr, out.reviveButton);
+    const RewardPanels& r = out.rewards;
+    AddKeys(r.finishPanel->gameObject(), r.nextButton, r.nextButton);
+    AddKeys(r.showcase->gameObject(), r.skipButton, &r.openSkinPartButton->gameObject());
+    AddKeys(r.rateUsPrompt->gameObject(), r.rateUsPrompt->CloseButton.get(), r.rateUsPrompt->YesButton.get());
 }
 
 // ---------------------------------------------------------------- tutorial
@@ -637,10 +529,18 @@ LevelPanels BuildLevelPanels(const LevelPanelsOptions& options) {
     BuildRevivalScreen(c, out);
     BuildGameOverPanel(c, out);
     BuildSettingsPanel(c, out);
-    BuildShopPanel(c, out);
-    BuildWeaponsPanel(c, out);
+    ShopPanel shop = BuildShopPanel(c, *out.ui);
+    out.shop = shop.shop;
+    out.shopPanel = &shop.shop->gameObject();
+    out.shopBackButton = shop.backButton;
+    WeaponsSheet weapons = BuildWeaponsSheet(c, *out.ui, kLaunchToolCount);
+    out.weapons = weapons.panel;
+    out.weaponsPanel = &weapons.panel->gameObject();
+    out.weaponsBackButton = weapons.backButton;
     out.rewards = BuildRewardPanels(c, options.camera);
     out.ui->_finishPanel = out.rewards.finishPanel;
+    out.interReward = BuildInterRewardPanel(c);
+    AddPanelKeys(out);
     return out;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The level UI as prefabs: the canvas with the UI controller and all its panels (launch, in-flight
 // game panel with joystick, speedometer, progress bar, break counter and close-up picture, settings,
-// cannon, revival, game over, the reward panels, and the shop and weapons panels that open and close
-// empty), the first-level tutorial, the launch-tool templates with their strike animations, the
-// strike-point arrow, the level board and the break display stage.
+// cannon, revival, game over, the reward panels, the shop and the weapons panel), the first-level
+// tutorial, the launch-tool templates with their strike animations, the strike-point arrow, the
+// level board and the break display stage.
 #include <vector>
 
+#include "content/panels/InterRewardPanel.h"
 #include "content/panels/RewardPanels.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Animator.h"
@@ -24,10 +25,12 @@ class PowerBar;
 class ProcessBar;
 class PushPanel;
 class RevivalScreen;
+class Shop;
 class Tablo;
 class Tutorial;
 class UI;
 class UIBody;
+class WeaponsPanel;
 }  // namespace game
 
 namespace content {
@@ -73,14 +76,17 @@ struct LevelPanels {
     engine::GameObject* restartButton = nullptr;
     engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* settingsCloseButton = nullptr;
+    game::Shop* shop = nullptr;
     engine::GameObject* shopPanel = nullptr;
     engine::GameObject* shopBackButton = nullptr;
+    game::WeaponsPanel* weapons = nullptr;
     engine::GameObject* weaponsPanel = nullptr;
     engine::GameObject* weaponsBackButton = nullptr;
     game::Tutorial* tutorial = nullptr;
     engine::GameObject* tutorialHand = nullptr;
     engine::GameObject* tutorialArrows = nullptr;
     RewardPanels rewards;
+    InterRewardPanel interReward;
 };
 
 // The whole level UI. Call it after the level hub exists; panels start as the level's first frame

@@ -23,6 +23,7 @@
 #include "save/SkinName.h"
 #include "services/RateUsController.h"
 #include "services/UIRateUs.h"
+#include "shop/Shop.h"
 #include "shop/SkinCatalogue.h"
 
 namespace content {
@@ -152,9 +153,9 @@ GameObject& MakeSkinPartTemplate(int skinIndex, int partIndex) {
     return root;
 }
 
-game::SkinCatalogue& BuildSkinCatalogue(Transform* parent) {
+game::Shop& BuildSkinCatalogue(Transform* parent) {
     GameObject& shop = GameObject::Create("Shop", parent);
-    auto& catalogue = shop.AddComponent<game::SkinCatalogue>();
+    auto& catalogue = shop.AddComponent<game::Shop>();
     catalogue._prices = game::MakeSkinCatalogue([](int s, int p) { return &MakeSkinPartTemplate(s, p); });
     shop.SetActive(false);
     return catalogue;

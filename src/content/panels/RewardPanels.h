@@ -12,7 +12,7 @@ class FinishPanel;
 class LotteryBar;
 class RateUsController;
 class RewardedAdButton;
-class SkinCatalogue;
+class Shop;
 class SkinCollectUI;
 class SkinOfPartShowerPanel;
 class UIRateUs;
@@ -28,8 +28,9 @@ constexpr float kPartModelScale = 0.05f;
 // centred below it.
 engine::GameObject& MakeSkinPartTemplate(int skinIndex, int partIndex);
 
-// The skin catalogue on an inactive "Shop" object under `parent` (the shop panel grows around it).
-game::SkinCatalogue& BuildSkinCatalogue(engine::Transform* parent);
+// The shop carrying the skin catalogue, on an inactive "Shop" object under `parent` (the shop panel
+// grows around it).
+game::Shop& BuildSkinCatalogue(engine::Transform* parent);
 
 struct RewardPanels {
     engine::GameObject* root = nullptr;  // carries the RateUsController

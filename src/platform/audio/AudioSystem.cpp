@@ -68,7 +68,7 @@ bool AudioSystem::Open() {
     bool ok = !none && SDL_WasInit(SDL_INIT_AUDIO) && OpenMixer();
     if (!ok) {
         // SDL_mixer does not try the dummy driver by itself: restart audio on it and go on silently.
-        Log::Info("Audio: no sound device (", none ? "none on this machine" : Mix_GetError(),
+        Log::Warn("Audio: no sound device (", none ? "none on this machine" : Mix_GetError(),
                   "); using SDL's dummy audio driver");
         if (ownsSubsystem_ || SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         // Over SDL_AUDIODRIVER too, which named the driver that just failed; only for this start.
@@ -77,7 +77,7 @@ bool AudioSystem::Open() {
         ok = ownsSubsystem_ && OpenMixer();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!ok) {
-            Log::Info("Audio: the dummy driver failed too (", SDL_GetError(), "); sounds are timed but not mixed");
+            Log::Warn("Audio: the dummy driver failed too (", SDL_GetError(), "); sounds are timed but not mixed");
             if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             ownsSubsystem_ = false;
             return false;
@@ -112,7 +112,7 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClipPtr& clip) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels()), clip->frequency(), deviceFormat_,
                           static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
-        Log::Info("Audio: clip ", clip->name(), " cannot be converted (", SDL_GetError(), ")");
+        Log::Warn("Audio: clip ", clip->name(), " cannot be converted (", SDL_GetError(), ")");
         return nullptr;
     }
     Chunk c;
@@ -122,7 +122,7 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClipPtr& clip) {
     cvt.buf = c.pcm.data();
     cvt.len = static_cast<int>(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        Log::Info("Audio: clip ", clip->name(), " cannot be converted (", SDL_GetError(), ")");
+        Log::Warn("Audio: clip ", clip->name(), " cannot be converted (", SDL_GetError(), ")");
         return nullptr;
     }
     const int frameBytes = SDL_AUDIO_BITSIZE(deviceFormat_) / 8 * deviceChannels_;
@@ -131,7 +131,7 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClipPtr& clip) {
     c.pcm.resize(static_cast<std::size_t>(length));
     c.chunk = Mix_QuickLoad_RAW(c.pcm.data(), static_cast<Uint32>(c.pcm.size()));
     if (!c.chunk) {
-        Log::Info("Audio: clip ", clip->name(), " cannot be mixed (", Mix_GetError(), ")");
+        Log::Warn("Audio: clip ", clip->name(), " cannot be mixed (", Mix_GetError(), ")");
         return nullptr;
     }
     c.clip = clip;
@@ -173,7 +173,7 @@ int AudioSystem::StartVoice(AudioSource& owner, const AudioClipPtr& clip, bool l
                 Mix_HaltChannel(channel);
                 Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
                 if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-                    Log::Info("Audio: clip ", clip->name(), " did not start (", Mix_GetError(), ")");
+                    Log::Warn("Audio: clip ", clip->name(), " did not start (", Mix_GetError(), ")");
                     channel = -1;
                 } else {
                     channelVoice_[channel] = id;

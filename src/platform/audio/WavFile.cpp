@@ -52,7 +52,7 @@ bool WavFile::Write(const std::string& path, const AudioClip& clip) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     if (!out) {
-        Log::Info("Sound file ", path, " could not be written");
+        Log::Warn("Sound file ", path, " could not be written");
         return false;
     }
     return true;
@@ -61,12 +61,12 @@ bool WavFile::Write(const std::string& path, const AudioClip& clip) {
 AudioClipPtr WavFile::Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Info("Sound file ", path, " cannot be opened");
+        Log::Warn("Sound file ", path, " cannot be opened");
         return nullptr;
     }
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto bad = [&](std::size_t at, const char* expected) {
-        Log::Info("Sound file ", path, ": at byte ", at, " expected ", expected);
+        Log::Warn("Sound file ", path, ": at byte ", at, " expected ", expected);
         return nullptr;
     };
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)

@@ -295,7 +295,7 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) 
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     if (!owner.gameObject().activeInHierarchy() || owner.destroying_) {
-        Log::Info("Routine not started: ", owner.name(), " is inactive");
+        Log::Debug("Routine not started: ", owner.name(), " is inactive");
         return {};
     }
     Routine::Handle h = routine.Release();
@@ -503,7 +503,7 @@ bool Engine::RunUntil(const std::function<bool()>& done, float maxSeconds, float
 
 bool Engine::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        Log::Info("Scene with build index ", buildIndex, " is not in the build list");
+        Log::Warn("Scene with build index ", buildIndex, " is not in the build list");
         return false;
     }
     pendingScene_ = buildIndex;
@@ -513,7 +513,7 @@ bool Engine::LoadScene(int buildIndex) {
 bool Engine::LoadScene(const std::string& name) {
     for (std::size_t i = 0; i < buildList_.size(); ++i)
         if (buildList_[i].name == name) return LoadScene(static_cast<int>(i));
-    Log::Info("Scene '", name, "' is not in the build list");
+    Log::Warn("Scene '", name, "' is not in the build list");
     return false;
 }
 
@@ -528,7 +528,7 @@ void Engine::SwitchScene() {
     if (entry.check) {
         std::string error;
         if (!entry.check(error)) {
-            Log::Info("Scene '", entry.name, "' not loaded, staying on '", active_.name, "': ", error);
+            Log::Error("Scene '", entry.name, "' not loaded, staying on '", active_.name, "': ", error);
             return;
         }
     }

@@ -18,9 +18,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Info("Routine stopped by an error: ", e.what());
+        Log::Error("Routine stopped by an error: ", e.what());
     } catch (...) {
-        Log::Info("Routine stopped by an unknown error");
+        Log::Error("Routine stopped by an unknown error");
     }
     if (state) state->done = true;
 }

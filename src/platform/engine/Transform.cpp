@@ -62,39 +62,70 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     owner_->HierarchyActivityChanged(wasActive);
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
+void Transform::Clean() const {
+    if (!dirty_) return;
     Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(Matrix4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (parent_) {
+        parent_->Clean();
+        world_ = parent_->world_ * local;
+        worldPosition_ = Vector3(parent_->world_ * Vector4(localPosition_, 1));
+        // Rotation and scale are composed from this transform upwards, in the order they always
+        // were, so cached values are the same to the last bit as values computed afresh.
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        for (const Transform* t = parent_; t; t = t->parent_) {
+            worldRotation_ = t->localRotation_ * worldRotation_;
+            worldScale_ *= t->localScale_;
+        }
+        worldVersion_ = std::max(parent_->worldVersion_, localVersion_);
+    } else {
+        world_ = local;
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldVersion_ = localVersion_;
+    }
+    dirty_ = false;
+    inverseDirty_ = true;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::localToWorldMatrix() const {
+    Clean();
+    return world_;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const {
+    Clean();
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return Vector3(parent_->localToWorldMatrix() * Vector4(localPosition_, 1));
+    Clean();
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-    return q;
+    Clean();
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
-    return s;
+    Clean();
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1)) : p;
-    Touch();
+    SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1)) : p);
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    Touch();
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -125,12 +156,20 @@ Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
 // Stamps come from one counter, so the newest stamp on the chain changes whenever anything on it does.
 static std::uint64_t g_transformStamp = 0;
 
-void Transform::Touch() { localVersion_ = ++g_transformStamp; }
+void Transform::Touch() {
+    localVersion_ = ++g_transformStamp;
+    MarkDirty();
+}
+
+void Transform::MarkDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
 
 std::uint64_t Transform::version() const {
-    std::uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_) v = std::max(v, t->localVersion_);
-    return v;
+    Clean();
+    return worldVersion_;
 }
 
 }  // namespace engine

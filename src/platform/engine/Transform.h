@@ -31,9 +31,23 @@ public:
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touch(); }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); Touch(); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; Touch(); }
+    // A write that changes nothing marks nothing: physics and the world caches see no move.
+    void SetLocalPosition(const Vector3& p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        Quaternion n = glm::normalize(q);
+        if (n == localRotation_) return;
+        localRotation_ = n;
+        Touch();
+    }
+    void SetLocalScale(const Vector3& s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
 
@@ -67,7 +81,11 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // A change stamps this transform and marks it and everything below it dirty; a read brings the
+    // dirty part of the chain above it up to date, and nothing else.
     void Touch();
+    void MarkDirty();
+    void Clean() const;
     void Detach();
 
     GameObject* owner_;
@@ -77,6 +95,17 @@ private:
     Quaternion localRotation_ = math::Identity();
     Vector3 localScale_{1};
     std::uint64_t localVersion_ = 0;
+
+    // World values cached from the parent chain; valid while !dirty_. A dirty transform's
+    // descendants are all dirty too, so marking stops at the first one already marked.
+    mutable Matrix4 world_{1};
+    mutable Matrix4 worldInverse_{1};
+    mutable Vector3 worldPosition_{0};
+    mutable Quaternion worldRotation_ = math::Identity();
+    mutable Vector3 worldScale_{1};
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine

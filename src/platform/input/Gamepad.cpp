@@ -22,12 +22,12 @@ void Gamepad::Added(int deviceIndex) {
     if (controller_ || !SDL_IsGameController(deviceIndex)) return;
     controller_ = SDL_GameControllerOpen(deviceIndex);
     if (!controller_) {
-        Log::Info("Gamepad: could not open device ", deviceIndex, " (", SDL_GetError(), ")");
+        Log::Warn("Gamepad: could not open device ", deviceIndex, " (", SDL_GetError(), ")");
         return;
     }
     instanceId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
     const char* name = SDL_GameControllerName(controller_);
-    Log::Info("Gamepad connected: ", name ? name : "unnamed");
+    Log::Debug("Gamepad connected: ", name ? name : "unnamed");
     HookHaptics();
 }
 
@@ -37,7 +37,7 @@ void Gamepad::Removed(int instanceId) {
     SDL_GameControllerClose(controller_);
     controller_ = nullptr;
     instanceId_ = -1;
-    Log::Info("Gamepad disconnected");
+    Log::Debug("Gamepad disconnected");
 }
 
 Vector2 Gamepad::stick() const {

@@ -20,6 +20,23 @@ static_assert(static_cast<int>(KeyCode::UpArrow) == SDLK_UP && static_cast<int>(
 static_assert(static_cast<int>(KeyCode::LeftArrow) == SDLK_LEFT && static_cast<int>(KeyCode::RightArrow) == SDLK_RIGHT);
 static_assert(static_cast<int>(KeyCode::LeftShift) == SDLK_LSHIFT && static_cast<int>(KeyCode::LeftControl) == SDLK_LCTRL);
 
+namespace {
+
+// The gamepad buttons that navigate the panels: A confirms, B goes back, the d-pad moves.
+KeyCode GamepadKey(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::GamepadA;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::GamepadB;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::GamepadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::GamepadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::GamepadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::GamepadRight;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
 Input::Input() = default;
 
 Input::Input(Window& window) { Listen(window); }
@@ -33,7 +50,7 @@ void Input::Listen(Window& window) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
             ownsControllers_ = true;
         else
-            Log::Info("Input: no gamepad support (", SDL_GetError(), ")");
+            Log::Warn("Input: no gamepad support (", SDL_GetError(), ")");
     }
 }
 
@@ -107,6 +124,13 @@ void Input::HandleEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             Queue({Kind::Key, {}, 0, static_cast<KeyCode>(e.key.keysym.sym), e.type == SDL_KEYDOWN});
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const KeyCode key = GamepadKey(e.cbutton.button);
+            if (key != KeyCode::None)
+                Queue({Kind::Key, {}, 0, key, e.type == SDL_CONTROLLERBUTTONDOWN});
+            break;
+        }
         case SDL_CONTROLLERDEVICEADDED:
             if (gamepad_) gamepad_->Added(e.cdevice.which);
             break;

@@ -1,6 +1,7 @@
 #pragma once
 // The keys the game and its debug panels read. The values are SDL's key codes, so events map
-// one to one; Input.cpp checks that they still agree.
+// one to one; Input.cpp checks that they still agree. The gamepad's face buttons and d-pad come as
+// keys of their own.
 namespace engine {
 
 enum class KeyCode : int {
@@ -19,6 +20,13 @@ enum class KeyCode : int {
     UpArrow = (1 << 30) | 82,
     LeftControl = (1 << 30) | 224,
     LeftShift = (1 << 30) | 225,
+    // The gamepad's buttons, read like keys (no SDL key has these values).
+    GamepadA = (1 << 29) | 1,
+    GamepadB,
+    GamepadUp,
+    GamepadDown,
+    GamepadLeft,
+    GamepadRight,
 };
 
 }  // namespace engine

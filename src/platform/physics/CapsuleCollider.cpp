@@ -24,7 +24,7 @@ void CapsuleCollider::SetHeight(float h) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        Log::Info("CapsuleCollider on ", name(), ": direction must be 0, 1 or 2, got ", axis, "; kept ", direction_);
+        Log::Warn("CapsuleCollider on ", name(), ": direction must be 0, 1 or 2, got ", axis, "; kept ", direction_);
         return;
     }
     direction_ = axis;

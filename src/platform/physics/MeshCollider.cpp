@@ -46,9 +46,9 @@ void MeshCollider::BuildShape(const Vector3& scale, physics_detail::BuiltShape& 
     for (std::size_t i = 0; i < usable && indicesOk; ++i) indicesOk = indices_[i] < vertices_.size();
     bool concave = !convex_ && !out.onBody && indicesOk;
     if (!convex_ && out.onBody)
-        Log::Info("MeshCollider on ", name(), ": a body needs a convex shape; using the convex hull");
+        Log::Debug("MeshCollider on ", name(), ": a body needs a convex shape; using the convex hull");
     else if (!convex_ && !indicesOk)
-        Log::Info("MeshCollider on ", name(), ": triangle indices are missing or past the ", vertices_.size(),
+        Log::Warn("MeshCollider on ", name(), ": triangle indices are missing or past the ", vertices_.size(),
                   " vertices; using the convex hull");
 
     if (!concave) {

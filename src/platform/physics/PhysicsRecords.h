@@ -98,6 +98,9 @@ struct BodyRec {
     std::uint64_t writtenVersion = 0;
     Vector3 seenScale{1};
     btVector3 preStepVelocity{0, 0, 0};
+    bool awakeBeforeStep = false;
+    float sleepTimerBeforeStep = 0;
+    float restMotion = 0;  // averaged speed over the sleep threshold (1: at the threshold)
     // Continuous collision: where the step began, and how many more steps the sweep stays off after
     // it held the body in place (see Impl::UnpinSweeps).
     btVector3 preStepOrigin{0, 0, 0};

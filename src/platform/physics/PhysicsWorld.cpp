@@ -139,13 +139,35 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (j->breakNow) Break(*j);
     for (auto& up : bodies) {
         BodyRec& b = *up;
+        b.awakeBeforeStep = false;
         if (!b.inWorld || (!b.pending && b.body->getActivationState() == ISLAND_SLEEPING)) continue;
         ApplyPending(b);
         b.preStepVelocity = b.body->getLinearVelocity();
         b.preStepOrigin = b.body->getWorldTransform().getOrigin();
+        b.awakeBeforeStep = b.body->isActive();
+        b.sleepTimerBeforeStep = b.body->getDeactivationTime();
     }
     world.stepSimulation(dt, 0, dt);
+    KeepSleepTimers(dt);
     UnpinSweeps(dt);
+}
+
+void PhysicsWorld::Impl::KeepSleepTimers(float dt) {
+    for (auto& up : bodies) {
+        BodyRec& b = *up;
+        if (!b.awakeBeforeStep || b.kinematic) continue;
+        btRigidBody& body = *b.body;
+        int state = body.getActivationState();
+        if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) continue;
+        float motion = std::max(body.getLinearVelocity().length() / std::max(body.getLinearSleepingThreshold(), 1e-6f),
+                                body.getAngularVelocity().length() / std::max(body.getAngularSleepingThreshold(), 1e-6f));
+        b.restMotion += (motion - b.restMotion) * kRestMotionBlend;
+        bool restarted = body.getDeactivationTime() < b.sleepTimerBeforeStep + 0.5f * dt;
+        if (!restarted || motion > kTrembleLimit || b.restMotion >= 1) continue;
+        float timer = b.sleepTimerBeforeStep + dt;
+        body.setDeactivationTime(timer);
+        if (timer > gDeactivationTime) body.setActivationState(WANTS_DEACTIVATION);
+    }
 }
 
 void PhysicsWorld::Impl::UnpinSweeps(float dt) {
@@ -167,7 +189,7 @@ void PhysicsWorld::Impl::UnpinSweeps(float dt) {
             continue;
         }
         const float threshold = body.getCcdMotionThreshold();
-        if (threshold <= 0 || body.getActivationState() == ISLAND_SLEEPING) continue;
+        if (threshold <= 0 || !b.awakeBeforeStep || body.getActivationState() == ISLAND_SLEEPING) continue;
         const float meant = b.preStepVelocity.length() * dt;
         const float moved = (body.getWorldTransform().getOrigin() - b.preStepOrigin).length();
         if (meant > 2 * threshold && moved < 1e-3f * meant) {
@@ -210,7 +232,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
-        Log::Info("IgnoreLayerCollision: layers must be 0 to 31, got ", a, " and ", b);
+        Log::Warn("IgnoreLayerCollision: layers must be 0 to 31, got ", a, " and ", b);
         return;
     }
     auto set = [&](int x, int y) {

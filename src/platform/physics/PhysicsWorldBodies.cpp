@@ -350,7 +350,10 @@ void PhysicsWorld::Impl::MoveBodies() {
         BodyRec& b = *up;
         if (!b.inWorld) continue;
         if (b.versionNow != b.writtenVersion) {
-            Teleport(b, Pivot(b.rigidbody->transform()), false);
+            // A write that leaves the body where it is (a parent moved and put back, a pose read
+            // back and written again) is no teleport: teleports wake the body, so it never slept.
+            btTransform pivot = Pivot(b.rigidbody->transform());
+            if (!SamePose(pivot, b.body->getWorldTransform() * b.frame.inverse())) Teleport(b, pivot, false);
             b.writtenVersion = b.versionNow;
         }
         if (b.movePositionSet || b.moveRotationSet) {
@@ -441,7 +444,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     Impl& w = *impl_;
     if (rb.record()) return;
     if (w.bodyOf.count(&rb.gameObject())) {
-        Log::Info("A second Rigidbody on ", rb.name(), " is ignored");
+        Log::Warn("A second Rigidbody on ", rb.name(), " is ignored");
         return;
     }
     auto rec = std::make_unique<BodyRec>();
@@ -483,8 +486,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     EraseValue(w.writeOrder, rec);
     EraseValue(w.written, rec);
     rb.SetRecord(nullptr);
-    w.bodies.erase(std::remove_if(w.bodies.begin(), w.bodies.end(), [&](auto& b) { return b.get() == rec; }),
-                   w.bodies.end());
+    EraseOwned(w.bodies, rec);
     w.structureDirty = true;
 }
 
@@ -510,8 +512,7 @@ void PhysicsWorld::Remove(Collider& c) {
     w.Unplace(*rec);
     c.SetRecord(nullptr);
     w.ForgetCollider(*rec);
-    w.colliders.erase(std::remove_if(w.colliders.begin(), w.colliders.end(), [&](auto& x) { return x.get() == rec; }),
-                      w.colliders.end());
+    EraseOwned(w.colliders, rec);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {

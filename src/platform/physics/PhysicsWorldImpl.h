@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,12 @@ inline constexpr float kMaxRayLength = 1.0e4f;
 // that only tremble in place can sleep.
 inline constexpr float kSleepLinear = 0.1f;
 inline constexpr float kSleepAngularMin = 0.1f, kSleepAngularMax = 1.0f;
+// Resting ragdolls tremble where joints and ground contacts meet: single steps up to a few times
+// the sleep threshold. A step moving no faster than kTrembleLimit times the threshold, while the
+// body's averaged motion (blended in at kRestMotionBlend a step, about half a second) stays under
+// it, does not restart the body's sleep timer. Anything faster (a hit) does.
+inline constexpr float kTrembleLimit = 6.0f;
+inline constexpr float kRestMotionBlend = 0.04f;
 
 inline Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 inline Proxy* ProxyOf(const btBroadphaseProxy* p) {
@@ -77,9 +84,27 @@ inline bool Near(const btTransform& a, const btTransform& b) {
     return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
 }
 
+// Two poses apart by no more than the float rounding of a pose read back through a hierarchy:
+// about 10 µm (more far from the origin) and 2e-5 radians.
+inline bool SamePose(const btTransform& a, const btTransform& b) {
+    float tolerance = 1e-5f + 1e-6f * a.getOrigin().length();
+    if ((a.getOrigin() - b.getOrigin()).length2() > tolerance * tolerance) return false;
+    // The vector part of the rotation between them is sin(angle / 2), exact for small angles.
+    btQuaternion d = a.getRotation().inverse() * b.getRotation();
+    return btVector3(d.x(), d.y(), d.z()).length2() < 1e-10f;
+}
+
 template <class T>
 inline void EraseValue(std::vector<T*>& list, T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+// Erases the one record `value` from a list that owns it, searching from the back: what goes away
+// is mostly what came last, so building a level of thousands of pieces stays linear. Order is kept.
+template <class T>
+inline void EraseOwned(std::vector<std::unique_ptr<T>>& list, const T* value) {
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == value; });
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 }  // namespace physics_detail
@@ -220,6 +245,8 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ stepping
 
     void Step(float dt);
+    // After a step: a body that only trembled keeps its sleep timer running.
+    void KeepSleepTimers(float dt);
     // Turns the sweep off for a few steps on thin bodies that it held in place (see the .cpp).
     void UnpinSweeps(float dt);
     static bool Uniform(const Vector3& s);

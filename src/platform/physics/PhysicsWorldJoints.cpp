@@ -51,7 +51,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
         b = other->record();
         if (!b) return;  // the connected body is not in the world yet
         if (b == a) {
-            Log::Info("Joint on ", joint.name(), " is connected to its own body; ignored");
+            Log::Warn("Joint on ", joint.name(), " is connected to its own body; ignored");
             return;
         }
     }
@@ -178,8 +178,7 @@ void PhysicsWorld::Remove(Joint& j) {
     if (!rec) return;
     w.Unlink(*rec);
     j.SetRecord(nullptr);
-    w.joints.erase(std::remove_if(w.joints.begin(), w.joints.end(), [&](auto& x) { return x.get() == rec; }),
-                   w.joints.end());
+    EraseOwned(w.joints, rec);
 }
 
 void PhysicsWorld::JointChanged(Joint& j, bool reconfigure) {

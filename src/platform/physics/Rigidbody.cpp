@@ -9,6 +9,17 @@ namespace engine {
 
 using namespace physics_detail;
 
+namespace {
+
+// A velocity written to a sleeping body wakes it. On an awake body only a change above the sleep
+// threshold restarts its sleep timer: steering that writes back a resting body's own near-zero
+// velocity every step must not keep it awake for ever.
+void WakeFor(btRigidBody& body, float change, float threshold) {
+    if (!body.isActive() || change > threshold) body.activate(true);
+}
+
+}  // namespace
+
 void Rigidbody::SettingsChanged() {
     if (!rec_) return;
     if (auto* w = PhysicsWorld::Find()) w->BodyChanged(*this);
@@ -21,8 +32,10 @@ void Rigidbody::SetVelocity(const Vector3& v) {
         velocity_ = v;
         return;
     }
-    rec_->body->setLinearVelocity(ToBt(v));
-    if (!rec_->kinematic && v != Vector3(0)) rec_->body->activate(true);
+    btRigidBody& body = *rec_->body;
+    btVector3 before = body.getLinearVelocity();
+    body.setLinearVelocity(ToBt(v));
+    if (!rec_->kinematic && v != Vector3(0)) WakeFor(body, (ToBt(v) - before).length(), body.getLinearSleepingThreshold());
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -34,8 +47,11 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
         angularVelocity_ = w;
         return;
     }
-    rec_->body->setAngularVelocity(ToBt(w));
-    if (!rec_->kinematic && w != Vector3(0)) rec_->body->activate(true);
+    btRigidBody& body = *rec_->body;
+    btVector3 before = body.getAngularVelocity();
+    body.setAngularVelocity(ToBt(w));
+    if (!rec_->kinematic && w != Vector3(0))
+        WakeFor(body, (ToBt(w) - before).length(), body.getAngularSleepingThreshold());
 }
 
 void Rigidbody::SetMass(float m) {

@@ -34,6 +34,8 @@ public:
     float fogStart = 0, fogEnd = 0;
     // Layers drawn (bit n = layer n).
     int cullingMask = ~0;
+    // Draws after the UI, over it: the canvas camera shows the 3D models of the panels this way.
+    bool drawsOverUI = false;
     RenderTexturePtr targetTexture;
 
     int pixelWidth() const;
@@ -76,6 +78,7 @@ public:
         f("fogStart", fogStart);
         f("fogEnd", fogEnd);
         f("cullingMask", cullingMask);
+        f("drawsOverUI", drawsOverUI);
     }
 
 private:

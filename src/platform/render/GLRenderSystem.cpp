@@ -336,7 +336,7 @@ GpuTarget* GLRenderSystem::Impl::Target(const RenderTexturePtr& t) {
     g.version = t->version();
     g.owner = t;
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Info("Render texture of ", t->width(), "x", t->height(), " is incomplete (status ", status, "); not drawn");
+        Log::Error("Render texture of ", t->width(), "x", t->height(), " is incomplete (status ", status, "); not drawn");
         return nullptr;
     }
     return &g;
@@ -645,7 +645,7 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
 GLRenderSystem::GLRenderSystem(Window* window) : impl_(std::make_unique<Impl>()), window_(window) {
     std::string why;
     impl_->ok = impl_->Init(why);
-    if (!impl_->ok) Log::Info("Renderer: shaders failed to build (", why, "); drawing nothing");
+    if (!impl_->ok) Log::Error("Renderer: shaders failed to build (", why, "); drawing nothing");
 }
 
 GLRenderSystem::~GLRenderSystem() {
@@ -679,10 +679,13 @@ void GLRenderSystem::Render() {
     }
     RenderSystem::CollectShadows(impl_->blobs);
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
-    for (Camera* c : cameras) impl_->DrawCamera(*c);
+    for (Camera* c : cameras)
+        if (!c->drawsOverUI || c->targetTexture) impl_->DrawCamera(*c);
     PaintOverlays();
     impl_->Draw2D(draw2D_);
     draw2D_.Clear();
+    for (Camera* c : cameras)
+        if (c->drawsOverUI && !c->targetTexture) impl_->DrawCamera(*c);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (finishEachFrame) glFinish();
 }

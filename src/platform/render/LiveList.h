@@ -3,6 +3,7 @@
 // the renderer never walks the scene. Membership is not copied: a clone starts outside the list and
 // joins it when it is enabled.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -21,8 +22,11 @@ public:
     }
     void Remove(T* self) {
         if (!in_) return;
+        // From the back: what goes away is mostly what came last (a prefab that deactivates the parts
+        // it has just made), so a level of thousands of pieces stays linear to build.
         auto& a = All();
-        a.erase(std::remove(a.begin(), a.end(), self), a.end());
+        auto it = std::find(a.rbegin(), a.rend(), self);
+        if (it != a.rend()) a.erase(std::next(it).base());
         in_ = false;
     }
     static std::vector<T*>& All() {

@@ -95,7 +95,7 @@ bool Mesh::Validate() {
     }
     bool tail = indices.size() % 3 != 0;
     if (!dropped && !tail) return true;
-    Log::Info("Mesh '", name, "': dropped ", dropped, " triangles with indices past its ", positions.size(),
+    Log::Warn("Mesh '", name, "': dropped ", dropped, " triangles with indices past its ", positions.size(),
               " vertices", tail ? " and a trailing partial triangle" : "");
     indices = std::move(kept);
     MarkChanged();

@@ -23,7 +23,7 @@ namespace engine {
 
 bool Screenshot::Read(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (!SDL_GL_GetCurrentContext()) {
-        Log::Info("Screenshot: no GL context to read from");
+        Log::Error("Screenshot: no GL context to read from");
         return false;
     }
     width = Screen::width();
@@ -36,7 +36,7 @@ bool Screenshot::Read(std::vector<std::uint8_t>& rgba, int& width, int& height) 
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (GLenum err = glGetError(); err != GL_NO_ERROR) {
-        Log::Info("Screenshot: reading the framebuffer failed (GL error ", err, ")");
+        Log::Error("Screenshot: reading the framebuffer failed (GL error ", err, ")");
         return false;
     }
     // GL reads bottom row first.
@@ -57,11 +57,11 @@ bool Screenshot::SavePng(const std::string& path) {
 
 bool Screenshot::WritePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        Log::Info("Screenshot: no picture to write to ", path);
+        Log::Error("Screenshot: no picture to write to ", path);
         return false;
     }
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        Log::Info("Screenshot: could not write ", path);
+        Log::Error("Screenshot: could not write ", path);
         return false;
     }
     return true;

@@ -20,10 +20,10 @@ std::shared_ptr<Texture> Texture::FromRGBA(int width, int height, const std::uin
     t->height_ = std::max(height, 1);
     std::size_t need = static_cast<std::size_t>(t->width_) * static_cast<std::size_t>(t->height_) * 4;
     t->pixels_.assign(need, 0);
-    if (width < 1 || height < 1) Log::Info("Texture of ", width, "x", height, " pixels: made 1x1 transparent");
+    if (width < 1 || height < 1) Log::Warn("Texture of ", width, "x", height, " pixels: made 1x1 transparent");
     else if (rgba) {
         if (size < need)
-            Log::Info("Texture of ", width, "x", height, " expects ", need, " bytes of RGBA, got ", size,
+            Log::Warn("Texture of ", width, "x", height, " expects ", need, " bytes of RGBA, got ", size,
                       ": the rest is transparent");
         std::memcpy(t->pixels_.data(), rgba, std::min(size, need));
     }

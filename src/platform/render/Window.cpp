@@ -17,7 +17,7 @@ bool Window::Open(const WindowOptions& o) {
     if (window_) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log::Info("Window: no display (", SDL_GetError(), "); running without a window");
+            Log::Debug("Window: no display (", SDL_GetError(), "); running without a window");
             return false;
         }
         ownsVideo_ = true;
@@ -59,7 +59,7 @@ bool Window::Open(const WindowOptions& o) {
         if (samples == 0) break;
     }
     if (!window_ || !context_) {
-        Log::Info("Window: could not open a ", o.gles ? "GLES 3.0" : "OpenGL 3.3", " window (", why,
+        Log::Warn("Window: could not open a ", o.gles ? "GLES 3.0" : "OpenGL 3.3", " window (", why,
                   "); running without a window");
         if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         ownsVideo_ = false;

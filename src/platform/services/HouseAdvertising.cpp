@@ -42,17 +42,17 @@ bool HouseAdvertising::IsRewardedReady(const std::string&) const { return IsRead
 
 bool HouseAdvertising::Show(AdKind kind, const std::string& placement, Done done) {
     if (!IsReady()) {
-        Log::Info("House ad: no ", Name(kind), " for '", placement, "', the service is not ready");
+        Log::Debug("House ad: no ", Name(kind), " for '", placement, "', the service is not ready");
         return false;
     }
     if (overlay_) {
-        Log::Info("House ad: no ", Name(kind), " for '", placement, "', another advertisement is showing");
+        Log::Debug("House ad: no ", Name(kind), " for '", placement, "', another advertisement is showing");
         return false;
     }
     overlay_ = AdOverlay{kind, placement, kind == AdKind::Interstitial ? times_.interstitial : times_.rewarded, false};
     lingerLeft_ = times_.interstitialLinger;
     done_ = std::move(done);
-    Log::Info("House ad: showing ", Name(kind), " '", placement, "'");
+    Log::Debug("House ad: showing ", Name(kind), " '", placement, "'");
     return true;
 }
 
@@ -91,7 +91,7 @@ void HouseAdvertising::End(bool shown) {
     overlay_.reset();
     Done done = std::move(done_);
     done_ = nullptr;
-    Log::Info("House ad: ", Name(kind), " '", placement, "' ", shown ? "seen" : "closed early");
+    Log::Debug("House ad: ", Name(kind), " '", placement, "' ", shown ? "seen" : "closed early");
     if (done) done(shown);
     if (shown && kind == AdKind::Interstitial) NotifyAdShownSuccess();
 }

@@ -62,11 +62,11 @@ void LocalAnalytics::Flush() {
     std::size_t written = JsonLinesFile::Append(path(), lines_, &error);
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(written));
     if (lines_.empty()) return;
-    Log::Info("Analytics: ", error, "; ", lines_.size(), " events kept for the next flush");
+    Log::Warn("Analytics: ", error, "; ", lines_.size(), " events kept for the next flush");
     if (lines_.size() > kKeepAtMost) {
         std::size_t drop = lines_.size() - kKeepAtMost;
         lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
-        Log::Info("Analytics: ", drop, " oldest events dropped, the buffer is full");
+        Log::Warn("Analytics: ", drop, " oldest events dropped, the buffer is full");
     }
 }
 

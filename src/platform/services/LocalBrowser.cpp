@@ -13,7 +13,7 @@ namespace {
 
 bool SdlOpen(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
-    Log::Info("Open URL failed: ", SDL_GetError());
+    Log::Warn("Open URL failed: ", SDL_GetError());
     return false;
 }
 
@@ -65,11 +65,11 @@ bool LocalBrowser::IsWebAddress(const std::string& url) {
 
 void LocalBrowser::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
-        Log::Info("Open URL refused, not a web address: ", Printable(url));
+        Log::Warn("Open URL refused, not a web address: ", Printable(url));
         return;
     }
     if (hasDisplay_ && hasDisplay_() && opener_ && opener_(url)) return;
-    Log::Info("Open URL: ", url);
+    Log::Debug("Open URL: ", url);
 }
 
 }  // namespace engine

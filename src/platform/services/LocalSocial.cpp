@@ -8,17 +8,17 @@ namespace engine {
 
 void LocalSocial::Initialize(Initialized onInitialized, VisibilityChanged onVisibilityChanged) {
     visibility_ = std::move(onVisibilityChanged);
-    if (!initialized_) Log::Info("Social: SDK initialised");
+    if (!initialized_) Log::Debug("Social: SDK initialised");
     initialized_ = true;
     if (onInitialized) onInitialized();
 }
 
 void LocalSocial::ActivateApp() {
     if (!initialized_) {
-        Log::Info("Social: app activation ignored, the SDK is not initialised");
+        Log::Debug("Social: app activation ignored, the SDK is not initialised");
         return;
     }
-    Log::Info("Social: app activated");
+    Log::Debug("Social: app activated");
 }
 
 }  // namespace engine

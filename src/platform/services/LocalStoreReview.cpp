@@ -17,24 +17,24 @@ void LocalStoreReview::Record(const std::string& step) {
     j["time"] = JsonLinesFile::UtcTimestamp();
     j["step"] = step;
     std::string error;
-    if (JsonLinesFile::Append(path(), {j.dump()}, &error) != 1) Log::Info("Store review: ", error);
+    if (JsonLinesFile::Append(path(), {j.dump()}, &error) != 1) Log::Warn("Store review: ", error);
 }
 
 void LocalStoreReview::RequestReview(Requested done) {
     issued_ = next_++;
-    Log::Info("Store review: review flow requested");
+    Log::Debug("Store review: review flow requested");
     Record("request");
     if (done) done(ReviewError::None, ReviewInfo{issued_});
 }
 
 void LocalStoreReview::LaunchReview(const ReviewInfo& info, Launched done) {
     if (!info.valid() || info.id != issued_) {
-        Log::Info("Store review: launch with unknown review information, error ", static_cast<int>(ReviewError::InvalidInfo));
+        Log::Debug("Store review: launch with unknown review information, error ", static_cast<int>(ReviewError::InvalidInfo));
         if (done) done(ReviewError::InvalidInfo);
         return;
     }
     issued_ = 0;
-    Log::Info("Store review: review flow launched");
+    Log::Debug("Store review: review flow launched");
     Record("launch");
     if (done) done(ReviewError::None);
 }

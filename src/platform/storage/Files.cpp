@@ -91,10 +91,10 @@ bool Files::RemoveStaleTemporary(const std::string& path) {
     const std::string temp = TemporaryPathFor(path);
     if (!Exists(temp)) return false;
     if (::unlink(temp.c_str()) != 0) {
-        Log::Info("Cannot remove the leftover temporary file ", temp, ": ", std::strerror(errno));
+        Log::Warn("Cannot remove the leftover temporary file ", temp, ": ", std::strerror(errno));
         return false;
     }
-    Log::Info("Removed the leftover temporary file ", temp, " of an interrupted write");
+    Log::Debug("Removed the leftover temporary file ", temp, " of an interrupted write");
     return true;
 }
 
@@ -110,7 +110,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
         int err = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
-        Log::Info("Cannot write ", path, ": ", step, " failed: ", std::strerror(err));
+        Log::Error("Cannot write ", path, ": ", step, " failed: ", std::strerror(err));
         if (error) *error = std::strerror(err);
         return false;
     };
@@ -125,7 +125,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     // Make the rename itself durable. The new file is already in place, so a failure here is only logged.
     int dir = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        if (::fsync(dir) != 0) Log::Info("Cannot flush the directory of ", path, ": ", std::strerror(errno));
+        if (::fsync(dir) != 0) Log::Warn("Cannot flush the directory of ", path, ": ", std::strerror(errno));
         ::close(dir);
     }
     return true;
@@ -140,7 +140,7 @@ std::optional<std::string> Files::MoveAside(const std::string& path) {
     std::string target = path + ".unreadable-" + stamp;
     for (int n = 2; Exists(target); ++n) target = path + ".unreadable-" + stamp + "-" + std::to_string(n);
     if (::rename(path.c_str(), target.c_str()) != 0) {
-        Log::Info("Cannot move ", path, " aside to ", target, ": ", std::strerror(errno));
+        Log::Warn("Cannot move ", path, " aside to ", target, ": ", std::strerror(errno));
         return std::nullopt;
     }
     return target;

@@ -40,7 +40,7 @@ bool Paths::EnsureDirectory(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        Log::Info("Cannot create directory ", dir, ": ", ec.message());
+        Log::Error("Cannot create directory ", dir, ": ", ec.message());
         return false;
     }
     return true;

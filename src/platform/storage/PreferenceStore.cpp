@@ -91,7 +91,7 @@ Store& Loaded() {
     if (!text) {
         // Not the content's fault (permissions, an I/O error): the file stays as it is, untouched.
         s.keepFile = true;
-        Log::Info("Preferences ", s.path, " cannot be read (", readError,
+        Log::Warn("Preferences ", s.path, " cannot be read (", readError,
                   "); starting from defaults and leaving the file untouched");
         return s;
     }
@@ -100,14 +100,14 @@ Store& Loaded() {
     const std::string& why = parseError;
     auto aside = Files::MoveAside(s.path);
     s.keepFile = !aside;
-    Log::Info("Preferences ", s.path, " are unreadable (", why, "); ",
+    Log::Warn("Preferences ", s.path, " are unreadable (", why, "); ",
               aside ? "kept as " + *aside : std::string("could not move them aside"), "; starting from defaults");
     return s;
 }
 
 bool Write(Store& s) {
     if (s.keepFile) {
-        Log::Info("Not writing preferences: ", s.path, " could not be read and is left untouched");
+        Log::Error("Not writing preferences: ", s.path, " could not be read and is left untouched");
         return false;
     }
     nlohmann::json j = {{"ints", nlohmann::json::object()},

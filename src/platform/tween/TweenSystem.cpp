@@ -115,7 +115,7 @@ TweenSystem* TweenSystem::Find() {
 
 Tween TweenSystem::Start(const Object& target, std::unique_ptr<TweenDriver> driver, float duration, Ease ease) {
     if (!target.IsAlive() || !driver) {
-        Log::Info("Tween not started: its target is destroyed");
+        Log::Debug("Tween not started: its target is destroyed");
         return {};
     }
     auto c = std::make_shared<TweenCore>();

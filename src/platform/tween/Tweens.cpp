@@ -155,7 +155,7 @@ private:
 Tween Run(Transform& t, std::unique_ptr<TweenDriver> driver, float duration, Ease ease = Ease::OutQuad) {
     TweenSystem* s = TweenSystem::Find();
     if (!s) {
-        Log::Info("Tween not started: no engine is running");
+        Log::Debug("Tween not started: no engine is running");
         return {};
     }
     return s->Start(t, std::move(driver), duration, ease);
@@ -172,7 +172,7 @@ RotationDriver::Kind EulerKind(RotateMode mode) {
 }  // namespace
 
 Tween Tweens::NoEngine() {
-    Log::Info("Tween not started: no engine is running");
+    Log::Debug("Tween not started: no engine is running");
     return {};
 }
 

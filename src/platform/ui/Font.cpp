@@ -55,7 +55,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     const unsigned char* bytes = font->data_.data();
     int offset = font->data_.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
     if (offset < 0 || !stbtt_InitFont(&font->info_->font, bytes, offset)) {
-        Log::Info("Font ", path, ": ", font->data_.empty() ? "cannot be read" : "is not a TrueType font",
+        Log::Warn("Font ", path, ": ", font->data_.empty() ? "cannot be read" : "is not a TrueType font",
                   "; text using it is not drawn");
         failed[path] = true;
         return nullptr;

@@ -1,0 +1,124 @@
+#pragma once
+// The base of every weapon the player's ragdoll can carry. Once the equipper has put it in the
+// player's hands (Initialize), it searches every physics step for an enemy target point near the
+// player; when it finds one while the player falls fast enough it runs the approach: both
+// characters frozen, the weapon camera raised, the player flown straight at the enemy. Within
+// trigger range the time scale drops to 0.7 and the kind's attack (Hit) starts.
+//
+// What a weapon kind implements (class Katana : public engine::Behaviour<Katana, Weapon>):
+//   - Hit(): called once, at the end of the approach, with the target enemy parented to the player.
+//     A kind starts its cut-scene routine here and usually calls Weapon::Hit() ("Attack" on the
+//     player's animator) at some step. The shared frame below does the common steps:
+//       Enemy* enemy = PrepareTargetForCutScene();             // null: the target is gone
+//       HoldEnemy(*enemy, _enemyLocalPosition, _enemyLocalEulerAngles, duration);
+//       ... the kind's own steps (cut parts, explode, shoot) ...
+//       EndCutScene();                                          // player's RemoveWeapon, then Destroy
+//   - Initialize(...) optionally, calling Weapon::Initialize first (after instantiation).
+//   - Destroy() optionally, calling Weapon::Destroy; it may run twice and must stay harmless.
+//   - Fields(f) for its own settings, calling Weapon::Fields first.
+// A kind's routines belong to the weapon component, so they stop when the weapon is destroyed
+// (a hard landing, death or the finish take the weapon away at any time).
+#include <functional>
+#include <vector>
+
+#include "combat/WeaponEquipper.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace game {
+
+class Player;
+class Enemy;
+class TargetPoint;
+class WeaponCamera;
+
+class Weapon : public engine::Component {
+public:
+    enum class ConnectableParts : int { RightHand = 0, LeftHand = 1, Center = 2 };
+
+    static constexpr const char* STATE_KEY = "state";
+    static constexpr const char* ATTACK_TRIGGER = "Attack";
+    static constexpr const char* WEAPON_KEY = "Weapon";
+
+    // Raised once at the start of every approach; anyone may subscribe.
+    struct Notification {
+        std::vector<std::function<void()>> subscribers;
+        void Raise() const {
+            for (const auto& s : subscribers)
+                if (s) s();
+        }
+    };
+    static inline Notification PlayerWeaponActivated;
+
+    // Settings (per weapon template).
+    WeaponEquipper::Weapons _weaponType = WeaponEquipper::Weapons::None;
+    ConnectableParts _partToConnect = ConnectableParts::LeftHand;
+    engine::Vector3 _rightHandLocalPosition{0}, _rightHandLocalRotation{0};
+    engine::Vector3 _leftHandLocalPosition{0}, _leftHandLocalRotation{0};
+    bool _isTwoHanded = false;
+    float _targetingRange = 2;
+    float _triggerRange = 1;
+    float _speedDistance = 10;
+    bool _shouldScale = true;
+
+    ConnectableParts PartToConnect() const { return _partToConnect; }
+    bool IsTwoHanded() const { return _isTwoHanded; }
+    bool ShouldScale() const { return _shouldScale; }
+    WeaponEquipper::Weapons WeaponType() const { return _weaponType; }
+    TargetPoint* Target() const;
+    bool HasTarget() const { return _hasTarget; }
+    bool IsApproaching() const { return _approaching; }
+    bool IsAttacking() const { return _attacking; }
+    game::Player* Player() const;
+
+    // Stores the player and its animator, parents the weapon to `parent` and places it by `partToConnect`.
+    virtual void Initialize(game::Player* player, engine::Animator* animator, engine::Transform* parent,
+                            ConnectableParts partToConnect);
+    // Ends the weapon: gives the player its body back (when a target was stored), lowers the camera
+    // and destroys the weapon's object. Harmless when repeated.
+    virtual void Destroy();
+
+    void FixedUpdate() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    // The attack; the base fires "Attack" on the player's animator.
+    virtual void Hit();
+
+    // Shared cut-scene frame. The target's enemy made ready to be cut (or null when it is gone).
+    game::Enemy* PrepareTargetForCutScene();
+    // Parents `enemy` to the player and tweens it to the kind's local pose over `duration`.
+    void HoldEnemy(game::Enemy& enemy, const engine::Vector3& localPosition, const engine::Vector3& localEulerAngles,
+                   float duration);
+    // The end of every cut-scene: the player takes the weapon off, then this weapon ends itself.
+    void EndCutScene();
+
+    engine::Animator* PlayerAnimator() const;
+    WeaponCamera* Camera() const;
+    engine::AudioSource* Audio() const { return _audioSource.get(); }
+
+private:
+    bool IsAcquireTarget(TargetPoint*& target);
+    engine::Routine ConnectForAtack();
+    // The approach lost its player or its target: nothing frozen is left behind.
+    void AbortApproach();
+
+    engine::Ref<engine::Animator> _playerAnimator;
+    engine::Ref<game::Player> _player;
+    engine::Ref<TargetPoint> _target;
+    engine::Ref<WeaponCamera> _weaponCamera;
+    engine::Ref<engine::AudioSource> _audioSource;
+    bool _hasTarget = false;     // a target was stored (it may have been destroyed since)
+    bool _approaching = false;   // frozen characters, flying at the target
+    bool _attacking = false;     // the approach ended in Hit
+    bool _targetWasRagdoll = false;
+    bool _destroyed = false;
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#include "content/weapons/FightTestScene.h"
+
+#include <iostream>
+
+#include "audio_fx/AudioManager.h"
+#include "audio_fx/ParticleManager.h"
+#include "characters/Enemy.h"
+#include "characters/Player.h"
+#include "content/SceneBuilders.h"
+#include "content/characters/CharacterPrefab.h"
+#include "content/course/CoursePrefabs.h"
+#include "content/looks/CourseLooks.h"
+#include "content/weapons/CombatRig.h"
+#include "content/weapons/FightPrefabs.h"
+#include "content/weapons/FightTestWatcher.h"
+#include "content/weapons/WeaponTemplates.h"
+#include "flow/General.h"
+#include "flow/UI.h"
+#include "flow/UIBody.h"
+#include "platform/cameras/CameraBrain.h"
+#include "platform/cameras/VirtualCamera.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace content {
+
+using engine::Vector3;
+using Weapons = game::WeaponEquipper::Weapons;
+
+namespace {
+
+std::function<void(const std::string&)>& Output() {
+    static std::function<void(const std::string&)> out = [](const std::string& line) { std::cout << line << std::endl; };
+    return out;
+}
+
+}  // namespace
+
+void SetFightTestOutput(std::function<void(const std::string&)> out) {
+    Output() = out ? std::move(out) : [](const std::string& line) { std::cout << line << std::endl; };
+}
+
+Weapons FightTestWeaponKind() {
+    std::shared_ptr<game::WeaponPrefabsData> data = WeaponPrefabs();
+    if (data->Template(Weapons::Katana)) return Weapons::Katana;
+    for (int k = 1; k < game::WeaponEquipper::kWeaponKinds; ++k)
+        if (data->Template(static_cast<Weapons>(k))) return static_cast<Weapons>(k);
+    return Weapons::Katana;
+}
+
+void BuildFightTestScene() {
+    BuildCommonObjects();
+    engine::Application::SetEndsItself(true);
+    engine::GameObject& sun = engine::GameObject::Create("Light");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<engine::Light>();
+
+    // The level services the fight talks to.
+    auto& hub = engine::GameObject::Create("General").AddComponent<game::General>();
+    engine::GameObject& uiObject = engine::GameObject::Create("UI");
+    auto& ui = uiObject.AddComponent<game::UI>();
+    ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
+    engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
+    if (!game::AudioManager::Instance) engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
+
+    // The drop: the pickup on the way, the enemy standing beside the line of fall on its post,
+    // the ground far below.
+    MakeGroundSlab({0, -0.5f, 0}, {30, 1, 30}, {0, 0, 0});
+    MakeDeathTrigger({0, -30, 0}, {200, 2, 200}, false);
+    const Weapons kind = FightTestWeaponKind();
+    MakeWeaponPickup({0, 30, 0}, kind);
+    EnemySpec spec;
+    spec.position = {0.9f, 12, 0.2f};
+    spec.euler = {0, 200, 0};
+    game::Enemy& enemy = PlaceEnemy(spec);
+    engine::GameObject& post = engine::GameObject::Create("EnemyPlatform");
+    post.transform().SetPosition({0.9f, 11.75f, 0.2f});
+    post.AddComponent<engine::MeshFilter>().mesh = LaunchPlatformMesh(0.5f, 0.5f);
+    post.AddComponent<engine::MeshRenderer>().SetMaterial(CourseMaterial());
+    post.AddComponent<engine::BoxCollider>().SetSize({0.9f, 0.5f, 0.9f});
+    enemy._platform = &post;
+    hub.Enemies.emplace_back(&enemy);
+
+    // The UI puts both on their spawn points on its first frame.
+    engine::GameObject::Create("spawn_point_player").transform().SetPosition({0, 42, 0});
+    engine::GameObject& enemyPoint = engine::GameObject::Create("spawn_point_enemy_1");
+    enemyPoint.transform().SetPosition(spec.position);
+    enemyPoint.transform().SetEulerAngles(spec.euler);
+    engine::GameObject& playerObject = SpawnPlayer({0, 42, 0});
+    auto* player = playerObject.GetComponent<game::Player>();
+    hub.Player = player;
+    CombatRig rig = BuildCombatRig(player);
+    (void)rig;
+
+    // The camera follows the fall; the weapon cameras take over during the attack.
+    if (engine::GameObject* cam = engine::FindWithTag("MainCamera")) {
+        cam->transform().SetPosition({0, 44, -8});
+        if (!cam->GetComponent<engine::CameraBrain>()) cam->AddComponent<engine::CameraBrain>();
+    }
+    engine::GameObject& follow = engine::GameObject::Create("VirtualCameraFight");
+    auto& v = follow.AddComponent<engine::VirtualCamera>();
+    v.priority = 1;
+    v.followOffset = {0, 3, -8};
+    v.SetTargets(player->CameraPoint(), player->CameraPoint());
+
+    auto& watcher = engine::GameObject::Create("FightTestWatcher").AddComponent<FightTestWatcher>();
+    watcher.player = player;
+    watcher.enemy = &enemy;
+    watcher.kind = kind;
+    watcher.out = Output();
+}
+
+}  // namespace content

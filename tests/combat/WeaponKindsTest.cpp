@@ -1,0 +1,144 @@
+// The weapon kinds' cut-scenes with their real templates: a falling player picks the kind, flies at
+// a standing enemy and takes it apart; every kind ends with the enemy gone, the weapon removed, the
+// player flying on as a ragdoll and the time scale back to 1. Then each kind's own steps.
+#include <map>
+#include <set>
+
+#include "CombatTestSupport.h"
+#include "characters/CuttablePart.h"
+#include "characters/PartOfBody.h"
+#include "characters/PartsManager.h"
+#include "combat/CombatEvents.h"
+#include "content/weapons/WeaponTemplates.h"
+#include "platform/engine/Time.h"
+
+namespace {
+
+using chartest::Level;
+using engine::Vector3;
+using Weapons = game::WeaponEquipper::Weapons;
+
+// One fight from the pickup to the end, with what was seen on the way.
+struct Fight {
+    Level level;
+    game::Player* player = nullptr;
+    engine::Ref<game::Enemy> enemy;
+    engine::Ref<engine::GameObject> enemyObject;
+    engine::Ref<game::Weapon> weapon;
+    content::CombatRig rig;
+    float hitTime = -1, endTime = -1;
+    std::set<int> cutParts;
+    std::vector<std::string> events;
+
+    explicit Fight(Weapons kind, const Vector3& enemyAt = {0, 0, 0}) {
+        game::CombatEvents::listener = [this](const game::CombatEvent& e) { events.push_back(e.name); };
+        enemy = &combattest::SpawnEnemy(enemyAt);
+        enemyObject = &enemy->gameObject();
+        player = &chartest::SpawnPlayer(enemyAt + Vector3(0.5f, 8, 0));
+        rig = content::BuildCombatRig(player);
+        player->_weaponEquipper->_weaponPrefabs = content::WeaponPrefabs();
+        level.Frames(1);
+        player->Push();
+        player->EquipWeapon(kind);
+        weapon = player->_weaponEquipper->FirstWeapon();
+    }
+    ~Fight() { game::CombatEvents::listener = nullptr; }
+
+    game::PartsManager* EnemyParts() const {
+        return enemyObject ? enemyObject->GetComponentInChildren<game::PartsManager>(true) : nullptr;
+    }
+    // Runs until the weapon is gone (or `seconds` of game time), noting cuts on the way.
+    bool Play(float seconds = 15) {
+        return level.RunUntil(
+            [&] {
+                if (hitTime < 0 && weapon && weapon->IsAttacking()) hitTime = engine::Time::time();
+                if (game::PartsManager* parts = EnemyParts())
+                    for (int i = 0; i < 15; ++i)
+                        if (game::PartOfBody* p = parts->Part(i); p && p->IsCut()) cutParts.insert(i);
+                if (!weapon && endTime < 0) endTime = engine::Time::time();
+                return !weapon;
+            },
+            seconds);
+    }
+};
+
+class EveryKind : public ::testing::TestWithParam<Weapons> {};
+
+}  // namespace
+
+TEST_P(EveryKind, TakesTheEnemyApartAndLeavesThePlayerFlyingAtNormalSpeed) {
+    Fight f(GetParam());
+    ASSERT_TRUE(f.weapon) << "the kind has a template";
+    ASSERT_TRUE(f.Play());
+    EXPECT_GT(f.hitTime, 0) << "it attacked";
+    EXPECT_FALSE(f.enemy) << "no enemy is left";
+    EXPECT_FALSE(f.player->_weaponEquipper->HasWeapon());
+    EXPECT_FALSE(f.player->IsUsingWeapon());
+    f.level.Frames(30);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_EQ(f.rig.weaponCamera->Current(), nullptr);
+    EXPECT_FALSE(f.player->IsFrozen());
+    EXPECT_TRUE(f.player->JoystickEnable() || !f.player->IsDead());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(Weapons::Katana, Weapons::Nunchucks, Weapons::Saw),
+                         [](const auto& info) { return std::string(game::WeaponEquipper::WeaponName(info.param)); });
+
+TEST(WeaponKinds, TheKatanaCutsEveryPartInItsOrderAndEndsAfterItsSteps) {
+    Fight f(Weapons::Katana);
+    std::vector<int> order;
+    f.level.RunUntil(
+        [&] {
+            if (f.hitTime < 0 && f.weapon && f.weapon->IsAttacking()) f.hitTime = engine::Time::time();
+            if (game::PartsManager* parts = f.EnemyParts())
+                for (int i = 0; i < 15; ++i)
+                    if (game::PartOfBody* p = parts->Part(i); p && p->IsCut() && !f.cutParts.count(i)) {
+                        f.cutParts.insert(i);
+                        order.push_back(i);
+                    }
+            return !f.weapon;
+        },
+        15);
+    ASSERT_FALSE(f.weapon);
+    // Left arm, right arm, head and torso, then the pelvis and legs: all fifteen, in groups.
+    ASSERT_EQ(order.size(), 15u);
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 3), (std::vector<int>{9, 10, 11}));
+    EXPECT_EQ(std::vector<int>(order.begin() + 3, order.begin() + 6), (std::vector<int>{12, 13, 14}));
+    EXPECT_EQ(order[14], 6);
+    // From the hit to the end: 0.01 + 0.15 + 0.25 + 0.6 + 0.6 + 0.4 + 0.45 scaled seconds (to a frame).
+    EXPECT_NEAR(engine::Time::time() - f.hitTime, 2.46f, 0.12f);
+}
+
+TEST(WeaponKinds, TheChainsawLeavesThePelvisAndLegsStandingAsNoEnemy) {
+    Fight f(Weapons::Saw);
+    ASSERT_TRUE(f.Play());
+    ASSERT_TRUE(f.enemyObject) << "the legs stay in the level";
+    EXPECT_EQ(f.enemyObject->GetComponent<game::Enemy>(), nullptr);
+    for (int i : {7, 8, 9, 10, 11, 12, 13, 14}) EXPECT_TRUE(f.cutParts.count(i)) << "part " << i;
+    for (int i : {0, 1, 2, 3, 4, 5, 6}) EXPECT_FALSE(f.cutParts.count(i)) << "part " << i;
+    // With the first arm cut after 1 s: 3.6 scaled seconds from the hit to the end.
+    EXPECT_NEAR(f.endTime - f.hitTime, 3.6f, 0.12f);
+}
+
+TEST(WeaponKinds, TheNunchucksBladeCutsWhatItSweepsAndALegAlreadyCutIsLeftAlone) {
+    Fight f(Weapons::Nunchucks);
+    // A leg cut before the fight: the final cuts pass over it.
+    bool preCut = false;
+    f.level.RunUntil(
+        [&] {
+            if (f.weapon && f.weapon->IsAttacking() && f.enemy && f.enemy->IsPrepared() && !preCut) {
+                game::PartOfBody* calf = f.EnemyParts()->Part(5);
+                calf->CutCurrentPart();
+                preCut = true;
+            }
+            return preCut;
+        },
+        6);
+    ASSERT_TRUE(preCut);
+    ASSERT_TRUE(f.Play());
+    // The blade took some of the offered parts on its own; the pelvis and legs were cut at the end.
+    int swept = 0;
+    for (int i : {7, 8, 9, 10, 11, 12, 13, 14}) swept += f.cutParts.count(i) ? 1 : 0;
+    EXPECT_GT(swept, 0);
+    for (int i : {0, 1, 2, 3, 4, 6}) EXPECT_TRUE(f.cutParts.count(i)) << "part " << i;
+}

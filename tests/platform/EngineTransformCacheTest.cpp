@@ -1,0 +1,120 @@
+// Cached world transforms: after any mix of moves, turns, scales, reparenting and destruction, every
+// transform's world values equal the ones computed afresh from the parent chain, to the last bit.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Matrix4;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+// The world values straight from the local values up the chain, caching nothing.
+Matrix4 FreshMatrix(const Transform& t) {
+    Matrix4 local = glm::translate(Matrix4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                    glm::scale(Matrix4(1), t.localScale());
+    return t.parent() ? FreshMatrix(*t.parent()) * local : local;
+}
+
+Quaternion FreshRotation(const Transform& t) {
+    Quaternion q = t.localRotation();
+    for (const Transform* p = t.parent(); p; p = p->parent()) q = p->localRotation() * q;
+    return q;
+}
+
+Vector3 FreshScale(const Transform& t) {
+    Vector3 s = t.localScale();
+    for (const Transform* p = t.parent(); p; p = p->parent()) s *= p->localScale();
+    return s;
+}
+
+void ExpectFresh(const std::vector<GameObject*>& objects) {
+    for (GameObject* o : objects) {
+        if (!o) continue;
+        const Transform& t = o->transform();
+        SCOPED_TRACE(o->name());
+        Matrix4 m = FreshMatrix(t);
+        EXPECT_EQ(t.localToWorldMatrix(), m);
+        EXPECT_EQ(t.position(), t.parent() ? Vector3(FreshMatrix(*t.parent()) * engine::Vector4(t.localPosition(), 1))
+                                           : t.localPosition());
+        EXPECT_EQ(t.rotation(), FreshRotation(t));
+        EXPECT_EQ(t.lossyScale(), FreshScale(t));
+        EXPECT_EQ(t.worldToLocalMatrix(), glm::inverse(m));
+    }
+}
+
+float Any(float lo, float hi) { return engine::Random::Range(lo, hi); }
+Vector3 AnyVector(float r) { return {Any(-r, r), Any(-r, r), Any(-r, r)}; }
+
+TEST(EngineTransformCacheTest, EveryCachedValueMatchesAFreshOneThroughMovesReparentingAndDestruction) {
+    engine::Engine e;
+    engine::Random::Seed(3);
+    // A tree three to four deep, every node read once so that every cache starts filled.
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 24; ++i) {
+        Transform* parent = i == 0 ? nullptr : &objects[static_cast<std::size_t>(engine::Random::Range(0, i))]->transform();
+        GameObject& o = GameObject::Create("node" + std::to_string(i), parent);
+        o.transform().SetLocalPosition(AnyVector(3));
+        o.transform().SetLocalEulerAngles(AnyVector(180));
+        objects.push_back(&o);
+    }
+    ExpectFresh(objects);
+
+    for (int round = 0; round < 300; ++round) {
+        GameObject* o = objects[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(objects.size())))];
+        if (!o) continue;
+        Transform& t = o->transform();
+        switch (engine::Random::Range(0, 8)) {
+            case 0: t.SetLocalPosition(AnyVector(3)); break;
+            case 1: t.SetPosition(AnyVector(5)); break;
+            case 2: t.SetRotation(engine::math::Euler(AnyVector(180))); break;
+            case 3: t.SetLocalScale(Vector3(Any(0.5f, 2), Any(0.5f, 2), Any(0.5f, 2))); break;
+            case 4: t.SetLocalPosition(t.localPosition()); break;  // a write that changes nothing
+            case 5: {
+                GameObject* to = objects[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(objects.size())))];
+                t.SetParent(to ? &to->transform() : nullptr, engine::Random::Range(0, 2) == 0);
+                break;
+            }
+            case 6: t.SetParent(nullptr); break;
+            case 7:
+                if (round % 10 == 0) {
+                    // Destroyed with its subtree at the end of the frame; survivors stay right.
+                    for (GameObject*& x : objects)
+                        if (x && x != o && x->transform().IsChildOf(t)) x = nullptr;
+                    for (GameObject*& x : objects)
+                        if (x == o) x = nullptr;
+                    engine::Destroy(*o);
+                    e.Frame(1 / 60.0f);
+                }
+                break;
+        }
+        // Reads in between, sometimes only of a part of the tree, so stale caches would show.
+        if (round % 3 == 0) ExpectFresh(objects);
+    }
+    ExpectFresh(objects);
+}
+
+TEST(EngineTransformCacheTest, VersionsChangeWithEveryRealChangeOnTheChainAndNotOnEqualWrites) {
+    engine::Engine e;
+    GameObject& root = GameObject::Create("root");
+    GameObject& child = GameObject::Create("child", &root.transform());
+    GameObject& other = GameObject::Create("other");
+    std::uint64_t v = child.transform().version();
+    child.transform().SetLocalPosition(child.transform().localPosition());
+    root.transform().SetPosition(root.transform().position());
+    EXPECT_EQ(child.transform().version(), v);
+    root.transform().SetLocalPosition({0, 1, 0});
+    EXPECT_GT(child.transform().version(), v);
+    v = child.transform().version();
+    child.transform().SetParent(&other.transform());
+    EXPECT_GT(child.transform().version(), v);
+    EXPECT_EQ(child.transform().position(), Vector3(0, 1, 0));  // kept its world place
+}
+
+}  // namespace
