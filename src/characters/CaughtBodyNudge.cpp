@@ -8,6 +8,8 @@
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
+#include "flow/FinishPoint.h"
+#include "flow/General.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
@@ -32,8 +34,10 @@ void CaughtBodyNudge::FixedUpdate() {
     Player* player = _player.get();
     game::PartsManager* parts = player ? player->PartsManager() : nullptr;
     PartOfBody* pelvis = parts ? parts->Pelvis() : nullptr;
-    const bool flying = pelvis && !pelvis->IsKinematic() && player->JoystickEnable() && !player->IsFrozen() &&
-                        !player->IsUsingWeapon() && !player->IsDead() && !player->IsFinish();
+    // Only on the way to a finish: without one there is no route to be caught off.
+    General* hub = General::Instance.get();
+    const bool flying = pelvis && hub && hub->FinishPoint && !pelvis->IsKinematic() && player->JoystickEnable() &&
+                        !player->IsFrozen() && !player->IsUsingWeapon() && !player->IsDead() && !player->IsFinish();
     if (!flying) {
         _watching = false;
         return;
@@ -95,9 +99,11 @@ void CaughtBodyNudge::Nudge() {
             engine::Log::Info("Player: lifted ", lift, " m clear of what holds the body");
         }
     }
-    // 2. Towards the vertical axis; each further nudge a quarter turn on (left, right, away).
+    // 2. Towards the finish's vertical axis; each further nudge a quarter turn on (left, right, away).
     const engine::Vector3 at = pelvis->transform().position();
-    engine::Vector2 towards{-at.x, -at.z};
+    General* hub = General::Instance.get();
+    const engine::Vector3 finish = hub && hub->FinishPoint ? hub->FinishPoint->transform().position() : engine::Vector3(0);
+    engine::Vector2 towards{finish.x - at.x, finish.z - at.z};
     towards = glm::length(towards) > 0.3f ? glm::normalize(towards) : engine::Vector2(1, 0);
     static constexpr float kTurns[4] = {0, 90, -90, 180};
     const float turn = kTurns[_nudges % 4] * engine::math::kDeg2Rad;

@@ -1,10 +1,11 @@
 #pragma once
 // Keeps every level finishable: a flying player whose body has not dropped for a few seconds is
 // caught on something (a ledge it came to rest on, a limb wedged in a gap) that the stick alone may
-// not free it from. It then gets a hop with a push towards the course's vertical axis, where the
-// route and the finish are; a body still caught is first lifted clear of what it touches and gets
-// the next hop a quarter turn on, a little stronger each time. Nothing happens while the player stands on the launch platform, is frozen,
-// carries a weapon, is dead or has reached the finish.
+// not free it from. It then gets a hop with a push towards the vertical axis of the finish, round
+// which the route runs; a body still caught is first lifted clear of what it touches and gets the
+// next hop a quarter turn on, a little stronger each time. Nothing happens in a scene without a
+// finish, nor while the player stands on the launch platform, is frozen, carries a weapon, is dead
+// or has reached the finish.
 #include "platform/engine/Component.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include "CharacterTestSupport.h"
 #include "characters/CaughtBodyNudge.h"
 #include "content/course/CoursePrefabs.h"
+#include "flow/FinishPoint.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct Flight {
     // `course` builds what the body falls onto, once the engine is up.
     Flight(const Vector3& feet, const std::function<void()>& course) {
         course();
+        level.hub->FinishPoint = &engine::GameObject::Create("Finish").AddComponent<game::FinishPoint>();
         player = &chartest::SpawnPlayer(feet);
         nudge = player->GetComponent<game::CaughtBodyNudge>();
         level.Frames(1);
