@@ -42,6 +42,12 @@ void CaughtBodyNudge::FixedUpdate() {
         _watching = false;
         return;
     }
+    // Past the void under the finish floor, where nothing can die (a bonus level): back over it.
+    if (player->ReturnOverFinishFloor(player->_finishPositionY - 50)) {
+        engine::Log::Info("Player: fell past the finish floor; back over it");
+        _watching = false;
+        return;
+    }
     const float y = pelvis->transform().position().y;
     const float now = engine::Time::time();
     if (!_watching || y < _lowest - _drop) {
@@ -91,11 +97,7 @@ void CaughtBodyNudge::Nudge() {
     if (_nudges > 0) {
         const float lift = Lift();
         if (lift > 0) {
-            std::vector<PartOfBody*> list = BodyParts(*parts);
-            std::vector<engine::Vector3> at;
-            for (PartOfBody* part : list) at.push_back(part->transform().position());
-            // Parents come before their children in the list, so each part ends where it should.
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->transform().SetPosition(at[i] + engine::Vector3(0, lift, 0));
+            player->MoveBody({0, lift, 0});
             engine::Log::Info("Player: lifted ", lift, " m clear of what holds the body");
         }
     }

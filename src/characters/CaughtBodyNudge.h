@@ -5,7 +5,8 @@
 // which the route runs; a body still caught is first lifted clear of what it touches and gets the
 // next hop a quarter turn on, a little stronger each time. Nothing happens in a scene without a
 // finish, nor while the player stands on the launch platform, is frozen, carries a weapon, is dead
-// or has reached the finish.
+// or has reached the finish. A body that fell far past the finish floor where nothing kills it (a
+// bonus level) is put back over the floor.
 #include "platform/engine/Component.h"
 
 namespace game {
