@@ -3,8 +3,10 @@
 #include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <string>
 
+#include "CommandLine.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/JsonInput.h"
 #include "save/GameDataCodec.h"
@@ -22,17 +24,22 @@ int Usage(std::ostream& err) {
 }
 
 int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        err << cli::Escaped(file) << ": is a directory, not a save file\n";
+        return kBadInput;
+    }
     std::string problem;
     auto bytes = engine::Files::ReadAllBytes(file, &problem);
     if (!bytes) {
-        err << file << ": cannot read: " << problem << "\n";
+        err << cli::Escaped(file) << ": cannot read: " << cli::Escaped(problem) << "\n";
         return kBadInput;
     }
     try {
         out << game::GameDataJson::ToJson(game::GameDataCodec::Read(*bytes)).dump() << "\n";
         return 0;
     } catch (const game::SaveFormatError& e) {
-        err << file << ": not a readable save file: " << e.what() << "\n";
+        err << cli::Escaped(file) << ": not a readable save file: " << cli::Escaped(e.what()) << "\n";
         return kBadInput;
     }
 }
@@ -46,7 +53,7 @@ int Write(const std::string& source, const std::string& file, std::istream& in, 
         std::string problem;
         auto read = engine::Files::ReadAllText(source, &problem);
         if (!read) {
-            err << source << ": cannot read: " << problem << "\n";
+            err << cli::Escaped(source) << ": cannot read: " << cli::Escaped(problem) << "\n";
             return kBadInput;
         }
         text = std::move(*read);
@@ -56,16 +63,16 @@ int Write(const std::string& source, const std::string& file, std::istream& in, 
         data = game::GameDataJson::FromJson(engine::ParseJsonInput(text), game::GameDataJson::Mode::Strict);
     } catch (const engine::JsonInputError& e) {
         if (e.kind == engine::JsonInputError::Kind::Syntax)
-            err << name << ": not JSON: byte " << e.byte << ": " << e.what() << "\n";
+            err << cli::Escaped(name) << ": not JSON: byte " << e.byte << ": " << cli::Escaped(e.what()) << "\n";
         else
-            err << name << ": not a save record: " << e.what() << "\n";
+            err << cli::Escaped(name) << ": not a save record: " << cli::Escaped(e.what()) << "\n";
         return kBadInput;
     } catch (const game::GameDataJsonError& e) {
-        err << name << ": not a save record: " << e.what() << "\n";
+        err << cli::Escaped(name) << ": not a save record: " << cli::Escaped(e.what()) << "\n";
         return kBadInput;
     }
     if (!engine::Files::WriteAtomic(file, game::GameDataCodec::Write(data))) {
-        err << file << ": cannot write the save file\n";
+        err << cli::Escaped(file) << ": cannot write the save file\n";
         return kWriteFailed;
     }
     return 0;

@@ -1,8 +1,10 @@
 // ragfall: the game in a window, headless for tests and the autoplay bot, and support commands.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,11 +13,15 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include "autoplay/AutoplayBot.h"
+#include "CommandLine.h"
 #include "LevelsCommand.h"
+#include "Options.h"
 #include "SaveCommand.h"
+#include "autoplay/AutoplayBot.h"
 #include "content/SceneBuilders.h"
 #include "content/levels/LevelFile.h"
+#include "content/weapons/FightTestScene.h"
+#include "flow/SaveFailureNotice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -23,6 +29,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/DevOverlay.h"
 #include "platform/render/GLRenderSystem.h"
 #include "platform/render/NullRenderSystem.h"
 #include "platform/render/Screenshot.h"
@@ -32,111 +39,10 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/AdvertisingOverlay.h"
+#include "save/LoaderData.h"
+#include "save/SaveLoad.h"
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    std::string dataDir, appDir, scene, screenshot;
-    unsigned seed = 1;
-    float seconds = -1;  // < 0: until the window closes (headless: 5 s; autoplay: until it is done)
-    bool autoplay = false;
-    int firstLevel = 1, lastLevel = 1;
-    std::string screenshots;  // autoplay: a directory for the pictures of a level's moments
-    std::string levelFile;    // every level scene plays this file
-};
-
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: ragfall [--headless] [--verbose] [--data-dir DIR] [--app-dir DIR] [--seed N] [--seconds S]\n"
-                 "               [--scene NAME] [--screenshot FILE.png] [--level-file FILE]\n"
-                 "               [--autoplay [--levels FIRST-LAST] [--screenshots DIR]]\n"
-                 "       ragfall save dump FILE\n"
-                 "       ragfall save write JSON FILE\n"
-                 "       ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N]\n"
-                 "       ragfall levels picture N --out FILE.png\n");
-}
-
-// "3" or "1-4": whole numbers from 1 up, the first not above the last.
-bool ParseLevels(const char* text, int& first, int& last) {
-    char* end = nullptr;
-    long a = std::strtol(text, &end, 10);
-    if (end == text) return false;
-    long b = a;
-    if (*end == '-') {
-        const char* rest = end + 1;
-        b = std::strtol(rest, &end, 10);
-        if (end == rest) return false;
-    }
-    if (*end || a < 1 || b < a || b > 100000) return false;
-    first = static_cast<int>(a);
-    last = static_cast<int>(b);
-    return true;
-}
-
-// Parses the options; false (after a message) when one is unknown or lacks its value.
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "ragfall: %s needs %s\n", a.c_str(), what);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--verbose") {
-            engine::Log::SetLevel(engine::Log::Level::Debug);
-        } else if (a == "--data-dir" || a == "--app-dir" || a == "--scene" || a == "--screenshot") {
-            const char* v = value("a value");
-            if (!v) return false;
-            (a == "--data-dir" ? o.dataDir : a == "--app-dir" ? o.appDir : a == "--scene" ? o.scene : o.screenshot) = v;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--level-file") {
-            const char* v = value("a level file");
-            if (!v) return false;
-            o.levelFile = v;
-        } else if (a == "--screenshots") {
-            const char* v = value("a directory");
-            if (!v) return false;
-            o.screenshots = v;
-        } else if (a == "--levels") {
-            const char* v = value("a range such as 1-4");
-            if (!v) return false;
-            if (!ParseLevels(v, o.firstLevel, o.lastLevel)) {
-                std::fprintf(stderr, "ragfall: --levels expects FIRST-LAST (or one level) from 1 up, got '%s'\n", v);
-                return false;
-            }
-        } else if (a == "--seed" || a == "--seconds") {
-            const char* v = value("a number");
-            if (!v) return false;
-            char* end = nullptr;
-            double n = std::strtod(v, &end);
-            if (end == v || *end || n < 0) {
-                std::fprintf(stderr, "ragfall: %s expects a non-negative number, got '%s'\n", a.c_str(), v);
-                return false;
-            }
-            if (a == "--seed")
-                o.seed = static_cast<unsigned>(n);
-            else
-                o.seconds = static_cast<float>(n);
-        } else if (a == "--help" || a == "-h") {
-            Usage();
-            std::exit(0);
-        } else {
-            std::fprintf(stderr, "ragfall: unknown option '%s'\n", a.c_str());
-            return false;
-        }
-    }
-    if (!o.screenshots.empty() && !o.autoplay) {
-        std::fprintf(stderr, "ragfall: --screenshots needs --autoplay\n");
-        return false;
-    }
-    return true;
-}
 
 // Saves the picture of the frame about to be shown: it runs after the renderer, before the swap.
 class ScreenshotTaker : public engine::System {
@@ -191,11 +97,15 @@ int Autoplay(const Options& opt, engine::Engine& engine, engine::Window& window,
     player.onPicture = [&](const AutoplayPicture& p) { shooter.path = opt.screenshots + "/" + p.name + ".png"; };
 
     const float frame = 1.0f / 60.0f;
-    const float limit = opt.seconds >= 0 ? opt.seconds : 3600.0f;
+    const float limit = opt.seconds >= 0 ? static_cast<float>(opt.seconds) : 3600.0f;
     bool quit = false;
     while (!player.Done()) {
         if (engine.unscaledTime() >= limit) {
             player.Close("the run took longer than " + std::to_string(static_cast<int>(limit)) + " s");
+            break;
+        }
+        if (!engine.lastSceneError().empty()) {
+            player.Close("a scene could not be loaded: " + engine.lastSceneError());
             break;
         }
         if (windowed && !window.PollEvents()) {
@@ -214,10 +124,31 @@ int Autoplay(const Options& opt, engine::Engine& engine, engine::Window& window,
     }
     engine.SendApplicationQuit();  // the progression store saves
     engine::Services::Shutdown();
-    return player.ExitStatus();
+    return player.ExitStatus() == 0 ? kExitOk : kExitLevelNotWon;
+}
+
+// What a finished run reports beyond its own result: a level file that failed its check, then
+// progress that could not be saved.
+int Outcome(const engine::Engine& engine, int status) {
+    if (!engine.lastSceneError().empty()) {
+        std::fprintf(stderr, "ragfall: a scene could not be loaded: %s\n", cli::Escaped(engine.lastSceneError()).c_str());
+        return kExitBadInput;
+    }
+    if (auto error = game::SaveLoad::LastSaveError()) {
+        std::fprintf(stderr, "ragfall: %s\n", cli::Escaped(game::SaveFailureNotice::Caption(*error)).c_str());
+        return kExitNotSaved;
+    }
+    return status;
 }
 
 int Play(Options opt) {
+    const auto list = content::MakeBuildList();
+    const bool known = std::any_of(list.begin(), list.end(), [&](const engine::SceneEntry& e) { return e.name == opt.scene; });
+    if (!opt.scene.empty() && !known) {
+        std::fprintf(stderr, "ragfall: no scene named '%s'; the scenes are %s\n", cli::Escaped(opt.scene).c_str(),
+                     SceneNames().c_str());
+        return kExitBadInput;
+    }
     // The window outlives the engine: the renderer's GL objects go before their context.
     engine::Window window;
     bool windowed = false;
@@ -229,6 +160,14 @@ int Play(Options opt) {
             if (bot) opt.autoplay = true;
             engine::Log::Warn("No display could be opened: running headless", bot ? " with the autoplay bot" : "");
         }
+    }
+    if (!windowed && content::IsWindowScene(opt.scene)) {
+        std::fprintf(stderr,
+                     "ragfall: '%s' is a window scene: it only shows its models on screen, so headless it has nothing "
+                     "to do; run it in a window (SDL_VIDEODRIVER=offscreen with --seconds and --screenshot FILE.png "
+                     "for a picture)\n",
+                     opt.scene.c_str());
+        return kExitBadInput;
     }
     engine::Engine engine;
     engine.AddSystem<engine::ServicesSystem>();
@@ -244,26 +183,42 @@ int Play(Options opt) {
     }
     auto& shooter = engine.AddSystem<ScreenshotTaker>();
     if (windowed) engine.AddSystem<engine::Input>(window);  // the player's mouse, fingers, keys and gamepad
+    // The developer panels (F1), drawn after the screenshots are taken.
+    if (windowed) engine.AddSystem<engine::DevOverlay>(window);
     if (windowed && !opt.levelFile.empty()) window.AddEventListener(ReloadLevelOnF5);
     engine::AdvertisingOverlay::Create();  // the house advertisements, with their skip and close controls
+    if (windowed) game::SaveFailureNotice::Create();
 
     engine.SetBuildList(content::MakeBuildList());
-    if (!opt.scene.empty()) {
-        int index = engine::SceneManager::BuildIndexOf(opt.scene);
-        if (index < 0) {
-            std::fprintf(stderr, "ragfall: no scene named '%s'\n", opt.scene.c_str());
-            return 2;
+    // Pictures of a fight's key moments, in the window.
+    if (!opt.screenshots.empty() && !opt.autoplay) {
+        if (windowed) {
+            engine::Paths::EnsureDirectory(opt.screenshots);
+            content::SetFightTestPictures([&shooter, dir = opt.screenshots](const std::string& name) {
+                shooter.path = dir + "/" + name + ".png";
+            });
+        } else {
+            engine::Log::Warn("Fight test: no window, so no pictures for ", opt.screenshots);
         }
-        engine.LoadSceneNow(index);
+    }
+    if (!opt.scene.empty()) {
+        engine.LoadSceneNow(engine::SceneManager::BuildIndexOf(opt.scene));
     } else {
         engine.LoadSceneNow(0);
+        // --levels A-B: play starts at A, whatever the record said. The start scene's store takes it
+        // and saves it, as every scene does before the next one, whose store reads the save.
+        if (opt.levelsGiven)
+            if (game::LoaderData* store = game::LoaderData::Instance.get()) {
+                store->SetLevel(opt.firstLevel);
+                store->Save();
+            }
     }
 
     const float headlessFrame = 1.0f / 60.0f;
-    if (opt.autoplay) return Autoplay(opt, engine, window, windowed, shooter);
+    if (opt.autoplay) return Outcome(engine, Autoplay(opt, engine, window, windowed, shooter));
     // A scene that ends the run itself (a developer check) is not cut off at the headless default.
     const bool sceneEnds = engine::Application::EndsItself();
-    const float limit = opt.seconds >= 0 ? opt.seconds : (windowed || sceneEnds ? -1.0f : 5.0f);
+    const float limit = opt.seconds >= 0 ? static_cast<float>(opt.seconds) : (windowed || sceneEnds ? -1.0f : 5.0f);
     auto last = std::chrono::steady_clock::now();
     while ((limit < 0 || engine.unscaledTime() < limit) && !engine::Application::QuitRequested()) {
         // The last frame of a timed run is the one pictured.
@@ -273,8 +228,11 @@ int Play(Options opt) {
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            engine.Frame(dt);
+            // A pictured run keeps the headless frame, so its pictures repeat (and reading a picture
+            // back, a slow frame, changes nothing in the game).
+            engine.Frame(opt.screenshots.empty() ? dt : headlessFrame);
         } else {
+            if (!engine.lastSceneError().empty()) break;  // nothing more to play headless
             engine.Frame(headlessFrame);
         }
     }
@@ -282,9 +240,21 @@ int Play(Options opt) {
     engine::Services::Shutdown();
     if (sceneEnds && !engine::Application::QuitRequested()) {
         engine::Log::Info("The scene ended before it came to a verdict");
-        return 1;
+        return Outcome(engine, kExitLevelNotWon);
     }
-    return engine::Application::ExitCode();
+    return Outcome(engine, engine::Application::ExitCode());
+}
+
+// The first line of a run: where progress goes, and why there when no home directory is known.
+void SayWhereDataGoes(const Options& opt) {
+    std::error_code ec;
+    const std::string dir = std::filesystem::absolute(engine::Paths::persistentDataPath(), ec).lexically_normal().string();
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const char* why = !opt.dataDir.empty()                               ? " (--data-dir)"
+                      : (xdg && *xdg) || (home && *home) ? ""
+                                                         : " (HOME and XDG_DATA_HOME are unset: the working directory)";
+    engine::Log::Info("Progress is saved in ", dir, why);
 }
 
 }  // namespace
@@ -296,16 +266,25 @@ int main(int argc, char** argv) {
         if (auto parsed = engine::Log::ParseLevel(level))
             engine::Log::SetLevel(*parsed);
         else
-            engine::Log::Warn("ragfall: RAGFALL_LOG='", level, "' is not debug, info, warning or error; using info");
+            engine::Log::Warn("ragfall: RAGFALL_LOG='", cli::Escaped(level), "' is not debug, info, warning or error; using info");
     }
     if (argc > 1 && std::strcmp(argv[1], "levels") == 0) return RunLevelsCommand(argc - 1, argv + 1);
     Options opt;
-    if (!Parse(argc, argv, opt)) {
-        Usage();
-        return 2;
+    switch (ParseOptions(argc, argv, opt)) {
+        case ParseResult::Help: std::fputs(UsageText().c_str(), stdout); return kExitOk;
+        case ParseResult::Refused: std::fputs(UsageText().c_str(), stderr); return kExitBadInput;
+        case ParseResult::Run: break;
+    }
+    if (!opt.assetsDir.empty()) {
+        if (!engine::Paths::HoldsAssets(opt.assetsDir)) {
+            cli::Refuse("--assets", opt.assetsDir.c_str(), "a directory holding levels/level1.json");
+            return kExitBadInput;
+        }
+        engine::Paths::SetAssetsPath(opt.assetsDir);
     }
     if (!opt.dataDir.empty()) engine::Paths::SetPersistentDataPath(opt.dataDir);
     if (!opt.appDir.empty()) engine::Paths::SetDataPath(opt.appDir);
+    SayWhereDataGoes(opt);
     engine::Paths::EnsureDirectory(engine::Paths::persistentDataPath());
     engine::PreferenceStore::Reload();
     engine::Random::Seed(opt.seed);
@@ -314,8 +293,8 @@ int main(int argc, char** argv) {
         content::LevelFile file;
         std::string error;
         if (!content::LoadLevelFile(opt.levelFile, file, &error)) {
-            std::fprintf(stderr, "ragfall: %s\n", error.c_str());
-            return 2;
+            std::fprintf(stderr, "ragfall: %s\n", cli::Escaped(error).c_str());
+            return kExitBadInput;
         }
         content::SetLevelFileOverride(opt.levelFile);
     }

@@ -1,5 +1,7 @@
 #include "autoplay/AutoplayBot.h"
 
+#include "combat/Weapon.h"
+
 #include "autoplay/ScreenQuery.h"
 #include "flow/FinishPoint.h"
 #include "flow/General.h"
@@ -44,7 +46,12 @@ const char* AutoplayBot::ViewName(View view) {
 }
 
 AutoplayBot::AutoplayBot(AutoplayOptions options, std::ostream& out)
-    : options_(options), out_(out), rng_(options.seed * 2654435761u + 97u) {}
+    : options_(options), out_(out), rng_(options.seed * 2654435761u + 97u) {
+    // Every approach of a carried weapon is an attack on an enemy.
+    weaponSubscription_ = game::Weapon::PlayerWeaponActivated.Subscribe([this] { ++run_.attacked; });
+}
+
+AutoplayBot::~AutoplayBot() { game::Weapon::PlayerWeaponActivated.Unsubscribe(weaponSubscription_); }
 
 // ---------------------------------------------------------------- the frame
 
@@ -129,6 +136,7 @@ void AutoplayBot::Observe() {
         }
     game::UI* ui = game::UI::Instance.get();
     if (!ui) return;
+    ObserveFights();
     if (game::UIBody* body = ui->UIBody.get()) run_.breaks = body->MaxCount() - body->Count();
     if (game::General* hub = game::General::Instance.get())
         if (game::FinishPoint* finish = hub->FinishPoint.get()) {

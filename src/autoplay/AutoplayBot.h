@@ -25,6 +25,7 @@ namespace engine {
 class AdvertisingOverlay;
 }
 namespace game {
+class Enemy;
 class BreakShower;
 class BreakShowerOnUI;
 class BonusLevelTutorial;
@@ -54,6 +55,8 @@ struct AutoplayPicture {
 class AutoplayBot {
 public:
     AutoplayBot(AutoplayOptions options, std::ostream& out);
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
 
     // Looks at the frame just finished and queues the inputs for the next one.
     void AfterFrame();
@@ -103,6 +106,11 @@ private:
         bool finishOpen = false, gameOverOpen = false;
         bool wentOn = false;    // pressed the control that leaves the finish panel
         bool restarted = false; // pressed restart on the game-over panel
+        // The fights seen: enemies knocked off (pushed), enemies attacked by a weapon, the kind
+        // of the last weapon picked up (empty: none).
+        std::vector<engine::Ref<game::Enemy>> knockedOff;
+        int attacked = 0;
+        std::string weapon;
     };
 
     // Per scene: what the bot has done there.
@@ -140,6 +148,7 @@ private:
     void BeginScene();
     void EndScene();
     void Observe();
+    void ObserveFights();
     void Act();
     View Look() const;
     static const char* ViewName(View view);
@@ -205,5 +214,6 @@ private:
     double totalSeconds_ = 0;
     long totalFrames_ = 0;
     bool done_ = false, complete_ = false, closed_ = false;
+    int weaponSubscription_ = 0;
     std::vector<AutoplayPicture> pictures_;
 };

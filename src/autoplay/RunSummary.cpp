@@ -34,6 +34,8 @@ void AutoplayBot::Write(const SceneRun& run, const std::string& outcome, int lev
     for (const auto& [skin, item] : run.bought)
         bought.push_back(skin < 0 ? nlohmann::ordered_json{{"tool", item}} : nlohmann::ordered_json{{"skin", skin}, {"part", item}});
     line["bought"] = bought;
+    line["enemies"] = {{"knocked_off", run.knockedOff.size()}, {"attacked", run.attacked}};
+    line["weapon"] = run.weapon.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(run.weapon);
     line["seconds"] = seconds;
     line["frames"] = frames;
     line["outcome"] = outcome;

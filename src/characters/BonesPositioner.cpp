@@ -33,13 +33,17 @@ void BonesPositioner::InitilizeBones(const std::vector<engine::Transform*>& foll
 
 void BonesPositioner::CopyPose() {
     const std::size_t n = std::min(Bones.size(), _followBones.size());
+    _copied.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         engine::Transform* source = Bones[i].get();
         engine::Transform* follow = _followBones[i].get();
         // A bone without a match in the model is left alone rather than written through a null.
         if (!source || !follow) continue;
+        Copied& last = _copied[i];
+        if (source->version() == last.source && follow->version() == last.follow) continue;
         follow->SetPosition(source->position());
         follow->SetRotation(source->rotation());
+        last = {source->version(), follow->version()};
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Makes a skin model's bones copy the pose of the ragdoll's bones (matched by name) after every frame.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -32,6 +33,12 @@ public:
 
 private:
     std::vector<engine::Ref<engine::Transform>> _followBones;
+    // Per bone, the source's and the follower's versions after the last copy: a bone pair that
+    // neither moved since is not copied again (a resting ragdoll's skin costs nothing).
+    struct Copied {
+        std::uint64_t source = 0, follow = 0;
+    };
+    std::vector<Copied> _copied;
 };
 
 }  // namespace game

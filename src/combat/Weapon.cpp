@@ -4,12 +4,17 @@
 
 #include "audio_fx/AudioManager.h"
 #include "characters/Enemy.h"
+#include "characters/PartOfBody.h"
+#include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "combat/TargetPoint.h"
 #include "combat/WeaponCamera.h"
 #include "flow/UI.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tweens.h"
 
@@ -82,12 +87,35 @@ void Weapon::FixedUpdate() {
     // Only a weapon in the player's hands searches, and only until it holds a live target.
     if (_destroyed || !_player || _target) return;
     TargetPoint* target = nullptr;
-    if (!IsAcquireTarget(target)) return;
+    const bool found = IsAcquireTarget(target);
+    // The approach flies straight through whatever is in the way: an enemy behind the course (on
+    // the far side of a slab, resting in a ramp's hollow) is not a target yet, or the player would
+    // end up inside the course.
+    if (TargetPoint* stored = _target.get(); stored && !ClearPathTo(*stored)) {
+        _target = nullptr;
+        return;
+    }
+    if (_target) _hasTarget = true;
+    if (!found) return;
     game::Player* player = _player.get();
     if (!(player->FallSpeed() > player->CurrentMaxFallSpeed() / 10)) return;
     target->IsEnabled = false;
     if (UI* ui = UI::Instance.get()) ui->HideGamePanel();
     StartRoutine(ConnectForAtack());
+}
+
+bool Weapon::ClearPathTo(const TargetPoint& target) const {
+    // From the middle of the body: the root sits at the feet, on whatever they stand on.
+    Vector3 from = _player->transform().position();
+    if (game::PartsManager* parts = _player->PartsManager())
+        if (game::PartOfBody* pelvis = parts->Pelvis()) from = pelvis->transform().position();
+    // Aim at the middle of the target's capsule, not at the feet standing on the ground.
+    Vector3 to = target.Position();
+    if (engine::Collider* c = target.GetComponent<engine::Collider>()) to = c->bounds().center;
+    const Vector3 d = to - from;
+    const float length = glm::length(d);
+    if (length < 1e-4f) return true;
+    return !engine::Physics::Raycast(from, d, length, kCourseLayerMask, engine::QueryTriggerInteraction::Ignore);
 }
 
 bool Weapon::IsAcquireTarget(TargetPoint*& target) {
@@ -97,7 +125,6 @@ bool Weapon::IsAcquireTarget(TargetPoint*& target) {
         return false;
     }
     _target = TargetPoint::GetFirst();
-    if (_target) _hasTarget = true;
     target = _target.get();
     return target && target->IsEnabled;
 }
@@ -110,6 +137,8 @@ engine::Routine Weapon::ConnectForAtack() {
     // 1. The distance at the start.
     float distance = glm::length(target->Position() - player->transform().position());
     // 2. Anyone listening hears that an approach starts.
+    engine::Log::Debug("Weapon ", WeaponEquipper::WeaponName(_weaponType), ": approach from ", distance, " away, at ",
+                       player->transform().position().y);
     PlayerWeaponActivated.Raise();
     // 3. Both characters frozen.
     Human* enemy = target->GetComponent<Human>();
@@ -141,6 +170,9 @@ engine::Routine Weapon::ConnectForAtack() {
         target->transform().LookAt(from);
         const float step = _speedDistance * engine::Time::deltaTime();
         player->transform().SetPosition(distance <= step ? at : from + (at - from) * (step / distance));
+        // The approach alone carries the player: the falling body keeps no speed of its own, or a
+        // long frame (a hitch) lets it fall away faster than the approach can follow.
+        if (engine::Rigidbody* body = player->CurrentRigidbodyToMove()) body->SetVelocity(Vector3(0));
         co_await engine::NextFrame();
     }
     player = _player.get();
@@ -152,6 +184,7 @@ engine::Routine Weapon::ConnectForAtack() {
     // 7. Within range: slower time, the enemy held by the player, the kind's attack.
     _approaching = false;
     _attacking = true;
+    engine::Log::Debug("Weapon ", WeaponEquipper::WeaponName(_weaponType), ": attack");
     engine::Time::SetTimeScale(0.7f);
     player->UnfreezeCharacter();
     if (Human* held = target->GetComponent<Human>()) held->UnfreezeCharacter();
@@ -164,6 +197,8 @@ engine::Routine Weapon::ConnectForAtack() {
 }
 
 void Weapon::AbortApproach() {
+    engine::Log::Debug("Weapon ", WeaponEquipper::WeaponName(_weaponType), ": approach ended, ",
+                       _player ? "the target is gone" : "the player is gone");
     // Taking the weapon off gives a live player its body, stick and camera back; Destroy lets the
     // target go.
     if (game::Player* player = _player.get())

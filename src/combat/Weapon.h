@@ -19,6 +19,7 @@
 // A kind's routines belong to the weapon component, so they stop when the weapon is destroyed
 // (a hard landing, death or the finish take the weapon away at any time).
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "combat/WeaponEquipper.h"
@@ -38,6 +39,25 @@ class Enemy;
 class TargetPoint;
 class WeaponCamera;
 
+// A parameterless notification with subscriptions that can be taken back.
+struct WeaponNotification {
+    std::vector<std::pair<int, std::function<void()>>> subscribers;
+    int nextId = 1;
+    int Subscribe(std::function<void()> call) {
+        subscribers.emplace_back(nextId, std::move(call));
+        return nextId++;
+    }
+    void Unsubscribe(int id) {
+        std::erase_if(subscribers, [id](const std::pair<int, std::function<void()>>& s) { return s.first == id; });
+    }
+    void Raise() const {
+        // A copy: a subscriber may unsubscribe while it is called.
+        const auto list = subscribers;
+        for (const auto& s : list)
+            if (s.second) s.second();
+    }
+};
+
 class Weapon : public engine::Component {
 public:
     enum class ConnectableParts : int { RightHand = 0, LeftHand = 1, Center = 2 };
@@ -46,14 +66,9 @@ public:
     static constexpr const char* ATTACK_TRIGGER = "Attack";
     static constexpr const char* WEAPON_KEY = "Weapon";
 
-    // Raised once at the start of every approach; anyone may subscribe.
-    struct Notification {
-        std::vector<std::function<void()>> subscribers;
-        void Raise() const {
-            for (const auto& s : subscribers)
-                if (s) s();
-        }
-    };
+    // Raised once at the start of every approach; anyone may subscribe (and unsubscribe before it
+    // goes: the notification outlives every scene).
+    using Notification = WeaponNotification;
     static inline Notification PlayerWeaponActivated;
 
     // Settings (per weapon template).
@@ -104,6 +119,9 @@ protected:
     engine::AudioSource* Audio() const { return _audioSource.get(); }
 
 private:
+    // The course (the default layer) blocks the way to a target.
+    static constexpr int kCourseLayerMask = 1 << 0;
+    bool ClearPathTo(const TargetPoint& target) const;
     bool IsAcquireTarget(TargetPoint*& target);
     engine::Routine ConnectForAtack();
     // The approach lost its player or its target: nothing frozen is left behind.

@@ -1,6 +1,7 @@
 #include "content/SceneBuilders.h"
 
 #include "content/course/DropTestScene.h"
+#include "content/course/ObjectsTestScene.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/looks/LooksGallery.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "save/Data.h"
 #include "save/LoaderData.h"
+#include "services/SocialInitialize.h"
 
 namespace content {
 
@@ -39,6 +41,8 @@ void BuildCommonObjects() {
 void BuildStartScene() {
     BuildCommonObjects();
     engine::GameObject::Create("StartScene").AddComponent<game::StartScene>();
+    // The social SDK starts with the game.
+    engine::GameObject::Create("SocialInitialize").AddComponent<game::SocialInitialize>();
 }
 
 // A level scene's entry: its file is checked before the current scene is torn down, so a bad file
@@ -61,8 +65,11 @@ static engine::SceneEntry LevelEntry(std::string name, std::function<std::string
 
 std::vector<engine::SceneEntry> DeveloperScenes() {
     return {{"looks-gallery", BuildLooksGallery, {}}, {"drop-test", BuildDropTestScene, {}},
-            {"weapons-gallery", BuildWeaponsGallery, {}}, {"fight-test", BuildFightTestScene, {}}};
+            {"weapons-gallery", BuildWeaponsGallery, {}}, {"fight-test", BuildFightTestScene, {}},
+            {"objects-test", BuildObjectsTestScene, {}}};
 }
+
+bool IsWindowScene(const std::string& name) { return name == "looks-gallery" || name == "weapons-gallery"; }
 
 std::vector<engine::SceneEntry> MakeBuildList() {
     std::vector<engine::SceneEntry> list;

@@ -16,6 +16,9 @@ std::vector<engine::SceneEntry> MakeBuildList();
 // Scenes for developers, loaded by name with --scene (e.g. "looks-gallery").
 std::vector<engine::SceneEntry> DeveloperScenes();
 
+// Developer scenes that only show something in a window (headless they would do nothing).
+bool IsWindowScene(const std::string& name);
+
 // The progression store (with the legacy data beside it) that every scene carries.
 void BuildStore();
 // The store and a main camera: the start scene and the developer scenes.

@@ -1,6 +1,8 @@
 #include "save/Data.h"
 
+#include <new>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
@@ -26,8 +28,20 @@ Data::DataStruct Data::GetOldData() {
         return _data;
     }
     std::string problem;
-    auto text = engine::Files::ReadAllText(path, &problem);
+    std::optional<std::string> text;
+    bool refused = false;
+    try {
+        if (auto size = engine::Files::Size(path); size && *size > kMaxFileBytes) {
+            problem = "it has " + std::to_string(*size) + " bytes, legacy data has at most " + std::to_string(kMaxFileBytes);
+            refused = true;
+        } else {
+            text = engine::Files::ReadAllText(path, &problem);
+        }
+    } catch (const std::bad_alloc&) {
+        problem = "out of memory while reading it";
+    }
     if (text) {
+        refused = true;
         try {
             DataStruct parsed;
             static_cast<GameData&>(parsed) =
@@ -43,7 +57,7 @@ Data::DataStruct Data::GetOldData() {
     engine::Log::Warn(path, ": ", problem);
     // A refused file is kept under another name, so it is not read (and refused) at every start;
     // a file that could not be read at all stays where it is.
-    if (text) {
+    if (refused) {
         if (auto aside = engine::Files::MoveAside(path)) engine::Log::Warn(path, ": kept as ", *aside);
     }
     return _data;

@@ -1,6 +1,7 @@
 #pragma once
 // The legacy data component: on a first run without a save file it supplies the record of an older
 // build, read from "data.json" in the application data directory, else its own configured value.
+#include <cstddef>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -12,6 +13,8 @@ class Data : public engine::Behaviour<Data> {
 public:
     static constexpr const char* kTypeName = "Data";
     static constexpr const char* kFileName = "data.json";
+    // The record of an older build is about a kilobyte; a larger file is refused without being read.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // The legacy layout: the fifteen fields of GameData with the same names, types and order.
     struct DataStruct : GameData {};

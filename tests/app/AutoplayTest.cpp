@@ -103,7 +103,7 @@ TEST(Autoplay, FreshPlayerWinsLevelsOneToFourWithTheBonusLevelAndTheSaveShowsIt)
     for (const json& line : scenes) {
         ASSERT_TRUE(line.is_object());
         for (const char* key : {"scene", "level_before", "level_after", "breaks", "MultiplyCircle", "Multiply", "coins",
-                                "seconds", "frames", "outcome"})
+                                "enemies", "weapon", "seconds", "frames", "outcome"})
             EXPECT_TRUE(line.contains(key)) << key << " missing in " << line.dump();
         const std::string outcome = line["outcome"];
         EXPECT_TRUE(outcome == "win" || outcome == "lose") << line.dump();
@@ -134,6 +134,14 @@ TEST(Autoplay, FreshPlayerWinsLevelsOneToFourWithTheBonusLevelAndTheSaveShowsIt)
         EXPECT_TRUE(ring >= 1 && ring <= 3);
         EXPECT_GE(square, 1);
     }
+    // The fights: the enemies of levels 2 and 3 knocked off at the launch; level 4's pickups and
+    // spawners give the player a weapon that goes for an enemy.
+    EXPECT_GE(wins[1]["enemies"]["knocked_off"].get<int>(), 1);
+    EXPECT_GE(wins[2]["enemies"]["knocked_off"].get<int>(), 2);
+    EXPECT_TRUE(wins[0]["weapon"].is_null());
+    EXPECT_GE(wins[4]["enemies"]["knocked_off"].get<int>(), 3);
+    EXPECT_GE(wins[4]["enemies"]["attacked"].get<int>(), 1);
+    EXPECT_EQ(wins[4]["weapon"], "Katana");
     const json& bonus = wins[3];
     ASSERT_TRUE(bonus.contains("pieces"));
     ASSERT_FALSE(bonus["pieces"].empty()) << "the bonus level collected no piece";
@@ -183,9 +191,9 @@ TEST(Autoplay, BadCommandLinesAreRefusedWithAMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"--headless --autoplay --levels 4-1", "--levels expects FIRST-LAST"},
-        {"--headless --autoplay --levels 0-3", "--levels expects FIRST-LAST"},
-        {"--headless --autoplay --levels two", "--levels expects FIRST-LAST"},
+        {"--headless --autoplay --levels 4-1", "--levels expects a level or a range FIRST-LAST"},
+        {"--headless --autoplay --levels 0-3", "--levels expects a level or a range FIRST-LAST"},
+        {"--headless --autoplay --levels two", "--levels expects a level or a range FIRST-LAST"},
         {"--headless --autoplay --levels", "got '--data-dir'"},  // an option is no range
         {"--headless --screenshots /tmp/nowhere", "--screenshots needs --autoplay"},
     };

@@ -2,6 +2,7 @@
 // frozen, the shared cut-scene frame of a kind, and the ends an approach can meet.
 #include "CombatTestSupport.h"
 #include "characters/PartOfBody.h"
+#include "content/course/CoursePrefabs.h"
 #include "platform/render/Animator.h"
 
 namespace {
@@ -15,13 +16,12 @@ class WeaponTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestBlade::Reset();
-        game::Weapon::PlayerWeaponActivated.subscribers.clear();
-        game::Weapon::PlayerWeaponActivated.subscribers.push_back([this] {
+        subscription = game::Weapon::PlayerWeaponActivated.Subscribe([this] {
             ++activations;
             activationTime = engine::Time::time();
         });
     }
-    void TearDown() override { game::Weapon::PlayerWeaponActivated.subscribers.clear(); }
+    void TearDown() override { game::Weapon::PlayerWeaponActivated.Unsubscribe(subscription); }
 
     // A player at `feet` carrying the test kind; falling when `fall`.
     game::Player& ArmedPlayer(const Vector3& feet, bool fall = true, float triggerRange = 1, float speed = 10) {
@@ -43,6 +43,7 @@ protected:
     game::Weapon* weapon = nullptr;
     content::CombatRig rig;
     int activations = 0;
+    int subscription = 0;
     float activationTime = -1;
 };
 
@@ -100,6 +101,20 @@ TEST_F(WeaponTest, APlayerTooSlowWhenTheTargetIsFoundNeverAttacksThatWeapon) {
     player->Push();  // now it falls, still beside the enemy
     level.Frames(60);
     EXPECT_EQ(TestBlade::hits, 0);
+    EXPECT_EQ(activations, 0);
+}
+
+TEST_F(WeaponTest, AnEnemyOnTheFarSideOfTheCourseIsNoTarget) {
+    // The player stands in range on a slab just above the enemy: with the slab in the way the enemy
+    // is not even stored as a target (without it, it would be, as in the test above).
+    combattest::SpawnEnemy({0, 0, 0});
+    content::MakeGroundSlab({0.5f, 2.6f, 0}, {3, 0.4f, 3}, {0, 0, 0});
+    ArmedPlayer({0.5f, 2.8f, 0}, false);
+    engine::Ref<game::Weapon> held(weapon);
+    level.Frames(10);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->Target(), nullptr);
+    EXPECT_FALSE(held->HasTarget());
     EXPECT_EQ(activations, 0);
 }
 

@@ -117,8 +117,10 @@ TEST_F(StoragePreferenceStoreTest, AFailedWriteIsReportedAndLeavesTheLastGoodFil
 TEST_F(StoragePreferenceStoreTest, AnUnreadableFileIsKeptAsideAndTheStoreStartsFromDefaults) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::string deepValue = "{\"ints\": {\"reminder\": " + deep + "}}";
+    const std::string huge(PreferenceStore::kMaxFileBytes + 1, ' ');
     const std::pair<const char*, const char*> cases[] = {
         {"{\"ints\": {\"reminder\": 1", "not valid JSON"},
+        {huge.c_str(), "it has 1048577 bytes, preferences have at most 1048576"},
         {deep.c_str(), "$[0][0][0]"},
         {deepValue.c_str(), "nested deeper than 64 levels"},
         {"{\"floats\": {\"x\": 1e400}}", "$.floats.x: a number beyond the range of numbers (1e400)"},

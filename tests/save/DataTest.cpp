@@ -61,6 +61,7 @@ TEST_F(DataTest, TheFileIsLookedForInTheApplicationDataDirectoryOnly) {
 TEST_F(DataTest, AnUnreadableFileGivesTheConfiguredRecordAndSaysWhy) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::string deepSkins = R"({"skins": )" + deep + "}";
+    const std::string huge(Data::kMaxFileBytes + 1, ' ');
     const std::pair<const char*, const char*> cases[] = {
         {"{\"level\": 3", "parse error"},
         {"[1, 2]", "$: expected an object"},
@@ -70,6 +71,7 @@ TEST_F(DataTest, AnUnreadableFileGivesTheConfiguredRecordAndSaysWhy) {
         {R"({"money": 1e400})", "$.money: a number beyond the range of numbers (1e400)"},
         {deep.c_str(), "$[0][0][0]"},
         {deepSkins.c_str(), "$.skins[0][0]"},
+        {huge.c_str(), "it has 1048577 bytes, legacy data has at most 1048576"},
     };
     for (const auto& [text, why] : cases) {
         WriteLegacy(dir.app, text);

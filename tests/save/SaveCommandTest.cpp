@@ -8,8 +8,8 @@
 #include "save/GameDataCodec.h"
 #include "save/GameDataJson.h"
 
-// The command lives in the app, which test executables do not link; compile it into this test.
-#include "../../app/SaveCommand.cpp"
+#include "SaveCommand.h"
+#include "platform/storage/Files.h"
 
 using namespace game;
 using savetest::Fixture;
@@ -98,6 +98,11 @@ TEST_F(SaveCommandTest, BadInputSaysWhatAndWhereWithStatusTwo) {
         {{"write", "-", out}, noMoney.dump(), "$.money: missing field"},
         {{"write", "-", out}, badPart.dump(), "$.skins[1].parts[3]: expected true or false, found 7"},
         {{"write", "-", out}, extra.dump(), "$.gems: unknown field"},
+        // Hostile input: nesting that would overflow a recursive walk, numbers beyond double range.
+        {{"write", "-", out}, std::string(100000, '[') + std::string(100000, ']'), "not a save record: $[0][0]"},
+        {{"write", "-", out}, R"({"level": 1e400})", "not a save record: $.level: a number beyond the range of numbers"},
+        {{"write", "-", out}, R"({"level": 1e39})", "$.level: expected a 32-bit integer, found 1e+39"},
+        {{"write", "-", out}, R"({"level": -99999999999999999999999})", "$.level: expected a 32-bit integer"},
         {{"write", dir.path + "/missing.json", out}, "", "cannot read"},
         {{"dump"}, "", "usage"},
         {{"frobnicate", "x"}, "", "usage"},

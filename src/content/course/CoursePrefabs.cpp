@@ -90,9 +90,8 @@ engine::GameObject& MakeRamp(const Vector3& position, const Vector3& size, const
                              engine::Transform* parent) {
     engine::GameObject& o = Place("Ramp", position, euler, parent);
     engine::MeshPtr mesh = RampMesh(size);
-    // A solid wedge: a hollow triangle shell lets a limb that slips through the slope lie trapped
-    // inside, with the body hanging under the ramp for good.
-    MeshShape(o, engine::MeshBuilder::Wedge(size), true);
+    // A wedge is convex: as a hull a body clipping its edge is pushed out, never trapped inside.
+    MeshShape(o, *mesh, true);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
     Show(o, mesh, CourseMaterial());
     return o;

@@ -11,6 +11,7 @@
 #include "content/levels/PrefabSettings.h"
 #include "platform/storage/JsonInput.h"
 #include "combat/WeaponEquipper.h"
+#include "platform/storage/Paths.h"
 #include "save/SkinName.h"
 
 namespace content {
@@ -437,11 +438,6 @@ std::string& LevelDirectoryOverride() {
     return dir;
 }
 
-bool HasLevels(const fs::path& dir) {
-    std::error_code ec;
-    return fs::is_regular_file(dir / "level1.json", ec);
-}
-
 }  // namespace level_reader
 
 using namespace level_reader;
@@ -507,23 +503,7 @@ void SetLevelDirectory(std::string dir) { LevelDirectoryOverride() = std::move(d
 
 std::string LevelDirectory() {
     if (!LevelDirectoryOverride().empty()) return LevelDirectoryOverride();
-    if (HasLevels("assets/levels")) return "assets/levels";
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        // An installed layout or a build tree inside the source tree.
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (HasLevels(dir / "assets/levels")) return (dir / "assets/levels").string();
-            if (dir == dir.root_path()) break;
-        }
-        // A developer's build tree elsewhere names its source tree in its CMake cache.
-        std::ifstream cache(exe.parent_path() / "CMakeCache.txt");
-        const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
-        for (std::string line; std::getline(cache, line);)
-            if (line.rfind(key, 0) == 0 && HasLevels(fs::path(line.substr(key.size())) / "assets/levels"))
-                return (fs::path(line.substr(key.size())) / "assets/levels").string();
-    }
-    return "assets/levels";
+    return engine::Paths::assetsPath() + "/levels";
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "content/looks/LooksGallery.h"
 
 #include "content/HumanoidShape.h"
+#include "content/course/ObjectPrefabs.h"
 #include "content/looks/CourseLooks.h"
 #include "content/looks/EffectLooks.h"
 #include "content/looks/SkeletonModel.h"
@@ -114,6 +115,22 @@ void BuildLooksGallery() {
     CreateEffect(EffectKind::Fire, &barrel.transform(), true, barrel.GetComponent<engine::MeshRenderer>());
     CreateEffect(EffectKind::Electricity, &crate.transform(), true, crate.GetComponent<engine::MeshRenderer>());
     CreateEffect(EffectKind::Rain, course).transform().SetLocalPosition({-2.0f, 4.2f, row3});
+    // The level objects between the course and the finish: beams of every kind, a fan tube blowing,
+    // coins, a parachute, a clone portal with its label, a drop surface and the movers.
+    engine::Transform* objects = &GameObject::Create("Objects", root).transform();
+    const float row4 = -14.2f;
+    for (int kind = 0; kind < 4; ++kind)
+        MakeLaser({-6.4f, 0.5f + 0.45f * static_cast<float>(kind), row4 - 0.6f * static_cast<float>(kind)}, {0, 90, 0}, kind, 3.8f,
+                  kind == 3, 0.2f, objects);
+    MakeFanTube({-1.2f, 0.2f, row4}, 1, 2.5f, 2.6f, 0.8f, 40, 0, objects);
+    MakeFan({-1.2f, 0.2f, row4 + 1.8f}, 0.5f, 240, Vector3(0), objects);
+    for (const Vector3& at : CoinLinePoints({0.6f, 0.6f, row4 + 1}, {2.2f, 0.6f, row4 + 1}, 3, 0.5f)) MakeCoin(at, objects);
+    MakeParachute({1.4f, 2.6f, row4 - 1}, 1.1f, 10, objects);
+    // Turned to face this camera: in a level the label faces the camera behind the player.
+    MakeClonePortal({4.2f, 0.3f, row4}, 3, 1.0f, objects).transform().SetEulerAngles({0, 180, 0});
+    MakeDropSurface({6.6f, 0.25f, row4}, {1.6f, 0.5f, 1.6f}, Vector3(0), objects);
+    MakeRotatingPlatform({4.4f, 0.2f, row4 + 2.4f}, {1.4f, 0.3f, 1.4f}, 45, Vector3(0), objects);
+    MakeTwistingPlatform({6.6f, 1.2f, row4 + 2.4f}, {1.4f, 0.3f, 0.5f}, 90, objects);
     Show("MultiplierSquares", course, MultiplierSquaresMesh(5, 1.4f), solid, {5.5f, kMultiplierSquareHeight * 0.5f, row3 - 3},
          false);
 }

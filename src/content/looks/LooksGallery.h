@@ -1,6 +1,6 @@
 #pragma once
 // A scene that shows every look side by side: the ten skins and the skeleton standing at rest, and
-// the course pieces in a row behind them, with a main camera and a light. For screenshots.
+// the course pieces and the level objects in rows behind them, with a main camera and a light. For screenshots.
 #include <functional>
 #include <string>
 

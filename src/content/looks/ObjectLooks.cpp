@@ -130,15 +130,16 @@ void ConfigureAirColumn(engine::ParticleSystem& s, float radius, float height) {
     s.startSpeedMax = speed * 1.15f;
     s.startSizeMin = 0.06f;
     s.startSizeMax = 0.14f;
-    s.startColorA = Rgb(230, 245, 255, 0.8f);
-    s.startColorB = Rgb(180, 220, 255, 0.6f);
+    // Pale blue streaks: white would vanish against the sky and the tiles.
+    s.startColorA = Rgb(120, 190, 255, 0.85f);
+    s.startColorB = Rgb(170, 225, 255, 0.7f);
     s.rateOverTime = std::clamp(radius * radius * height * 4, 20.0f, 160.0f);
     s.maxParticles = 300;
     s.shape = engine::ParticleSystem::Shape::Cone;
     s.angle = 2;
     s.radius = std::max(radius * 0.9f, 0.05f);
     s.simulationSpace = engine::ParticleSystem::SimulationSpace::World;
-    s.blend = engine::ParticleSystem::Blend::Additive;
+    s.blend = engine::ParticleSystem::Blend::Alpha;
     s.colorOverLifetime = {{0, 0.15f, 0.8f, 1}, {{1, 1, 1, 0}, {1, 1, 1, 0.9f}, {1, 1, 1, 0.5f}, {1, 1, 1, 0}}};
     s.sizeOverLifetime = {{0, 1}, {0.6f, 1.4f}};
 }

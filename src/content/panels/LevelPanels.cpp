@@ -1,5 +1,10 @@
 #include "content/panels/LevelPanels.h"
 #include "content/panels/PanelKit.h"
+#include "audio_fx/CheatPanel.h"
+#include "audio_fx/MeterUsingScript.h"
+#include "platform/ui/Meter.h"
+#include "services/LinkOpener.h"
+#include "services/OnlyIos.h"
 #include "services/UIRateUs.h"
 #include "rewards/SkinOfPartShowerPanel.h"
 #include "rewards/RewardedAdButton.h"
@@ -377,9 +382,43 @@ void BuildSettingsPanel(Transform& canvas, LevelPanels& out) {
     Page(panel, "SETTINGS", "", out.settingsCloseButton);
     ToggleRow<game::SoundButton>(panel.transform(), "SOUND", 200);
     ToggleRow<game::VibrationButton>(panel.transform(), "VIBRATION", -20);
+    // The legal pages, and the purchases' restore control of the iOS build (gone here at once).
+    auto& links = panel.AddComponent<game::LinkOpener>();
+    engine::Ref<game::LinkOpener> opener(&links);
+    GameObject& privacy = MakeButton(panel.transform(), "PrivacyButton", {0.5f, 0.5f}, {-215, -260}, {400, 120}, kShade,
+                                     "PRIVACY", 52);
+    GameObject& terms = MakeButton(panel.transform(), "TermsButton", {0.5f, 0.5f}, {215, -260}, {400, 120}, kShade,
+                                   "TERMS", 52);
+    OnClick(privacy, [opener] {
+        if (opener) opener->OpenPrivacyPolicy();
+    });
+    OnClick(terms, [opener] {
+        if (opener) opener->OpenTermsOfUse();
+    });
+    MakeButton(panel.transform(), "RestorePurchases", {0.5f, 0.5f}, {0, -420}, {600, 110}, kShade, "RESTORE", 48)
+        .AddComponent<game::OnlyIos>();
+    out.privacyButton = &privacy;
+    out.termsButton = &terms;
     OnClick(*out.settingsCloseButton, OnUI(&game::UI::CloseGDPR));
     out.settingsPanel = &panel;
     out.ui->_settings = &panel;
+}
+
+// ---------------------------------------------------------------- developer panels
+
+// The cheat panel and the meter bench, drawn by the window's developer layer (F1).
+game::CheatPanel& BuildDevPanels() {
+    GameObject& o = GameObject::Create("DevPanels");
+    auto& cheats = o.AddComponent<game::CheatPanel>();
+    auto& bench = o.AddComponent<game::MeterUsingScript>();
+    GameObject& curved = GameObject::Create("CurvedMeter", &o.transform());
+    bench.curvedMeter = &curved.AddComponent<engine::Meter>();
+    GameObject& straight = GameObject::Create("StraightMeter", &o.transform());
+    auto& line = straight.AddComponent<engine::Meter>();
+    line.speed = 0.6f;
+    bench.straightMeter = &line;
+    bench._panel = &cheats;
+    return cheats;
 }
 
 // ---------------------------------------------------------------- keys and gamepad
@@ -541,6 +580,7 @@ LevelPanels BuildLevelPanels(const LevelPanelsOptions& options) {
     out.ui->_finishPanel = out.rewards.finishPanel;
     out.interReward = BuildInterRewardPanel(c);
     AddPanelKeys(out);
+    out.cheats = &BuildDevPanels();
     return out;
 }
 

@@ -20,6 +20,7 @@ namespace game {
 class BreakShower;
 class BreakShowerOnUI;
 class CannonPanel;
+class CheatPanel;
 class Player;
 class PowerBar;
 class ProcessBar;
@@ -76,6 +77,8 @@ struct LevelPanels {
     engine::GameObject* restartButton = nullptr;
     engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* settingsCloseButton = nullptr;
+    engine::GameObject* privacyButton = nullptr;
+    engine::GameObject* termsButton = nullptr;
     game::Shop* shop = nullptr;
     engine::GameObject* shopPanel = nullptr;
     engine::GameObject* shopBackButton = nullptr;
@@ -87,6 +90,7 @@ struct LevelPanels {
     engine::GameObject* tutorialArrows = nullptr;
     RewardPanels rewards;
     InterRewardPanel interReward;
+    game::CheatPanel* cheats = nullptr;  // with the meter bench, on "DevPanels"
 };
 
 // The whole level UI. Call it after the level hub exists; panels start as the level's first frame

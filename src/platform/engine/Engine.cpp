@@ -529,6 +529,7 @@ void Engine::SwitchScene() {
         std::string error;
         if (!entry.check(error)) {
             Log::Error("Scene '", entry.name, "' not loaded, staying on '", active_.name, "': ", error);
+            lastSceneError_ = error;
             return;
         }
     }

@@ -91,6 +91,7 @@ public:
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     float realtimeSinceStartup() const { return static_cast<float>(realtime_); }
     long frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }  // between a fixed step's FixedUpdate and its callbacks
     std::int64_t fixedStepCount() const { return fixedSteps_; }
 
     // Scenes.
@@ -115,6 +116,8 @@ public:
     void Deactivated(GameObject& o);
     void SetComponentEnabled(Component& c, bool on);
     int activeSceneHandle() const { return sceneHandle_; }
+    // Why the last scene that failed its check was not loaded; empty when none failed.
+    const std::string& lastSceneError() const { return lastSceneError_; }
 
     static constexpr int kPersistentScene = -1;
 
@@ -176,6 +179,7 @@ private:
     Scene active_;
     int pendingScene_ = -1;
     int sceneHandle_ = 0;
+    std::string lastSceneError_;
 };
 
 // The facade game code calls.

@@ -2,6 +2,7 @@
 // The active scene as callers see it, and the build list entries that make scenes.
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -11,6 +12,10 @@ struct Scene {
 };
 
 struct SceneEntry {
+    SceneEntry() = default;
+    SceneEntry(std::string name, std::function<void()> build, std::function<bool(std::string& error)> check = {})
+        : name(std::move(name)), build(std::move(build)), check(std::move(check)) {}
+
     std::string name;
     std::function<void()> build;  // creates the scene's objects
     // Optional: run before the current scene is torn down; a scene that fails it is not loaded and the

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/render/Screen.h"
@@ -21,6 +22,17 @@ bool Window::Open(const WindowOptions& o) {
             return false;
         }
         ownsVideo_ = true;
+    }
+    // Without a display SDL falls back on drivers that show nothing; one the user asked for by name
+    // (SDL_VIDEODRIVER=offscreen for pictures) is kept.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string chosen = driver ? driver : "";
+    if ((!asked || !*asked) && (chosen == "offscreen" || chosen == "dummy")) {
+        Log::Debug("Window: no display (SDL chose its '", chosen, "' video driver); running without a window");
+        if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ownsVideo_ = false;
+        return false;
     }
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;

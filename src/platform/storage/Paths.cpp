@@ -1,7 +1,10 @@
 #include "platform/storage/Paths.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "platform/engine/Log.h"
@@ -34,6 +37,48 @@ const std::string& Paths::dataPath() { return AppData().empty() ? Persistent() :
 void Paths::SetDataPath(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     AppData() = std::move(dir);
+}
+
+bool Paths::HoldsAssets(const std::string& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(dir) / "levels" / "level1.json", ec);
+}
+
+static std::string FindAssets() {
+    namespace fs = std::filesystem;
+    fs::path exeDir;
+    if (char* base = SDL_GetBasePath()) {
+        exeDir = base;
+        SDL_free(base);
+    }
+    if (!exeDir.empty()) {
+        for (const fs::path& dir : {exeDir / "assets", exeDir / ".." / "share" / "ragfall" / "assets"})
+            if (Paths::HoldsAssets(dir.string())) return dir.lexically_normal().string();
+        // A build tree names its source tree in its CMake cache.
+        std::ifstream cache(exeDir / "CMakeCache.txt");
+        const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+        for (std::string line; std::getline(cache, line);)
+            if (line.rfind(key, 0) == 0) {
+                const fs::path dir = fs::path(line.substr(key.size())) / "assets";
+                if (Paths::HoldsAssets(dir.string())) return dir.string();
+            }
+    }
+    return "assets";
+}
+
+static std::string& Assets() {
+    static std::string dir;
+    return dir;
+}
+
+const std::string& Paths::assetsPath() {
+    if (Assets().empty()) Assets() = FindAssets();
+    return Assets();
+}
+
+void Paths::SetAssetsPath(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    Assets() = std::move(dir);
 }
 
 bool Paths::EnsureDirectory(const std::string& dir) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <variant>
 
@@ -87,16 +88,27 @@ Store& Loaded() {
     Files::RemoveStaleTemporary(s.path);
     if (!Files::Exists(s.path)) return s;
     std::string readError, parseError;
-    auto text = Files::ReadAllText(s.path, &readError);
-    if (!text) {
-        // Not the content's fault (permissions, an I/O error): the file stays as it is, untouched.
+    bool refused = false;
+    try {
+        if (auto size = Files::Size(s.path); size && *size > PreferenceStore::kMaxFileBytes) {
+            parseError = "it has " + std::to_string(*size) + " bytes, preferences have at most " +
+                         std::to_string(PreferenceStore::kMaxFileBytes);
+            refused = true;
+        } else if (auto text = Files::ReadAllText(s.path, &readError)) {
+            if (Parse(*text, s.values, parseError)) return s;
+            refused = true;
+        }
+    } catch (const std::bad_alloc&) {
+        readError = "out of memory while reading them";
+    }
+    s.values.clear();
+    if (!refused) {
+        // Not the content's fault (permissions, an I/O error, no memory): the file stays untouched.
         s.keepFile = true;
         Log::Warn("Preferences ", s.path, " cannot be read (", readError,
                   "); starting from defaults and leaving the file untouched");
         return s;
     }
-    if (Parse(*text, s.values, parseError)) return s;
-    s.values.clear();
     const std::string& why = parseError;
     auto aside = Files::MoveAside(s.path);
     s.keepFile = !aside;

@@ -2,6 +2,7 @@
 // The persistent key-value store of small settings (integers, floats, texts): one JSON file in the
 // persistent data directory, loaded at first use and replaced atomically on every change.
 // An unreadable file is moved aside and logged; the store then starts from defaults.
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -9,6 +10,8 @@ namespace engine {
 class PreferenceStore {
 public:
     static constexpr const char* kFileName = "preferences.json";
+    // A file of a few small settings; a larger one is refused (moved aside) without being read.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // Getters return `fallback` when the key is missing or holds another kind of value.
     static int GetInt(const std::string& key, int fallback = 0);

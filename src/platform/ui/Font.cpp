@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/Paths.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -66,10 +68,23 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return font;
 }
 
+namespace {
+
+// The copy of a system font among the game's assets (an installed game carries its own), else the
+// system's.
+std::string Installed(const char* systemPath) {
+    const std::string name = std::filesystem::path(systemPath).filename().string();
+    const std::string own = engine::Paths::assetsPath() + "/fonts/" + name;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(own, ec) ? own : systemPath;
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::Default(bool bold) {
     // Held for the program's life: every text uses them.
-    static std::shared_ptr<Font> regular = Load(kDefaultPath);
-    static std::shared_ptr<Font> heavy = Load(kBoldPath);
+    static std::shared_ptr<Font> regular = Load(Installed(kDefaultPath));
+    static std::shared_ptr<Font> heavy = Load(Installed(kBoldPath));
     return bold ? (heavy ? heavy : regular) : regular;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/render/DevOverlay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -196,7 +197,7 @@ void KeyNavigation::ShowFocus() {
 }
 
 void KeyNavigation::Update() {
-    if (Current() != this) return;
+    if (Current() != this || DevOverlay::WantsKeyboard()) return;
     // The key that opened this panel is not also its first key.
     if (Time::frameCount() == enabledFrame_) return;
     if (Pressed(KeyCode::UpArrow, KeyCode::GamepadUp)) Navigate(Move::Up);
