@@ -105,6 +105,7 @@ struct BodyRec {
     // it held the body in place (see Impl::UnpinSweeps).
     btVector3 preStepOrigin{0, 0, 0};
     int sweepPaused = 0;
+    int heldSteps = 0;  // steps in a row it should have moved but did not
     float pausedThreshold = 0, pausedRadius = 0;  // the sweep to turn back on
     std::uint64_t versionNow = 0;  // read once per sync
     int depth = 0;

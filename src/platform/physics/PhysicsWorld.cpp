@@ -176,7 +176,7 @@ void PhysicsWorld::Impl::UnpinSweeps(float dt) {
     // velocity grows, until the joints holding it yank the rest of its body across the world. A
     // body that should have moved but stayed put has its sweep off for a few steps, so the contact
     // solver can part it from what holds it.
-    constexpr int kPausedSteps = 10;
+    constexpr int kHeldSteps = 3, kPausedSteps = 10;
     for (auto& up : bodies) {
         BodyRec& b = *up;
         if (!b.inWorld || b.kinematic) continue;
@@ -192,7 +192,11 @@ void PhysicsWorld::Impl::UnpinSweeps(float dt) {
         if (threshold <= 0 || !b.awakeBeforeStep || body.getActivationState() == ISLAND_SLEEPING) continue;
         const float meant = b.preStepVelocity.length() * dt;
         const float moved = (body.getWorldTransform().getOrigin() - b.preStepOrigin).length();
-        if (meant > 2 * threshold && moved < 1e-3f * meant) {
+        // One such step is a plain stop against a surface; three in a row are a body held.
+        if (meant > 2 * threshold && moved < 1e-3f * meant) ++b.heldSteps;
+        else b.heldSteps = 0;
+        if (b.heldSteps >= kHeldSteps) {
+            b.heldSteps = 0;
             b.pausedThreshold = threshold;
             b.pausedRadius = body.getCcdSweptSphereRadius();
             body.setCcdMotionThreshold(0);
