@@ -176,9 +176,10 @@ def _add_kinds():
         for i in range(guards):
             self.enemy_on_platform(130 * i + 40, y - 55 - 45 * i, skin=skin)
 
-    def crossbow(self, angle, y, distance=9.0):
+    def crossbow(self, angle, y, distance=6.0, rate=1.5, speed=8.0):
+        # On the wall, aimed across the axis: its arrows fly 1.5 s, so 12 m at 8 m/s.
         x, z = polar(angle, distance)
-        return self.entry("Crossbow", position=(x, y, z), euler=(0, (90 - angle + 180) % 360, 0))
+        return self.entry("Crossbow", position=(x, y, z), euler=(0, facing(-x, -z), 0), rateOfFire=rate, speed=speed)
 
     def laser(self, angle, y, kind="break", distance=14.0, thick=False, radius=0.6):
         # Stands `distance / 2` out from the axis and fires across it (a beam runs along its +z).

@@ -99,10 +99,10 @@ void BuildFightTestScene() {
 
     // The drop: the pickup on the way, the enemy standing beside the line of fall on its post,
     // the ground far below.
-    // A weapon's whole cut-scene plays in the air as the player falls on (a canister's lasts eight
-    // seconds, some 200 m of fall): with a weapon chosen the fight happens high above the ground, as
-    // in a level, or the landing (or an enemy's removal below the level) would end it early.
-    const float lift = ChosenWeapon() != Weapons::None ? 400.0f : 0.0f;
+    // A weapon's whole cut-scene plays in the air as the player falls on (a katana's some 30 m of
+    // fall, a canister's eight seconds, some 200 m): the fight happens high above the ground, as in
+    // a level, or the landing (or an enemy's removal below the level) would end it early.
+    const float lift = ChosenWeapon() != Weapons::None ? 400.0f : 33.0f;
     MakeGroundSlab({0, -0.5f, 0}, {30, 1, 30}, {0, 0, 0});
     MakeDeathTrigger({0, -30, 0}, {200, 2, 200}, false);
     const Weapons kind = FightTestWeaponKind();
