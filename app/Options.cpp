@@ -38,7 +38,7 @@ std::string SceneNames() {
 std::string UsageText() {
     return "usage: ragfall [--headless] [--verbose] [--data-dir DIR] [--app-dir DIR] [--assets DIR]\n"
            "               [--seed N] [--seconds S] [--scene NAME] [--screenshot FILE.png] [--level-file FILE]\n"
-           "               [--levels FIRST-LAST] [--autoplay [--screenshots DIR]]\n"
+           "               [--levels FIRST-LAST] [--autoplay [--screenshots DIR]] [--stats FILE]\n"
            "               [--scene fight-test [--weapon KIND] [--screenshots DIR]]\n"
            "       ragfall save dump FILE\n"
            "       ragfall save write JSON FILE\n"
@@ -79,6 +79,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--level-file") {
             if (!value("a level file")) return ParseResult::Refused;
             o.levelFile = v;
+        } else if (a == "--stats") {
+            if (!value("a file for the frame figures")) return ParseResult::Refused;
+            o.stats = v;
         } else if (a == "--levels") {
             const std::string what = "a level or a range FIRST-LAST of whole numbers from 1 to " + std::to_string(kMaxLevel);
             if (!value(what.c_str())) return ParseResult::Refused;

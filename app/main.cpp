@@ -39,6 +39,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/AdvertisingOverlay.h"
+#include "platform/ui/FrameStats.h"
 #include "save/LoaderData.h"
 #include "save/SaveLoad.h"
 
@@ -185,6 +186,8 @@ int Play(Options opt) {
     if (windowed) engine.AddSystem<engine::Input>(window);  // the player's mouse, fingers, keys and gamepad
     // The developer panels (F1), drawn after the screenshots are taken.
     if (windowed) engine.AddSystem<engine::DevOverlay>(window);
+    // F3 in the window; --stats writes the same figures once a second.
+    if (windowed || !opt.stats.empty()) engine.AddSystem<engine::FrameStats>(opt.stats);
     if (windowed && !opt.levelFile.empty()) window.AddEventListener(ReloadLevelOnF5);
     engine::AdvertisingOverlay::Create();  // the house advertisements, with their skip and close controls
     if (windowed) game::SaveFailureNotice::Create();
