@@ -6,6 +6,7 @@
 #include "combat/EnemySpawner.h"
 #include "combat/Fist.h"
 #include "combat/WeaponBonusPickUp.h"
+#include "flow/PushPanel.h"
 #include "platform/render/Animator.h"
 
 namespace {
@@ -120,6 +121,28 @@ TEST_F(FightSceneTest, ALevelBuildsItsEnemiesSpawnersPickupsAndFists) {
     EXPECT_FALSE(fist->_animator->enabled());
     fist->OnCollisionEnter(engine::Collision{});
     EXPECT_TRUE(fist->_animator->enabled());
+    // Once started it punches: the fist shoots out along the pad's up axis and comes back.
+    float highest = 0;
+    for (int i = 0; i < 40; ++i) {
+        e->RunFrames(1);
+        highest = std::max(highest, fist->transform().localPosition().y);
+    }
+    EXPECT_GT(highest, 0.4f);
+}
+
+TEST_F(FightSceneTest, TheLaunchStartsTheLevelsSpawner) {
+    LevelFile file;
+    std::string error;
+    ASSERT_TRUE(content::ParseLevelFile(kFights, "levels/test.json", file, &error)) << error;
+    Build(file, 4);
+    e->RunFrames(2);
+    auto* panel = ui->PushPanel()->GetComponent<game::PushPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->StartClick();  // the start-button launch of this file: the power bar, then the push
+    panel->Push();
+    game::EnemySpawner* spawner = scene.hub->EnemySpawner.get();
+    ASSERT_TRUE(e->RunUntil([&] { return spawner->_count < 2; }, 10));
+    EXPECT_EQ(engine::FindObjectsOfType<game::Enemy>().size(), 3u);  // the two placed ones and a dropped one
 }
 
 TEST_F(FightSceneTest, TheShippedLevelsCarryTheirEnemiesAndLevelFourItsFights) {
