@@ -27,7 +27,7 @@ int RunLevelsCommand(int argc, char** argv) {
     if (what == "report") return RunLevelsReport(argc - 1, argv + 1, Self());
     if (what == "picture") return RunLevelsPicture(argc - 1, argv + 1);
     std::fprintf(stderr,
-                 "usage: ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N]\n"
-                 "       ragfall levels picture N --out FILE.png\n");
+                 "usage: ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N] [--assets DIR]\n"
+                 "       ragfall levels picture N --out FILE.png [--assets DIR]\n");
     return 2;
 }

@@ -60,10 +60,14 @@ int RunLevelsPicture(int argc, char** argv) {
         if (a == "--out") {
             if (i + 1 >= argc) return cli::Refuse(a, nullptr, "a PNG file path");
             out = argv[++i];
+        } else if (a == "--assets") {
+            if (i + 1 >= argc || !engine::Paths::HoldsAssets(argv[i + 1]))
+                return cli::Refuse(a, i + 1 < argc ? argv[i + 1] : nullptr, "a directory holding levels/level1.json");
+            engine::Paths::SetAssetsPath(argv[++i]);
         } else if (level < 0 && cli::ParseWhole(a.c_str(), 0, 40, level)) {
         } else {
             std::fprintf(stderr, "ragfall levels picture: expected a level from 1 to 40 (0 for the bonus level) and "
-                                 "--out FILE.png, got '%s'\nusage: ragfall levels picture N --out FILE.png\n",
+                                 "--out FILE.png [--assets DIR], got '%s'\nusage: ragfall levels picture N --out FILE.png\n",
                          a.c_str());
             return 2;
         }

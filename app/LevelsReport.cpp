@@ -51,7 +51,7 @@ T Median(std::vector<T> v) {
 }
 
 // Starts `self` as a headless autoplay run of one level; its stdout goes to dir/out.jsonl.
-bool Start(Run& run, const std::string& self) {
+bool Start(Run& run, const std::string& self, const std::string& assets) {
     std::error_code ec;
     fs::create_directories(run.dir, ec);
     if (ec) return false;
@@ -66,7 +66,8 @@ bool Start(Run& run, const std::string& self) {
         dup2(fd, 1);
         dup2(null, 2);
         const char* args[] = {self.c_str(), "--headless", "--autoplay", "--levels", level.c_str(), "--seed",
-                              seed.c_str(), "--data-dir", data.c_str(), nullptr};
+                              seed.c_str(), "--data-dir", data.c_str(),
+                              assets.empty() ? nullptr : "--assets", assets.c_str(), nullptr};
         execv(self.c_str(), const_cast<char* const*>(args));
         _exit(127);
     }
@@ -106,7 +107,7 @@ void Read(Run& run, int status) {
 int RunLevelsReport(int argc, char** argv, const std::string& self) {
     int seeds = 5, first = 1, last = 40;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::string csv, pictures;
+    std::string csv, pictures, assets;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -121,12 +122,15 @@ int RunLevelsReport(int argc, char** argv, const std::string& self) {
         } else if (a == "--csv") {
             if (!(v = value())) return cli::Refuse(a, v, "a file path");
             csv = v;
+        } else if (a == "--assets") {
+            if (!(v = value())) return cli::Refuse(a, v, "a directory holding levels/level1.json");
+            assets = v;
         } else if (a == "--pictures") {
             if (!(v = value())) return cli::Refuse(a, v, "a directory");
             pictures = v;
         } else {
             std::fprintf(stderr, "ragfall levels report: unknown option '%s'\n"
-                                 "usage: ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N]\n",
+                                 "usage: ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N] [--assets DIR]\n",
                          a.c_str());
             return 2;
         }
@@ -152,7 +156,7 @@ int RunLevelsReport(int argc, char** argv, const std::string& self) {
     while (done < runs.size()) {
         while (static_cast<int>(live.size()) < jobs && next < runs.size()) {
             Run& r = runs[next++];
-            if (Start(r, self))
+            if (Start(r, self, assets))
                 live[r.pid] = &r;
             else
                 ++done;  // stays "crashed": it could not even start
@@ -240,7 +244,8 @@ int RunLevelsReport(int argc, char** argv, const std::string& self) {
             const std::string lv = std::to_string(level), out = (fs::path(pictures) / ("level" + lv + ".png")).string();
             pid_t pid = fork();
             if (pid == 0) {
-                const char* args[] = {self.c_str(), "levels", "picture", lv.c_str(), "--out", out.c_str(), nullptr};
+                const char* args[] = {self.c_str(), "levels", "picture", lv.c_str(), "--out", out.c_str(),
+                                      assets.empty() ? nullptr : "--assets", assets.c_str(), nullptr};
                 execv(self.c_str(), const_cast<char* const*>(args));
                 _exit(127);
             }

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "content/SceneBuilders.h"
+#include "content/weapons/FightTestScene.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -37,11 +38,12 @@ std::string SceneNames() {
 std::string UsageText() {
     return "usage: ragfall [--headless] [--verbose] [--data-dir DIR] [--app-dir DIR] [--assets DIR]\n"
            "               [--seed N] [--seconds S] [--scene NAME] [--screenshot FILE.png] [--level-file FILE]\n"
-           "               [--levels FIRST-LAST] [--autoplay [--screenshots DIR]]\n"
+           "               [--levels FIRST-LAST] [--autoplay [--screenshots DIR]] [--stats FILE]\n"
+           "               [--scene fight-test [--weapon KIND] [--screenshots DIR]]\n"
            "       ragfall save dump FILE\n"
            "       ragfall save write JSON FILE\n"
-           "       ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N]\n"
-           "       ragfall levels picture N --out FILE.png\n"
+           "       ragfall levels report [--seeds N] [--levels A-B] [--csv FILE] [--pictures DIR] [--jobs N] [--assets DIR]\n"
+           "       ragfall levels picture N --out FILE.png [--assets DIR]\n"
            "scenes: " +
            SceneNames() + "\n";
 }
@@ -71,9 +73,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
         } else if (a == "--screenshot") {
             if (!value("a PNG file path")) return ParseResult::Refused;
             o.screenshot = v;
+        } else if (a == "--weapon") {
+            if (!value("a weapon kind")) return ParseResult::Refused;
+            o.weapon = v;
         } else if (a == "--level-file") {
             if (!value("a level file")) return ParseResult::Refused;
             o.levelFile = v;
+        } else if (a == "--stats") {
+            if (!value("a file for the frame figures")) return ParseResult::Refused;
+            o.stats = v;
         } else if (a == "--levels") {
             const std::string what = "a level or a range FIRST-LAST of whole numbers from 1 to " + std::to_string(kMaxLevel);
             if (!value(what.c_str())) return ParseResult::Refused;
@@ -105,9 +113,23 @@ ParseResult ParseOptions(int argc, char** argv, Options& o) {
             return ParseResult::Refused;
         }
     }
-    if (!o.screenshots.empty() && !o.autoplay) {
-        std::fprintf(stderr, "ragfall: --screenshots needs --autoplay\n");
+    const bool fight = o.scene == "fight-test";
+    if (!o.screenshots.empty() && !o.autoplay && !fight) {
+        std::fprintf(stderr, "ragfall: --screenshots needs --autoplay or --scene fight-test\n");
         return ParseResult::Refused;
+    }
+    if (!o.weapon.empty()) {
+        game::WeaponEquipper::Weapons kind;
+        std::string error;
+        if (!fight) {
+            std::fprintf(stderr, "ragfall: --weapon needs --scene fight-test\n");
+            return ParseResult::Refused;
+        }
+        if (!content::ParseFightTestWeapon(o.weapon, kind, error)) {
+            std::fprintf(stderr, "ragfall: %s\n", cli::Escaped(error).c_str());
+            return ParseResult::Refused;
+        }
+        content::SetFightTestWeapon(kind);
     }
     return ParseResult::Run;
 }

@@ -18,6 +18,8 @@ struct Options {
     int firstLevel = 1, lastLevel = 1;
     std::string screenshots;  // autoplay: a directory for the pictures of a level's moments
     std::string levelFile;    // every level scene plays this file
+    std::string stats;        // one JSON line of frame figures per second goes here
+    std::string weapon;       // fight-test: the weapon kind to fight with
 };
 
 enum class ParseResult { Run, Help, Refused };

@@ -20,6 +20,7 @@
 #include "autoplay/AutoplayBot.h"
 #include "content/SceneBuilders.h"
 #include "content/levels/LevelFile.h"
+#include "content/weapons/FightTestScene.h"
 #include "flow/SaveFailureNotice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Application.h"
@@ -38,6 +39,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/AdvertisingOverlay.h"
+#include "platform/ui/FrameStats.h"
 #include "save/LoaderData.h"
 #include "save/SaveLoad.h"
 
@@ -184,11 +186,24 @@ int Play(Options opt) {
     if (windowed) engine.AddSystem<engine::Input>(window);  // the player's mouse, fingers, keys and gamepad
     // The developer panels (F1), drawn after the screenshots are taken.
     if (windowed) engine.AddSystem<engine::DevOverlay>(window);
+    // F3 in the window; --stats writes the same figures once a second.
+    if (windowed || !opt.stats.empty()) engine.AddSystem<engine::FrameStats>(opt.stats);
     if (windowed && !opt.levelFile.empty()) window.AddEventListener(ReloadLevelOnF5);
     engine::AdvertisingOverlay::Create();  // the house advertisements, with their skip and close controls
     if (windowed) game::SaveFailureNotice::Create();
 
     engine.SetBuildList(content::MakeBuildList());
+    // Pictures of a fight's key moments, in the window.
+    if (!opt.screenshots.empty() && !opt.autoplay) {
+        if (windowed) {
+            engine::Paths::EnsureDirectory(opt.screenshots);
+            content::SetFightTestPictures([&shooter, dir = opt.screenshots](const std::string& name) {
+                shooter.path = dir + "/" + name + ".png";
+            });
+        } else {
+            engine::Log::Warn("Fight test: no window, so no pictures for ", opt.screenshots);
+        }
+    }
     if (!opt.scene.empty()) {
         engine.LoadSceneNow(engine::SceneManager::BuildIndexOf(opt.scene));
     } else {
@@ -216,7 +231,9 @@ int Play(Options opt) {
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            engine.Frame(dt);
+            // A pictured run keeps the headless frame, so its pictures repeat (and reading a picture
+            // back, a slow frame, changes nothing in the game).
+            engine.Frame(opt.screenshots.empty() ? dt : headlessFrame);
         } else {
             if (!engine.lastSceneError().empty()) break;  // nothing more to play headless
             engine.Frame(headlessFrame);

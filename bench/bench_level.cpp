@@ -85,6 +85,8 @@ Run RunOnce(const std::string& ragfall, const std::string& levels, const std::st
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // The bot's per-scene wall time is a debug line.
+        setenv("RAGFALL_LOG", "debug", 1);
         execv(ragfall.c_str(), argv.data());
         std::_Exit(127);
     }

@@ -3,21 +3,15 @@
 // 10 and 50 dressed players falling onto a ground slab and breaking on it, and the heap
 // allocations per step, split into those made with game code on the stack and the rest. Then ten
 // dressed players lying still for 3 s against ten bare ragdolls at rest in raw Bullet, timed in turn
-// in the same run: resting characters should cost about what resting Bullet bodies cost.
+// in the same run: resting characters should cost about what resting Bullet bodies cost. And a
+// fight in the air: the player carrying a weapon (its target search every step) with ten enemies
+// drifting around it, all falling at the speed limit: the cost of a step and the allocations per
+// step in steady drift (goal: none from game code).
 //
-//   bench_ragdolls [--steps N] [--rest-only]
+//   bench_ragdolls [--steps N] [--rest-only] [--drift-only]
 //
-// Allocations are counted by a replaced global operator new; each one's call stack is recorded and
-// symbolised after the run from the executable's own symbol table (nm), so no allocation happens
-// while counting.
-// The replaced operators below pair malloc with free; GCC cannot see that through the library's
-// inline delete calls and warns about every one.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <dlfcn.h>
-#include <execinfo.h>
-#include <link.h>
-#include <unistd.h>
+// Allocations are counted with bench/AllocationCounter.h.
+#include "AllocationCounter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +29,11 @@
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
+#include "characters/Enemy.h"
+#include "combat/SlowMoManager.h"
+#include "combat/Weapon.h"
+#include "content/weapons/CombatRig.h"
+#include "content/weapons/WeaponTemplates.h"
 #include "content/characters/CharacterPrefab.h"
 #include "content/course/CoursePrefabs.h"
 #include "RagdollKit.h"
@@ -49,139 +48,14 @@
 #include "platform/storage/Paths.h"
 #include "save/LoaderData.h"
 
-// ---------------------------------------------------------------- allocation counting
-
-namespace alloc {
-
-constexpr int kDepth = 24;
-constexpr std::size_t kMaxStacks = 200000;
-
-struct Stack {
-    int depth;
-    void* frames[kDepth];
-};
-
-std::atomic<bool> recording{false};
-thread_local bool inside = false;
-std::size_t count = 0;
-Stack* stacks = nullptr;  // fixed buffer, allocated before recording starts
-std::size_t stored = 0;
-
-void Note() {
-    if (!recording.load(std::memory_order_relaxed) || inside) return;
-    inside = true;
-    ++count;
-    if (stacks && stored < kMaxStacks) {
-        Stack& s = stacks[stored++];
-        s.depth = backtrace(s.frames, kDepth);
-    }
-    inside = false;
-}
-
-}  // namespace alloc
-
-void* operator new(std::size_t n) {
-    alloc::Note();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    alloc::Note();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    alloc::Note();
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    alloc::Note();
-    return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    alloc::Note();
-    std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
 namespace {
-
-// The executable's function symbols (demangled), to tell game code from the rest on a stack.
-class Symbols {
-public:
-    Symbols() {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, std::size_t, void* self) {
-                static_cast<Symbols*>(self)->base_ = info->dlpi_addr;
-                return 1;  // the first entry is the program itself
-            },
-            this);
-        std::string cmd = "nm -C --defined-only " + std::filesystem::read_symlink("/proc/self/exe").string();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return;
-        char line[4096];
-        while (std::fgets(line, sizeof line, p)) {
-            char* end = nullptr;
-            unsigned long long a = std::strtoull(line, &end, 16);
-            if (!end || end[0] != ' ' || !(end[1] == 'T' || end[1] == 't' || end[1] == 'W' || end[1] == 'w')) continue;
-            std::string name = end + 3;
-            if (!name.empty() && name.back() == '\n') name.pop_back();
-            table_.emplace_back(a, std::move(name));
-        }
-        pclose(p);
-        std::sort(table_.begin(), table_.end());
-    }
-    const std::string* Name(void* address) const {
-        auto a = reinterpret_cast<std::uintptr_t>(address) - base_;
-        auto it = std::upper_bound(table_.begin(), table_.end(), std::make_pair(static_cast<unsigned long long>(a), std::string("\x7f")));
-        if (it == table_.begin()) return nullptr;
-        return &std::prev(it)->second;
-    }
-
-private:
-    std::uintptr_t base_ = 0;
-    std::vector<std::pair<unsigned long long, std::string>> table_;
-};
-
-bool IsGameCode(const std::string& f) {
-    return f.rfind("game::", 0) == 0 || f.rfind("content::", 0) == 0 ||
-           f.find(" game::") != std::string::npos;  // e.g. "void game::..." never appears in nm output, kept for safety
-}
-
-struct Tally {
-    std::size_t total = 0, game = 0;
-    std::map<std::string, std::size_t> gameSites;  // innermost game function -> allocations
-};
-
-Tally Classify(const Symbols& syms, std::size_t from, std::size_t to) {
-    Tally t;
-    for (std::size_t i = from; i < to && i < alloc::stored; ++i) {
-        ++t.total;
-        const alloc::Stack& s = alloc::stacks[i];
-        for (int k = 0; k < s.depth; ++k) {
-            const std::string* name = syms.Name(s.frames[k]);
-            if (name && IsGameCode(*name)) {
-                ++t.game;
-                ++t.gameSites[name->substr(0, 110)];
-                break;
-            }
-        }
-    }
-    return t;
-}
 
 using Clock = std::chrono::steady_clock;
 
 struct Phase {
     double microsPerStep = 0;
-    std::size_t stackFrom = 0, stackTo = 0, steps = 0;
+    std::size_t steps = 0;
+    alloccount::Counts allocations;
 };
 
 struct Run {
@@ -219,23 +93,75 @@ Run Measure(int ragdolls, int steps) {
     for (auto* p : players) p->Push();
     for (int i = 0; i < 10; ++i) e.Frame(0.02f);  // under way: the bodies left their kinematic pose
 
-    auto phase = [&](Phase& ph, int n) {
-        ph.stackFrom = alloc::stored;
-        alloc::recording = true;
+    auto phase = [&](Phase& ph, int n, int bucket) {
+        alloccount::Counts before = alloccount::Bucket(bucket);
+        alloccount::Start(bucket);
         auto t0 = Clock::now();
         for (int i = 0; i < n; ++i) e.Frame(0.02f);  // one fixed step per frame
         auto t1 = Clock::now();
-        alloc::recording = false;
-        ph.stackTo = alloc::stored;
+        alloccount::Stop();
+        const alloccount::Counts& after = alloccount::Bucket(bucket);
+        ph.allocations = {after.total - before.total, after.game - before.game, after.harness - before.harness};
         ph.steps = static_cast<std::size_t>(n);
         ph.microsPerStep = std::chrono::duration<double, std::micro>(t1 - t0).count() / n;
     };
-    phase(run.fall, 40);           // still in the air
+    phase(run.fall, 40, 0);           // still in the air
     for (int i = 0; i < 20; ++i) e.Frame(0.02f);
-    phase(run.impact, steps);      // landing, breaking, armour flying, settling
+    phase(run.impact, steps, 1);      // landing, breaking, armour flying, settling
     for (auto* p : players)
         for (auto* part : p->PartsManager()->Parts()) run.broken += part->IsSkeletion();
     return run;
+}
+
+// The player and ten enemies pushed high above anything, the enemies drifting on a ring inside
+// their band round the vertical axis, the player falling 20 m beside the band (out of the weapon's
+// reach, so the search runs every step and finds nothing).
+constexpr int kDriftBucket = 2;
+
+struct Drift {
+    Phase steady;
+    const char* weapon = nullptr;  // the kind carried, or null when no kind has a weapon
+    int enemies = 0;
+};
+
+Drift MeasureDrift(int steps) {
+    Drift d;
+    engine::Random::Seed(13);
+    engine::Engine e;
+    MakeLevelServices();
+    engine::GameObject::Create("SlowMoManager").AddComponent<game::SlowMoManager>();
+    game::Player* player = content::SpawnPlayer({20, 1000, 0}).GetComponent<game::Player>();
+    player->JoystickDirection = [] { return engine::Vector2(0); };
+    content::BuildCombatRig(player);
+    std::vector<game::Enemy*> enemies;
+    for (int i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * 0.6283f;
+        enemies.push_back(content::SpawnEnemy({4 * std::cos(a), 1000, 4 * std::sin(a)}).GetComponent<game::Enemy>());
+    }
+    e.Frame(0.02f);
+    player->Push();
+    for (auto* enemy : enemies) {
+        enemy->Push();
+        enemy->EnableSpeedUp();
+    }
+    for (int k = 1; k < game::WeaponEquipper::kWeaponKinds && !d.weapon; ++k)
+        if (content::WeaponPrefabs()->Template(static_cast<game::WeaponEquipper::Weapons>(k))) {
+            player->EquipWeapon(static_cast<game::WeaponEquipper::Weapons>(k));
+            d.weapon = game::WeaponEquipper::WeaponName(static_cast<game::WeaponEquipper::Weapons>(k));
+        }
+    for (int i = 0; i < 120; ++i) e.Frame(0.02f);  // at the speed limit, drifting
+    alloccount::Start(kDriftBucket);
+    auto t0 = Clock::now();
+    for (int i = 0; i < steps; ++i) e.Frame(0.02f);
+    auto t1 = Clock::now();
+    alloccount::Stop();
+    d.steady.allocations = alloccount::Bucket(kDriftBucket);
+    d.steady.steps = static_cast<std::size_t>(steps);
+    d.steady.microsPerStep = std::chrono::duration<double, std::micro>(t1 - t0).count() / steps;
+    for (auto* enemy : enemies) d.enemies += enemy != nullptr;
+    if (d.weapon && !(player->_weaponEquipper->HasWeapon() && player->_weaponEquipper->FirstWeapon()->Target() == nullptr))
+        d.weapon = nullptr;  // the weapon went or found a target: not the steady search this case is about
+    return d;
 }
 
 bool PlayerAsleep(game::Player& p) {
@@ -331,33 +257,40 @@ int main(int argc, char** argv) {
     engine::Log::SetSink([](const std::string&) {});
     char dir[] = "/tmp/ragfall-bench-ragdolls-XXXXXX";
     engine::Paths::SetPersistentDataPath(mkdtemp(dir));
-    alloc::stacks = static_cast<alloc::Stack*>(std::malloc(sizeof(alloc::Stack) * alloc::kMaxStacks));
-    void* warm[4];
-    backtrace(warm, 4);  // loads the unwinder before anything is counted
+    alloccount::Prepare();
 
-    bool restOnly = false;
-    for (int i = 1; i < argc; ++i) restOnly = restOnly || std::strcmp(argv[i], "--rest-only") == 0;
+    bool restOnly = false, driftOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        restOnly = restOnly || std::strcmp(argv[i], "--rest-only") == 0;
+        driftOnly = driftOnly || std::strcmp(argv[i], "--drift-only") == 0;
+    }
     std::vector<std::pair<int, Run>> runs;
-    if (!restOnly)
+    if (!restOnly && !driftOnly)
         for (int n : {1, 10, 50}) runs.emplace_back(n, Measure(n, steps));
+    const Drift drift = restOnly ? Drift{} : MeasureDrift(steps);
 
-    Symbols syms;
+    if (!restOnly) {
+        const alloccount::Counts& t = drift.steady.allocations;
+        std::printf("player with %s and 10 drifting enemies, steady drift: %.1f us/step, %.2f allocs/step (%.2f from game code; goal 0)\n",
+                    drift.weapon ? drift.weapon : "no weapon (no kind has one)", drift.steady.microsPerStep,
+                    double(t.total) / drift.steady.steps, double(t.game) / drift.steady.steps);
+        alloccount::PrintSites(kDriftBucket, stdout, "drift: ");
+        if (driftOnly) return 0;
+        std::printf("\n");
+    }
     std::printf("ragdolls  fall us/step  impact us/step  fall allocs/step (game)  impact allocs/step (game)  broken\n");
-    std::map<std::string, std::size_t> sites;
     for (auto& [n, r] : runs) {
-        Tally f = Classify(syms, r.fall.stackFrom, r.fall.stackTo);
-        Tally i = Classify(syms, r.impact.stackFrom, r.impact.stackTo);
+        const alloccount::Counts& f = r.fall.allocations;
+        const alloccount::Counts& i = r.impact.allocations;
         std::printf("%8d  %12.1f  %14.1f  %15.1f (%5.2f)  %17.1f (%5.2f)  %6d\n", n, r.fall.microsPerStep,
                     r.impact.microsPerStep, double(f.total) / r.fall.steps, double(f.game) / r.fall.steps,
                     double(i.total) / r.impact.steps, double(i.game) / r.impact.steps, r.broken);
-        for (auto& [site, k] : f.gameSites) sites["fall: " + site] += k;
-        for (auto& [site, k] : i.gameSites) sites["impact: " + site] += k;
     }
-    if (!sites.empty()) {
+    if (!runs.empty()) {
         std::printf("\ngame functions that allocated (innermost game frame, all runs):\n");
-        for (auto& [site, k] : sites) std::printf("%8zu  %s\n", k, site.c_str());
+        alloccount::PrintSites(0, stdout, "fall: ");
+        alloccount::PrintSites(1, stdout, "impact: ");
     }
-    std::free(alloc::stacks);
     MeasureRest(std::max(steps, 150));
     return 0;
 }

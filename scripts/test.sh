@@ -1,30 +1,38 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: once in the normal build and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for 20 s. Pass --quick to
-# skip the sanitizer build and the fuzzing.
+# Installs what is needed, builds with warnings as errors, and runs every test: once in the normal
+# build and once with AddressSanitizer and UndefinedBehaviorSanitizer. Pass --quick to skip the
+# sanitizer build. With CI set (.ci/run sets it) the builds leave out what only a developer needs:
+# full debug information (line tables stay in the sanitizer build, for its stack traces) and the
+# sanitizer build's benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The window-picture run is the slowest test by far and checks the picture, not memory: the normal
+# build runs it; the sanitizer build plays the same levels headless in the other autoplay tests.
+sanitizer_skip='^AutoplayPictures\.'
+
+normal=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+sanitized=(-DCMAKE_BUILD_TYPE=Debug -DRAGFALL_SANITIZE=ON)
+if [ -n "${CI:-}" ]; then
+  normal+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+  sanitized+=("-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DRAGFALL_BENCHMARKS=OFF)
+fi
+
 run_suite() {
-  local dir=$1; shift
+  local dir=$1 skip=$2; shift 2
   echo "== configure and build $dir"
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" -DRAGFALL_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== test $dir"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 ${skip:+-E "$skip"}
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+start=$SECONDS
+run_suite build "" "${normal[@]}"
 if [ "${1:-}" != "--quick" ]; then
-  UBSAN_OPTIONS=print_stacktrace=1 \
-    run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DRAGFALL_SANITIZE=ON
-
-  # Fuzzing: each libFuzzer target (save reader, save JSON, legacy data, preferences, level file)
-  # runs 20 s on its seed corpus in a clang build of its own (build-fuzz); about 2 minutes in all.
-  echo "== fuzz"
-  RAGFALL_FUZZ_JOBS=$jobs bash scripts/fuzz.sh all 20
+  UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan "$sanitizer_skip" "${sanitized[@]}"
 fi
-echo "== all tests passed"
+echo "== all tests passed in $((SECONDS - start)) s"

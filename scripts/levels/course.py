@@ -154,7 +154,7 @@ def heights(top, bottom, count):
 # ----- pieces of the fights, weapons and level-object kinds ------------------------------------
 # Each writes one entry of the level format; docs/level-format.md has their keys.
 def _add_kinds():
-    def enemy_on_platform(self, angle, y, distance=3.0, skin="random"):
+    def enemy_on_platform(self, angle, y, distance=2.2, skin="random"):
         x, z = polar(angle, distance)
         return self.entry("Enemy", position=(x, y, z), skin=skin)
 
@@ -168,9 +168,18 @@ def _add_kinds():
     def weapon(self, kind, y, offset=(0, 0)):
         return self.entry("WeaponPickup", position=(offset[0], y, offset[1]), kind=kind)
 
-    def crossbow(self, angle, y, distance=9.0):
+    def fight(self, kind, y, guards=2, skin="random"):
+        """A weapon on the axis, a tripwire below it whose guard appears in the player's way, and guards on
+        platforms beside the axis further down: a weapon only finds an enemy within two metres."""
+        self.weapon(kind, y)
+        self.crashing_spawner(y - 18)
+        for i in range(guards):
+            self.enemy_on_platform(130 * i + 40, y - 55 - 45 * i, skin=skin)
+
+    def crossbow(self, angle, y, distance=6.0, rate=1.5, speed=8.0):
+        # On the wall, aimed across the axis: its arrows fly 1.5 s, so 12 m at 8 m/s.
         x, z = polar(angle, distance)
-        return self.entry("Crossbow", position=(x, y, z), euler=(0, (90 - angle + 180) % 360, 0))
+        return self.entry("Crossbow", position=(x, y, z), euler=(0, facing(-x, -z), 0), rateOfFire=rate, speed=speed)
 
     def laser(self, angle, y, kind="break", distance=14.0, thick=False, radius=0.6):
         # Stands `distance / 2` out from the axis and fires across it (a beam runs along its +z).
@@ -225,7 +234,7 @@ def _add_kinds():
     def hide_far_pieces(self):
         self.extra["inactiver"] = {"isRendering": True}
 
-    for f in (enemy_on_platform, spawner, crashing_spawner, weapon, crossbow, laser, fan_tube, coin_line, coin,
+    for f in (enemy_on_platform, fight, spawner, crashing_spawner, weapon, crossbow, laser, fan_tube, coin_line, coin,
               parachute, portal, drop_surface, sweeper, twister, fan, hide_far_pieces):
         setattr(Level, f.__name__, f)
 

@@ -62,10 +62,9 @@ def l10(L):
     L.enemy(-4.5, -5, "bear")
     S.spiral(L, 470, 250, 9, turn=70, kinds=("slab", "spikes", "fist"), barrels=3,
              on_axis=S.alternate(lambda y: L.glass(y), lambda y: L.ring(y)))
-    L.weapon("Katana", 236)
+    L.fight("Katana", 236, guards=1)
     L.spawner(2)
     S.saws(L, 222, 120, 5, start=30, turn=120)
-    L.enemy_on_platform(200, 170)
     S.zigzag(L, 110, -40, 6, axis_angle=30, kinds=("slab", "spikes"),
              on_axis=S.alternate(lambda y: L.ring(y, tilt=20), lambda y: L.glass(y)))
     L.coin_line((0, 105, 0), (0, 40, 0), count=10)
@@ -118,7 +117,7 @@ def l15(L):
         L.saw(90 * i, y - 17, blades=2)
     L.coin_line((1.5, 290, 0), (-1.5, 232, 0), count=12, arc=1.5)
     for i, y in enumerate(heights(220, 120, 4)):
-        L.laser(45 * i, y, kind="cut")
+        L.laser(45 * i, y, kind="cut" if i == 3 else "break")
     L.portal(110, count=2)
     L.enemy(4.5, -5)
     S.spiral(L, 95, -40, 6, turn=60, kinds=("slab", "fist"), on_axis=lambda y, i: L.ring(y))
@@ -170,7 +169,7 @@ def l20(L):
     L.enemy(-4.5, -5)
     L.spawner(3)
     S.spiral(L, 470, 300, 6, turn=80, kinds=("slab", "spikes"), on_axis=lambda y, i: L.ring(y))
-    L.weapon("Shotgun", 285)
+    L.fight("Shotgun", 285, guards=1)
     L.crossbow(0, 250)
     L.crossbow(180, 200)
     for i, y in enumerate(heights(170, 80, 3)):
@@ -182,10 +181,10 @@ def l20(L):
 @level(21, "blade dance", "A katana at the top and guards standing on platforms below it; saws beside the "
        "axis cut whatever the blade leaves.")
 def l21(L):
-    L.weapon("Katana", 460)
+    L.fight("Katana", 460, guards=1)
     L.spawner(2)
-    for i, y in enumerate(heights(420, 120, 3)):
-        L.enemy_on_platform(120 * i, y, distance=3.0)
+    for i, y in enumerate(heights(380, 120, 3)):
+        L.enemy_on_platform(120 * i, y)
     S.saws(L, 440, -40, 12, start=45, turn=75, blades=2)
 
 
@@ -196,11 +195,11 @@ def l22(L):
         L.crossbow(90 if i % 2 else 270, y)
 
 
-@level(23, "cutting room", "Cutting beams slice through a tower of glass; only the pelvis is safe.")
+@level(23, "cutting room", "Breaking and cutting beams slice through a tower of glass; only the pelvis is safe.")
 def l23(L):
     S.glass_stack(L, 476, -40, 18, loose=3)
     for i, y in enumerate(heights(462, -30, 12)):
-        L.laser(40 * i, y, kind="cut")
+        L.laser(40 * i, y, kind="cut" if i % 3 == 2 else "break")
     S.spiral(L, 400, 100, 4, turn=90, kinds=("slab",))
 
 
@@ -222,7 +221,7 @@ def l25(L):
     for i, y in enumerate(heights(460, 280, 4)):
         L.laser(90 * i, y, kind="burn")
         L.fan(90 * i + 45, y - 10)
-    L.weapon("Canister", 260)
+    L.fight("Canister", 262, guards=1)
     S.stairs(L, 240, 40, 8, kind="slab")
     L.fan_tube(0, 0, power=20)
     S.glass_stack(L, -10, -40, 2)
@@ -239,7 +238,7 @@ def l26(L):
 @level(27, "wrecking ball", "A ball and chain at the top; guards keep falling beside you through wooden "
        "rings.")
 def l27(L):
-    L.weapon("ChainBall", 465)
+    L.fight("ChainBall", 465)
     L.spawner(3)
     S.rings(L, 445, -40, 14)
     S.zigzag(L, 430, 0, 6, axis_angle=120, kinds=("slab",))
@@ -248,7 +247,7 @@ def l27(L):
 @level(28, "ambush", "Nunchucks, and three tripwires that drop a guard on you each.")
 def l28(L):
     L.weapon("Nunchucks", 460)
-    for y in (400, 260, 120):
+    for y in (440, 260, 120):
         L.crashing_spawner(y)
     S.spiral(L, 440, -30, 10, turn=-70, kinds=("slab", "spikes", "fist"))
 
@@ -270,7 +269,7 @@ def l30(L):
     L.enemy(4.5, -5)
     L.spawner(2)
     S.well(L, 780, 560, 6, sides=4, kind="slab", on_axis=lambda y, i: L.glass(y))
-    L.weapon("Saw", 540)
+    L.fight("Saw", 540, guards=1)
     S.saws(L, 520, 380, 6, blades=2)
     for i, y in enumerate(heights(360, 240, 4)):
         L.laser(45 * i, y, kind="break" if i % 2 else "cut")
@@ -291,7 +290,7 @@ def l31(L):
 
 @level(32, "nunchuck temple", "Nunchucks and the guards of a temple of wooden rings and pillars.")
 def l32(L):
-    L.weapon("Nunchucks", 455)
+    L.fight("Nunchucks", 455)
     L.spawner(3)
     S.rings(L, 440, -40, 16, radius=1.4)
     S.well(L, 430, 30, 5, sides=6, kind="slab", length=4)
@@ -299,16 +298,17 @@ def l32(L):
 
 @level(33, "lumberjack", "A chainsaw among the saws and wooden rings of a timber yard.")
 def l33(L):
-    L.weapon("Saw", 460)
+    L.fight("Saw", 460)
     L.spawner(2)
-    S.saws(L, 440, 200, 6, turn=60)
+    S.saws(L, 440, 200, 3, turn=120)
     S.rings(L, 430, 40, 10, tilt_every=2)
+    S.glass_stack(L, 425, 45, 8, loose=6)
     S.stairs(L, 180, -40, 6, kind="slab")
 
 
 @level(34, "fuel depot", "Stacks of barrels, flame beams and a canister: everything here burns.")
 def l34(L):
-    L.weapon("Canister", 455)
+    L.fight("Canister", 455)
     L.spawner(2)
     S.stairs(L, 440, -20, 14, turn=100, kind="slab")
     for i, y in enumerate(heights(400, 100, 4)):
@@ -319,7 +319,7 @@ def l34(L):
        "breaking beams on the way down.", auto_push=True)
 def l35(L):
     L.enemy(4.5, -5)
-    L.weapon("GrenadeLauncher", 450)
+    L.fight("GrenadeLauncher", 450, guards=1)
     L.spawner(2)
     for i, y in enumerate(heights(420, 240, 3)):
         L.enemy_on_platform(120 * i + 60, y)
@@ -332,14 +332,14 @@ def l35(L):
 
 @level(36, "launcher", "A grenade launcher and guards on ledges all the way down.")
 def l36(L):
-    L.weapon("GrenadeLauncher", 460)
+    L.fight("GrenadeLauncher", 460)
     L.spawner(3)
     S.spiral(L, 440, -30, 12, turn=-100, kinds=("slab", "slab", "spikes"), on_axis=lambda y, i: i % 3 == 0 and L.glass(y))
 
 
 @level(37, "tug of war", "Take a guard's own arm and use it on the others; fists and barrels below.")
 def l37(L):
-    L.weapon("EnemyLimb", 455)
+    L.fight("EnemyLimb", 455)
     L.spawner(3)
     S.stairs(L, 430, -30, 12, turn=-80, kind="fist")
 
@@ -372,7 +372,7 @@ def l40(L):
     L.enemy(-4.5, -5)
     L.spawner(4)
     S.spiral(L, 880, 700, 7, turn=60, kinds=("slab", "spikes", "fist"), on_axis=lambda y, i: L.glass(y))
-    L.weapon("Katana", 690)
+    L.fight("Katana", 690, guards=1)
     S.saws(L, 670, 560, 5, blades=2)
     L.crashing_spawner(540)
     for i, y in enumerate(heights(520, 420, 4)):
@@ -380,7 +380,7 @@ def l40(L):
     L.fan_tube(90, 370, power=25)
     L.parachute(270, 340)
     L.portal(320, count=2)
-    L.weapon("Shotgun", 300)
+    L.fight("Shotgun", 300, guards=1)
     L.coin_line((0, 290, 0), (0, 152, 0), count=20)
     S.rings(L, 280, 150, 5)
     for i, y in enumerate(heights(140, 40, 3)):
@@ -389,19 +389,85 @@ def l40(L):
     S.glass_stack(L, 30, -40, 4, wide=True)
 
 
+# Spare designs for levels whose files are made by hand; written only with --spare, and only where the
+# level has no file yet.
+SPARE = {}
+
+
+def spare(number, title, idea, **kw):
+    def wrap(fn):
+        SPARE[number] = (fn, title, idea, kw)
+        return fn
+    return wrap
+
+
+@spare(5, "armoury", "Two weapons on the way down, a katana then a shotgun, each with a guard waiting below it, "
+       "and a crossbow on the wall between them.", auto_push=True)
+def s5(L):
+    L.enemy(4.5, -5, "rugby")
+    S.zigzag(L, 470, 380, 4, axis_angle=0, kinds=("slab", "spikes"), on_axis=lambda y, i: L.glass(y))
+    L.fight("Katana", 370, guards=1)
+    L.crossbow(90, 250)
+    S.spiral(L, 240, 140, 4, turn=90, kinds=("slab",), on_axis=lambda y, i: L.ring(y))
+    L.fight("Shotgun", 130, guards=1)
+    S.glass_stack(L, 40, -40, 3)
+
+
+@spare(6, "crossfire corridor", "Nunchucks, then a grenade launcher, between crossbows on both walls.")
+def s6(L):
+    L.fight("Nunchucks", 465, guards=1)
+    L.crossbow(0, 380)
+    L.crossbow(180, 320)
+    S.stairs(L, 360, 200, 5, kind="slab")
+    L.fight("GrenadeLauncher", 190, guards=1)
+    S.rings(L, 100, -40, 5)
+
+
+@spare(7, "light show", "Beams of every kind, a fan row, coins, two parachutes, a portal that makes three of you and "
+       "a drop surface near the end.")
+def s7(L):
+    for i, (y, kind) in enumerate(zip(heights(470, 380, 4), ("break", "cut", "burn", "electrocute"))):
+        L.laser(50 * i, y, kind=kind)
+    L.coin_line((0, 370, 0), (0, 320, 0), count=10)
+    L.fan_tube(45, 300)
+    L.parachute(200, 260)
+    L.portal(230, count=3)
+    S.glass_stack(L, 210, 100, 5)
+    L.parachute(20, 90)
+    L.drop_surface(120, 60)
+    S.rings(L, 40, -40, 3)
+
+
+@spare(8, "thick of it", "Thick beams that walls do not stop, a coin arc over each, a fan row and a portal.")
+def s8(L):
+    for i, y in enumerate(heights(460, 200, 4)):
+        L.laser(70 * i, y, kind="break" if i % 2 else "electrocute", thick=True, radius=0.6)
+        L.coin_line((1.5, y - 10, 0), (-1.5, y - 10, 0), count=6, arc=1.5)
+    L.portal(180, count=2)
+    L.fan_tube(200, 150)
+    S.zigzag(L, 140, -30, 6, axis_angle=75, kinds=("slab", "spikes"))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--only", type=int, help="write this level only")
     ap.add_argument("--skip", action="append", default=[], help="leave out entries of this kind (one the game cannot read yet)")
+    ap.add_argument("--spare", action="store_true", help="also write the spare designs of levels that have no file")
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets", "levels"))
     args = ap.parse_args()
-    for number, (fn, title, idea, kw) in sorted(LEVELS.items()):
+    out = os.path.normpath(args.out)
+    chosen = dict(LEVELS)
+    if args.spare:
+        for number, design in SPARE.items():
+            if not os.path.exists(os.path.join(out, "level%d.json" % number)):
+                chosen[number] = design
+    for number, (fn, title, idea, kw) in sorted(chosen.items()):
         if args.only and number != args.only:
             continue
         L = Level(number, title, idea, auto_push=kw.get("auto_push", number % 3 == 2), top=kw.get("top", 500.0))
         fn(L)
         L.course = [c for c in L.course if c["prefab"] not in args.skip]
-        print(L.write(os.path.normpath(args.out)))
+        print(L.write(out))
 
 
 if __name__ == "__main__":

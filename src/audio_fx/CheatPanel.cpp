@@ -33,7 +33,7 @@ void CheatPanel::Close() { _open = false; }
 
 void CheatPanel::Apply() {
     // 1.
-    engine::Log::Info("Applying...");
+    engine::Log::Debug("Applying...");
     LoaderData* store = LoaderData::Instance.get();
     // 2. Coins, kept within what the record holds (never below zero).
     long long n = 0;

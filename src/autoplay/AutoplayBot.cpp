@@ -138,11 +138,13 @@ void AutoplayBot::Observe() {
     if (!ui) return;
     ObserveFights();
     if (game::UIBody* body = ui->UIBody.get()) run_.breaks = body->MaxCount() - body->Count();
-    if (game::General* hub = game::General::Instance.get())
+    if (game::General* hub = game::General::Instance.get()) {
+        run_.coinsPicked = hub->CoinsPicked;
         if (game::FinishPoint* finish = hub->FinishPoint.get()) {
             run_.multiply = finish->Multiply();
             run_.multiplyCircle = finish->MultiplyCircle();
         }
+    }
     game::FinishPanel* panel = ui->FinishPanel();
     if (panel) run_.coins = panel->CoinsPaid();
     // The part offer belongs to the finish as well.

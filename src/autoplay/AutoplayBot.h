@@ -97,6 +97,7 @@ private:
         bool played = false;  // a level or bonus scene
         int levelBefore = 0;
         int breaks = 0, multiplyCircle = 1, multiply = 1, coins = 0;
+        int coinsPicked = 0;  // coins of the level collected in flight
         double startTime = 0, lastTime = 0;
         long startFrame = 0, lastFrame = 0;
         std::chrono::steady_clock::time_point wallStart;

@@ -86,7 +86,7 @@ bool AutoplayBot::BuyInShop() {
         return false;
     }
     if (frame_ - viewSince_ > kGiveUpFrames) {
-        engine::Log::Info("Autoplay: could not buy part ", p, " of skin ", s, "; leaving the shop");
+        engine::Log::Debug("Autoplay: could not buy part ", p, " of skin ", s, "; leaving the shop");
         progress_.pieceBought = true;
         return false;
     }
@@ -126,7 +126,7 @@ bool AutoplayBot::BuyTool() {
         return false;
     }
     if (frame_ - viewSince_ > kGiveUpFrames) {
-        engine::Log::Info("Autoplay: could not buy launch tool ", t, "; leaving the tools");
+        engine::Log::Debug("Autoplay: could not buy launch tool ", t, "; leaving the tools");
         progress_.toolBought = true;
         return false;
     }

@@ -25,6 +25,7 @@ void AutoplayBot::Write(const SceneRun& run, const std::string& outcome, int lev
     line["MultiplyCircle"] = run.multiplyCircle;
     line["Multiply"] = run.multiply;
     line["coins"] = run.coins;
+    line["coins_picked"] = run.coinsPicked;
     if (run.bonus) {
         nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
         for (const auto& [skin, part] : run.pieces) pieces.push_back({skin, part});

@@ -52,6 +52,7 @@ void ClonePortal::Clone() {
         _clones.emplace_back(&made);
         if (PlayerClone* clone = made.GetComponent<PlayerClone>()) StartRoutine(clone->Cloning(kGrowTime));
     }
+    engine::Log::Debug("Clone portal x", _count, ": ", _clones.size(), " clones join the player");
     // 4. The player grows back too.
     StartRoutine(player->Cloning(kGrowTime));
 }

@@ -7,6 +7,7 @@
 #include "characters/Player.h"
 #include "flow/General.h"
 #include "flow/UI.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
 namespace game {
@@ -36,6 +37,14 @@ bool PlayerClone::IsJoystickEnable() const {
 }
 
 void PlayerClone::FixedUpdate() {
+    // A clone that fell off the course would fall for ever, a ragdoll simulated every step for nothing.
+    game::PartsManager* parts = _partsManager.get();
+    game::PartOfBody* pelvis = parts ? parts->Pelvis() : nullptr;
+    if (Player* player = _player.get(); player && pelvis &&
+                                        pelvis->transform().position().y < player->_finishPositionY - kLostBelowFinish) {
+        engine::Destroy(gameObject());
+        return;
+    }
     if (!IsJoystickEnable()) return;
     const engine::Vector2 d = _player->SteeringDirection();
     Move({-d.x, -d.y});

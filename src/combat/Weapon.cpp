@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tweens.h"
 
@@ -169,6 +170,9 @@ engine::Routine Weapon::ConnectForAtack() {
         target->transform().LookAt(from);
         const float step = _speedDistance * engine::Time::deltaTime();
         player->transform().SetPosition(distance <= step ? at : from + (at - from) * (step / distance));
+        // The approach alone carries the player: the falling body keeps no speed of its own, or a
+        // long frame (a hitch) lets it fall away faster than the approach can follow.
+        if (engine::Rigidbody* body = player->CurrentRigidbodyToMove()) body->SetVelocity(Vector3(0));
         co_await engine::NextFrame();
     }
     player = _player.get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/PartOfBody.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
 
@@ -47,6 +48,7 @@ void FanTube::FixedUpdate() {
             lifted = true;
         }
     }
+    if (lifted && _liftCount == 0) engine::Log::Debug("Fan tube ", name(), " lifts a body");
     _liftCount += lifted;
 }
 

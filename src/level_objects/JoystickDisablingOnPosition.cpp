@@ -1,6 +1,7 @@
 #include "level_objects/JoystickDisablingOnPosition.h"
 
 #include "characters/Player.h"
+#include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -9,7 +10,10 @@ void JoystickDisablingOnPosition::OnCollisionEnter(const engine::Collision& coll
     engine::Collider* other = collision.collider.get();
     Player* player = other ? other->GetComponentInParent<Player>() : nullptr;
     if (!player) return;
-    if (!player->IsStraight()) ++_dropCount;
+    if (!player->IsStraight()) {
+        ++_dropCount;
+        engine::Log::Debug("Drop surface ", name(), ": the player falls straight down from here");
+    }
     player->SetStraightDirection();
 }
 

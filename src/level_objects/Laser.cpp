@@ -2,6 +2,7 @@
 
 #include "audio_fx/AudioManager.h"
 #include "characters/PartOfBody.h"
+#include "platform/engine/Log.h"
 #include "platform/physics/Physics.h"
 
 namespace game {
@@ -48,6 +49,7 @@ void Laser::LaserUpdate() {
 void Laser::ProcessHit(PartOfBody* part, const Vector3& point) {
     _lastHitPart = part;
     if (part) {
+        if (_hitCount == 0) engine::Log::Debug("Laser ", name(), " (", TypeName(_type), ") first hit ", part->name());
         ++_hitCount;
         switch (_type) {
             case Type::Breaker: part->Skeletion(); break;

@@ -4,6 +4,7 @@
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -15,6 +16,7 @@ bool Parachute::Throw(PartsManager& allParts) {
     _lastThrown = &allParts;
     _lastThrowStep = step;
     ++_throwCount;
+    engine::Log::Debug("Parachute ", name(), " throws ", allParts.gameObject().name(), " (throw ", _throwCount, ")");
     engine::Transform* centre = _centre.get();
     allParts.Throw(centre ? centre->position() : transform().position(), _force);
     return true;

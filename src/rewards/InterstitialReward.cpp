@@ -95,7 +95,7 @@ void InterstitialReward::SelectPart() {
     const int skins = shop ? shop->Count() : 0;
     for (int s = 1; s < skins; ++s) {
         if (!store->AllSkins().Contains(s)) {
-            engine::Log::Info("Try to out of range of array");
+            engine::Log::Debug("Try to out of range of array");
             continue;
         }
         if (Shop::IsSkinLock(s)) continue;
@@ -129,7 +129,7 @@ void InterstitialReward::Show(PartInfo part) {
     engine::GameObject* prefab = ModelOf(Shop::Find(), part);
     engine::Transform* point = _partShowPoint.get();
     if (!prefab || !point) {
-        engine::Log::Info("InterstitialReward: no model for part ", part.partIndex, " of skin ", part.skinIndex);
+        engine::Log::Warn("InterstitialReward: no model for part ", part.partIndex, " of skin ", part.skinIndex);
         return;
     }
     engine::GameObject& model = engine::Instantiate(*prefab, point->position(), engine::math::Identity());

@@ -16,7 +16,7 @@ void SocialInitialize::Awake() {
         [] {
             engine::SocialService& s = engine::Services::Social();
             if (s.IsInitialized()) s.ActivateApp();
-            else engine::Log::Info("Failed to Initialize the Social SDK");
+            else engine::Log::Warn("Failed to Initialize the Social SDK");
         },
         [](bool gameShown) { engine::Time::SetTimeScale(gameShown ? 1.0f : 0.0f); });
 }

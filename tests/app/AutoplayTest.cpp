@@ -103,7 +103,7 @@ TEST(Autoplay, FreshPlayerWinsLevelsOneToFourWithTheBonusLevelAndTheSaveShowsIt)
     for (const json& line : scenes) {
         ASSERT_TRUE(line.is_object());
         for (const char* key : {"scene", "level_before", "level_after", "breaks", "MultiplyCircle", "Multiply", "coins",
-                                "enemies", "weapon", "seconds", "frames", "outcome"})
+                                "coins_picked", "enemies", "weapon", "seconds", "frames", "outcome"})
             EXPECT_TRUE(line.contains(key)) << key << " missing in " << line.dump();
         const std::string outcome = line["outcome"];
         EXPECT_TRUE(outcome == "win" || outcome == "lose") << line.dump();

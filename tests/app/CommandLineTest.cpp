@@ -128,8 +128,12 @@ TEST_P(CommandLine, ExitStatusAndFirstLine) {
     EXPECT_EQ(r.status, c.status) << all;
     ASSERT_FALSE(r.log.empty());
     EXPECT_EQ(r.log[0], Expand(c.firstLine, s.dir)) << all;
-    if (*c.alsoLogged) EXPECT_TRUE(r.Logged(Expand(c.alsoLogged, s.dir))) << all;
-    if (*c.notLogged) EXPECT_FALSE(r.Logged(c.notLogged)) << all;
+    if (*c.alsoLogged) {
+        EXPECT_TRUE(r.Logged(Expand(c.alsoLogged, s.dir))) << all;
+    }
+    if (*c.notLogged) {
+        EXPECT_FALSE(r.Logged(c.notLogged)) << all;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CommandLine, ::testing::ValuesIn(kCases),

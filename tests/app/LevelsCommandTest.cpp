@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,17 @@ TEST(LevelsCommand, ReportPlaysEachSeedAndPrintsOneRowPerLevel) {
     EXPECT_EQ(row.rfind("1,2,2,1,", 0), 0u) << row;
     fs::remove(csv);
     EXPECT_NE(o.err.find("levels report: 2 of 2 runs"), std::string::npos) << o.err;
+}
+
+// Every level of the game, once, by the bot (about a second of CPU each). The sanitizer build's game
+// is ten times slower and plays the levels of the autoplay tests already, so it leaves this one out.
+TEST(LevelsCommand, EveryLevelIsWonByTheBot) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "played in the normal build";
+#endif
+    Outcome o = Ragfall("levels report --seeds 1 --levels 1-40");
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 41) << o.out;
 }
 
 TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {

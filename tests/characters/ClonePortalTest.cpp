@@ -144,12 +144,16 @@ TEST_F(ClonePortalTest, APortalWorksOnceAndX1OnlyShiftsAndRegrowsThePlayer) {
     EXPECT_FALSE(trigger);  // the trigger is gone: no later entry
 }
 
-TEST_F(ClonePortalTest, ADeadPlayerMakesNoClonesAndClonesNeverDie) {
+TEST_F(ClonePortalTest, ClonesOutliveADeadPlayerWhoMakesNoMoreAndLeaveOnlyWhenLostBelowTheFinish) {
     engine::Ref<game::PlayerClone> clone(OneClone(2));
     ASSERT_TRUE(clone);
     player->Die();
     level.Frames(30);
     EXPECT_TRUE(clone);  // still falling with the dead player
+    // Fallen off the course, far below the finish floor, it is removed.
+    clone->transform().SetPosition({0, player->_finishPositionY - game::PlayerClone::kLostBelowFinish - 20, 0});
+    level.Frames(3);
+    EXPECT_FALSE(clone);
     game::ClonePortal& late = Portal(3);
     level.Frames(1);
     player->PartOnTriggerEnter(*late._collider);

@@ -33,7 +33,10 @@ TEST_F(EnemyTest, OnlyThePlayerKnocksAStandingEnemyOffAndOnlyOnce) {
     game::Player& player = chartest::SpawnPlayer({5, 0, 0});
     game::Enemy& other = combattest::SpawnEnemy({-5, 0, 0});
     level.Frames(1);
-    // Another enemy (or anything without a Player above it) does nothing.
+    // Another enemy or a clone of the player (anything without a Player above it) does nothing.
+    engine::GameObject& clone = engine::Instantiate(content::PlayerCloneTemplate(), Vector3(0, 0, 5), engine::math::Identity());
+    level.Frames(1);
+    enemy->OnTriggerEnter(*clone.GetComponentInChildren<game::PartOfBody>()->GetComponent<engine::Collider>());
     enemy->OnTriggerEnter(PartCollider(other, 0));
     EXPECT_FALSE(enemy->IsActivated());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);

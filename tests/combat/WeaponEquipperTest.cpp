@@ -28,6 +28,9 @@ protected:
 
 TEST_F(WeaponEquipperTest, AKindWithoutATemplateIsRefusedByName) {
     chartest::LogCapture log;
+    // Data without the shotgun's template (every kind of the game has one).
+    equipper->_weaponPrefabs = std::make_shared<game::WeaponPrefabsData>(*equipper->_weaponPrefabs);
+    equipper->_weaponPrefabs->Set(Weapons::Shotgun, nullptr);
     for (Weapons kind : {Weapons::Shotgun, Weapons::None, static_cast<Weapons>(12)}) {
         player->EquipWeapon(kind);
         EXPECT_EQ(equipper->CurrentWeapon(), kind);

@@ -81,7 +81,9 @@ TEST_P(EveryKind, TakesTheEnemyApartAndLeavesThePlayerFlyingAtNormalSpeed) {
     EXPECT_TRUE(f.player->JoystickEnable() || !f.player->IsDead());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(Weapons::Katana, Weapons::Nunchucks, Weapons::Saw),
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(Weapons::Saw, Weapons::Shotgun, Weapons::GrenadeLauncher, Weapons::Canister,
+                                                                    Weapons::Katana, Weapons::ChainBall, Weapons::Nunchucks,
+                                                                    Weapons::EnemyLimb),
                          [](const auto& info) { return std::string(game::WeaponEquipper::WeaponName(info.param)); });
 
 TEST(WeaponKinds, TheKatanaCutsEveryPartInItsOrderAndEndsAfterItsSteps) {

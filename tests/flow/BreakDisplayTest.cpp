@@ -26,7 +26,9 @@ TEST_F(BreakDisplayTest, EachBreakIsCountedOnceAndShowsThatPartsOverlay) {
     EXPECT_EQ(CountText(), "14");
     EXPECT_TRUE(Overlay(8));
     for (int i = 0; i < 15; ++i)
-        if (i != 8) EXPECT_FALSE(Overlay(i)) << i;
+        if (i != 8) {
+            EXPECT_FALSE(Overlay(i)) << i;
+        }
 }
 
 TEST_F(BreakDisplayTest, TheRevivalScreenOpensAtTheBreakThatLeavesOneWholePartAndARevivalResetsTheCounter) {

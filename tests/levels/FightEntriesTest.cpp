@@ -120,6 +120,13 @@ TEST_F(FightSceneTest, ALevelBuildsItsEnemiesSpawnersPickupsAndFists) {
     EXPECT_FALSE(fist->_animator->enabled());
     fist->OnCollisionEnter(engine::Collision{});
     EXPECT_TRUE(fist->_animator->enabled());
+    // Once started it punches: the fist shoots out along the pad's up axis and comes back.
+    float highest = 0;
+    for (int i = 0; i < 40; ++i) {
+        e->RunFrames(1);
+        highest = std::max(highest, fist->transform().localPosition().y);
+    }
+    EXPECT_GT(highest, 0.4f);
 }
 
 TEST_F(FightSceneTest, TheShippedLevelsCarryTheirEnemiesAndLevelFourItsFights) {

@@ -2,6 +2,8 @@
 // squares listen only once the cannon is loaded, and only the player's parts count.
 #include "LevelTestSupport.h"
 
+#include <cmath>
+
 #include "content/levels/FinishZone.h"
 #include "content/levels/MultiplierSquare.h"
 #include "platform/physics/BoxCollider.h"
@@ -30,7 +32,8 @@ TEST_P(CannonShotTest, EachStrengthOfTheTableReachesItsOwnSquare) {
 
 INSTANTIATE_TEST_SUITE_P(StrengthTable, CannonShotTest,
                          ::testing::Values(ShotCase{0.15f, 1}, ShotCase{0.35f, 2}, ShotCase{0.54f, 3},
-                                           ShotCase{0.68f, 4}, ShotCase{0.82f, 5}, ShotCase{0.95f, 6}));
+                                           ShotCase{0.68f, 4}, ShotCase{0.82f, 5}, ShotCase{0.95f, 6}),
+                         [](const auto& info) { return "strength" + std::to_string(std::lround(info.param.strength * 100)) + "_square" + std::to_string(info.param.multiply); });
 
 TEST_F(FinishZoneTest, SquaresListenOnceTheCannonIsLoadedAndOnlyToThePlayer) {
     Build(Load("level1.json"));

@@ -37,7 +37,7 @@ TEST_P(LevelPlayTest, TheCourseLeadsFromTheLaunchToTheFinishPanel) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelPlayTest,
                          ::testing::Values(PlayCase{"level1.json"}, PlayCase{"level2.json"}, PlayCase{"level3.json"},
-                                           PlayCase{"bonus1.json"}),
+                                           PlayCase{"level7.json"}, PlayCase{"level8.json"}, PlayCase{"bonus1.json"}),
                          [](const auto& info) {
                              std::string n = info.param.file;
                              return n.substr(0, n.find('.'));

@@ -102,7 +102,12 @@ TEST_P(PhysicsJointBreak, ALoadAboveTheBreakForceRemovesTheJoint) {
 INSTANTIATE_TEST_SUITE_P(Cases, PhysicsJointBreak,
                          ::testing::Values(BreakCase{50, true}, BreakCase{2000, false},
                                            BreakCase{std::numeric_limits<float>::infinity(), false},
-                                           BreakCase{0, true}));
+                                           BreakCase{0, true}),
+                         [](const auto& info) {
+                             const float f = info.param.breakForce;
+                             return (std::isinf(f) ? std::string("infinite") : std::to_string(static_cast<int>(f))) + "N_" +
+                                    (info.param.breaks ? "breaks" : "holds");
+                         });
 
 TEST(PhysicsJoint, BreakForceZeroBreaksAtTheNextStepEvenWithoutLoad) {
     Engine e;
@@ -161,7 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{JM::ConeTwist, -20, 70, 30, {-3, 0, 0}, -20},
         LimitCase{JM::SixDof, 0, 90, 0, {3, 0, 0}, 90},
         LimitCase{JM::SixDof, -20, 70, 30, {-3, 0, 0}, -20},
-        LimitCase{JM::SixDof, -20, 70, 30, {0, 0, 3}, 30}));
+        LimitCase{JM::SixDof, -20, 70, 30, {0, 0, 3}, 30}),
+                         [](const auto& info) {
+        const LimitCase& c = info.param;
+        auto deg = [](float d) { return (d < 0 ? "minus" : "") + std::to_string(static_cast<int>(std::fabs(d))); };
+        const char* model = c.model == JM::ConeTwistAndHinge ? "ConeTwistAndHinge" : c.model == JM::ConeTwist ? "ConeTwist" : "SixDof";
+        return std::string(model) + "_twist" + deg(c.low) + "to" + deg(c.high) + "_swing" + deg(c.swing1) + "_ends" + deg(c.expected) + "_" + std::to_string(info.index);
+    });
 
 TEST(PhysicsJoint, ConnectedBodiesDoNotCollideUnlessAsked) {
     for (bool enable : {false, true}) {

@@ -70,7 +70,9 @@ TEST(PhysicsRaycast, LayerMasksAndTriggersFilterHits) {
         bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, c.mask, c.triggers);
         SCOPED_TRACE(c.expected ? c.expected : "nothing");
         ASSERT_EQ(any, c.expected != nullptr);
-        if (any) EXPECT_EQ(hit.collider->name(), c.expected);
+        if (any) {
+            EXPECT_EQ(hit.collider->name(), c.expected);
+        }
     }
     (void)enemy, (void)wall;
 }

@@ -251,7 +251,12 @@ TEST_P(PhysicsLayerMatrix, IgnoredLayerPairsPassThroughEachOther) {
 INSTANTIATE_TEST_SUITE_P(Cases, PhysicsLayerMatrix,
                          ::testing::Values(LayerCase{8, 9, true, false}, LayerCase{9, 8, true, false},
                                            LayerCase{8, 9, false, true}, LayerCase{8, 8, true, true},
-                                           LayerCase{0, 9, true, true}));
+                                           LayerCase{0, 9, true, true}),
+                         [](const auto& info) {
+                             const LayerCase& c = info.param;
+                             return "ball" + std::to_string(c.ballLayer) + "_ground" + std::to_string(c.groundLayer) +
+                                    (c.ignore ? "_ignored" : "_colliding") + (c.lands ? "_lands" : "_passes");
+                         });
 
 TEST(PhysicsWorld, ChangingALayerInPlayTakesEffectAtTheNextStep) {
     Engine e;

@@ -215,7 +215,11 @@ TEST_P(TweenClockTest, ScaledTweensFollowTheTimeScaleAndUnscaledOnesDoNot) {
 INSTANTIATE_TEST_SUITE_P(Tweens, TweenClockTest,
                          ::testing::Values(ClockCase{1, false, 0.5f}, ClockCase{0.5f, false, 0.25f},
                                            ClockCase{0.5f, true, 0.5f}, ClockCase{0, false, 0},
-                                           ClockCase{0, true, 0.5f}));
+                                           ClockCase{0, true, 0.5f}),
+                         [](const auto& info) {
+                             return "scale" + std::to_string(std::lround(info.param.timeScale * 100)) +
+                                    (info.param.unscaled ? "_unscaled" : "_scaled");
+                         });
 
 TEST_F(TweenTest, UnscaledDelayRunsWhileTheGameIsStopped) {
     Gauge& g = box.AddComponent<Gauge>();

@@ -267,7 +267,9 @@ TEST(FinishPanelTest, TheHighestPriorityWinsAcrossUnlockedSkinsAndTheInterstitia
         l.rig.panel->StartOpening();
         const PartInfo part = l.store->RandomSelectedPart();
         seen.insert({part.skinIndex, part.partIndex});
-        if (seed == 1) EXPECT_TRUE(l.log.Has("3 > 4 False"));
+        if (seed == 1) {
+            EXPECT_TRUE(l.log.Has("3 > 4 False"));
+        }
     }
     EXPECT_EQ(seen, (std::set<std::pair<int, int>>{{1, kTorso}, {1, kHead}, {2, kHead}}));
 }

@@ -60,7 +60,7 @@ struct EnemySpec {
 };
 
 // The fight entries of the course (built by the fight prefabs, not the course prefabs).
-enum class CombatKind { EnemySpawner, CrashingEnemySpawner, WeaponPickup, Fist };
+enum class CombatKind { EnemySpawner, CrashingEnemySpawner, WeaponPickup, Fist, Crossbow };
 struct CombatEntry {
     CombatKind kind = CombatKind::WeaponPickup;
     std::string path;
@@ -72,6 +72,8 @@ struct CombatEntry {
     Vector3 spawnPoint{0};               // CrashingEnemySpawner
     int weapon = 5;                      // WeaponPickup: a WeaponEquipper::Weapons value
     float force = 10;                    // Fist
+    float rateOfFire = 1.5f;             // Crossbow: shots per second
+    float speed = 5;                     // Crossbow: the arrows' speed
 };
 
 struct LevelFile {

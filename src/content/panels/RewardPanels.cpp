@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISprites.h"
 #include "rewards/BonusLevel.h"
+#include "rewards/CoinChanger.h"
 #include "rewards/EulerRotater.h"
 #include "rewards/FinishPanel.h"
 #include "rewards/LotteryBar.h"
@@ -177,8 +178,17 @@ RewardPanels BuildRewardPanels(Transform& canvas, Transform* camera) {
     Transform& p = panel.transform();
     GameObject& title = Element(p, "Title", {0, 760}, {900, 140});
     AddLabel(title.transform(), "LEVEL COMPLETE", 90, kGold);
+    // The money icon in its coin or dollar look.
     GameObject& moneyIcon = Element(p, "MoneyIcon", {300, 880}, {80, 80});
-    AddImage(moneyIcon, kGold, engine::UISprites::Disc()).type = engine::Image::Type::Simple;
+    GameObject& coinLook = Element(moneyIcon.transform(), "Coin", {0, 0}, {80, 80});
+    AddImage(coinLook, kGold, engine::UISprites::Disc()).type = engine::Image::Type::Simple;
+    GameObject& dollarLook = Element(moneyIcon.transform(), "Dollars", {0, 0}, {80, 80});
+    AddImage(dollarLook, kGreen, engine::UISprites::Disc()).type = engine::Image::Type::Simple;
+    AddLabel(dollarLook.transform(), "$", 56);
+    dollarLook.SetActive(false);
+    auto& looks = moneyIcon.AddComponent<game::CoinChanger>();
+    looks._coin = &coinLook;
+    looks._dollars = &dollarLook;
     GameObject& money = Element(p, "MoneyText", {430, 880}, {200, 90});
     AddLabel(money.transform(), "0", 60, kGold);
     GameObject& progress = Element(p, "NextLevelPanel", {0, 560}, {720, 170});
@@ -192,16 +202,17 @@ RewardPanels BuildRewardPanels(Transform& canvas, Transform* camera) {
     }
     GameObject& partBackground = Element(p, "PartShowBackground", {0, 230}, {460, 460});
     AddImage(partBackground, {1, 1, 1, 0.18f}, engine::UISprites::Disc()).type = engine::Image::Type::Simple;
-    GameObject& addCoins = Element(p, "AddCoinsText", {0, -90}, {900, 130});
+    // Everything below the part stands clear of the bottom banner (about 150 units high).
+    GameObject& addCoins = Element(p, "AddCoinsText", {0, -70}, {900, 130});
     AddLabel(addCoins.transform(), "TAKE 0", 96, kWhite);
-    GameObject& bar = Element(p, "LotteryBar", {0, -330}, {700, 200});
+    GameObject& bar = Element(p, "LotteryBar", {0, -280}, {700, 200});
     out.lotteryBar = &bar.AddComponent<game::LotteryBar>();
     BuildLottery(bar, *out.lotteryBar);
-    out.doubleButton = &MakeRewardedButton(p, "DoubleRewardedButton", {0, -560}, {620, 160}, kGreen, "0", "double_reward");
+    out.doubleButton = &MakeRewardedButton(p, "DoubleRewardedButton", {0, -480}, {620, 160}, kGreen, "0", "double_reward");
     out.doubleButton->gameObject().SetActive(false);
-    out.nextButton = &MakeButton(p, "NextButton", {0, -760}, {420, 130}, kGrey, "NEXT");
+    out.nextButton = &MakeButton(p, "NextButton", {0, -650}, {420, 130}, kGrey, "NEXT");
     out.nextButton->SetActive(false);
-    GameObject& bonusBG = Element(p, "BonusBG", {0, -560}, {1080, 420});
+    GameObject& bonusBG = Element(p, "BonusBG", {0, -470}, {1080, 360});
     AddImage(bonusBG, {0.12f, 0.1f, 0.3f, 0.9f});
     bonusBG.SetActive(false);
     out.bonusButton = &MakeRewardedButton(bonusBG.transform(), "BonusRewardedButton", {0, 0}, {660, 170}, kBlue, "",

@@ -218,12 +218,13 @@ ShopPanel BuildShopPanel(Transform& canvas, game::UI& ui) {
 
 WeaponsSheet BuildWeaponsSheet(Transform& canvas, game::UI& ui, int toolCount) {
     WeaponsSheet out;
-    // A sheet over the lower half: the character and the tool in view stay in sight above it.
-    GameObject& panel = Element(canvas, "WeaponsPanel", {0.5f, 0}, {0, 0}, {1080, 900});
+    // A sheet over the lower half, above the banner (which stays): the character and the tool in
+    // view stay in sight above it.
+    GameObject& panel = Element(canvas, "WeaponsPanel", {0.5f, 0}, {0, 160}, {1080, 820});
     AddImage(panel, kPanel, engine::UISprites::RoundedRect(40)).raycastTarget = true;
     Transform& p = panel.transform();
-    GameObject& title = Element(p, "Title", {0.5f, 1}, {0, -40}, {600, 120});
-    AddLabel(title.transform(), "TOOLS", 96, kGold);
+    GameObject& title = Element(p, "Title", {0, 1}, {60, -40}, {480, 120});
+    AddLabel(title.transform(), "TOOLS", 96, kGold, engine::Text::Anchor::MiddleLeft);
     MoneyBox money = MakeMoneyBox(p, {1, 1}, {-40, -45});
     out.moneyText = &money.text->gameObject();
     auto& weapons = panel.AddComponent<game::WeaponsPanel>();
@@ -252,7 +253,7 @@ WeaponsSheet BuildWeaponsSheet(Transform& canvas, game::UI& ui, int toolCount) {
     });
 
     // The tool in view: its price (a press buys it) or its state; the closed banner while locked.
-    GameObject& action = MakeButton(p, "ActionButton", {0.5f, 1}, {0, -440}, {560, 170}, kGreen, "");
+    GameObject& action = MakeButton(p, "ActionButton", {0.5f, 1}, {0, -400}, {560, 170}, kGreen, "");
     weapons._weaponBackground = action.GetComponent<engine::Image>();
     weapons._defaultSprite = engine::UISprites::RoundedRectShaded();
     weapons._usedSprite = engine::UISprites::RoundedRect(24);
@@ -264,7 +265,7 @@ WeaponsSheet BuildWeaponsSheet(Transform& canvas, game::UI& ui, int toolCount) {
         if (self) self->SeeSkin(self->SeenWeapon());
     });
     out.actionButton = &action;
-    GameObject& closed = Element(p, "ClosedPanel", {0.5f, 1}, {0, -440}, {620, 190});
+    GameObject& closed = Element(p, "ClosedPanel", {0.5f, 1}, {0, -390}, {620, 190});
     AddImage(closed, {0.05f, 0.06f, 0.1f, 0.94f}).raycastTarget = true;
     GameObject& closedCaption = Element(closed.transform(), "Caption", {0, 0.5f}, {30, 0}, {420, 120});
     AddLabel(closedCaption.transform(), "LEVEL", 60, kGrey, engine::Text::Anchor::MiddleLeft);
@@ -274,7 +275,7 @@ WeaponsSheet BuildWeaponsSheet(Transform& canvas, game::UI& ui, int toolCount) {
     weapons._closedPanel = &closed;
     out.closedPanel = &closed;
 
-    out.backButton = &MakeButton(p, "BackButton", {0.5f, 0}, {0, 70}, {420, 140}, kBlue, "BACK", 72);
+    out.backButton = &MakeButton(p, "BackButton", {0.5f, 0}, {0, 40}, {420, 140}, kBlue, "BACK", 72);
     OnClick(*out.backButton, [self] {
         if (self) self->Back();
     });

@@ -17,23 +17,9 @@ using engine::Vector3;
 using Weapons = game::WeaponEquipper::Weapons;
 using Part = game::Weapon::ConnectableParts;
 
-namespace {
-
-template <class Kind>
-Kind& Root(const char* name, Weapons kind, Part part) {
-    engine::GameObject& root = engine::Engine::Current().CreateTemplate(name);
-    root.AddComponent<engine::AudioSource>();
-    auto& weapon = root.AddComponent<Kind>();
-    weapon._weaponType = kind;
-    weapon._partToConnect = part;
-    weapon._rightHandLocalRotation = weapon._leftHandLocalRotation = kHeldEuler;
-    return weapon;
-}
-
-}  // namespace
 
 game::Weapon& KatanaTemplate() {
-    auto& katana = Root<game::Katana>("Katana", Weapons::Katana, Part::RightHand);
+    auto& katana = WeaponRoot<game::Katana>("Katana", Weapons::Katana, Part::RightHand);
     engine::Transform* root = &katana.transform();
     WeaponPiece("Model", root, KatanaMesh());
     katana._slicerCollider = &SlicerTrigger("Slicer", root, {0.05f, kKatanaBladeLength, 0.08f},
@@ -47,7 +33,7 @@ game::Weapon& KatanaTemplate() {
 }
 
 game::Weapon& NunchucksTemplate() {
-    auto& nunchucks = Root<game::Nunchucks>("Nunchucks", Weapons::Nunchucks, Part::RightHand);
+    auto& nunchucks = WeaponRoot<game::Nunchucks>("Nunchucks", Weapons::Nunchucks, Part::RightHand);
     engine::Transform* root = &nunchucks.transform();
     // The held stick hangs from the chain end up the fist; the spinner turns the chain and the free
     // stick round the grip like a propeller in front of the player.
@@ -72,7 +58,7 @@ game::Weapon& NunchucksTemplate() {
 }
 
 game::Weapon& ChainSawTemplate() {
-    auto& saw = Root<game::ChainSaw>("ChainSaw", Weapons::Saw, Part::LeftHand);
+    auto& saw = WeaponRoot<game::ChainSaw>("ChainSaw", Weapons::Saw, Part::LeftHand);
     engine::Transform* root = &saw.transform();
     WeaponPiece("Model", root, ChainSawBodyMesh());
     // The chain runs round the bar.

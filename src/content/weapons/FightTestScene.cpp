@@ -13,6 +13,7 @@
 #include "content/weapons/CombatRig.h"
 #include "content/weapons/FightPrefabs.h"
 #include "content/weapons/FightTestWatcher.h"
+#include "content/weapons/WeaponFightWatcher.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "flow/General.h"
 #include "flow/UI.h"
@@ -39,13 +40,41 @@ std::function<void(const std::string&)>& Output() {
     return out;
 }
 
+Weapons& ChosenWeapon() {
+    static Weapons kind = Weapons::None;
+    return kind;
+}
+
+std::function<void(const std::string&)>& Pictures() {
+    static std::function<void(const std::string&)> picture;
+    return picture;
+}
+
 }  // namespace
+
+void SetFightTestWeapon(Weapons kind) { ChosenWeapon() = kind; }
+void SetFightTestPictures(std::function<void(const std::string&)> picture) { Pictures() = std::move(picture); }
+
+bool ParseFightTestWeapon(const std::string& name, Weapons& kind, std::string& error) {
+    std::string valid;
+    for (int k = 1; k < game::WeaponEquipper::kWeaponKinds; ++k) {
+        const char* n = game::WeaponEquipper::WeaponName(static_cast<Weapons>(k));
+        if (name == n) {
+            kind = static_cast<Weapons>(k);
+            return true;
+        }
+        valid += std::string(valid.empty() ? "" : ", ") + n;
+    }
+    error = "unknown weapon '" + name + "'; the weapons are " + valid;
+    return false;
+}
 
 void SetFightTestOutput(std::function<void(const std::string&)> out) {
     Output() = out ? std::move(out) : [](const std::string& line) { std::cout << line << std::endl; };
 }
 
 Weapons FightTestWeaponKind() {
+    if (ChosenWeapon() != Weapons::None) return ChosenWeapon();
     std::shared_ptr<game::WeaponPrefabsData> data = WeaponPrefabs();
     if (data->Template(Weapons::Katana)) return Weapons::Katana;
     for (int k = 1; k < game::WeaponEquipper::kWeaponKinds; ++k)
@@ -70,16 +99,20 @@ void BuildFightTestScene() {
 
     // The drop: the pickup on the way, the enemy standing beside the line of fall on its post,
     // the ground far below.
+    // A weapon's whole cut-scene plays in the air as the player falls on (a katana's some 30 m of
+    // fall, a canister's eight seconds, some 200 m): the fight happens high above the ground, as in
+    // a level, or the landing (or an enemy's removal below the level) would end it early.
+    const float lift = ChosenWeapon() != Weapons::None ? 400.0f : 33.0f;
     MakeGroundSlab({0, -0.5f, 0}, {30, 1, 30}, {0, 0, 0});
     MakeDeathTrigger({0, -30, 0}, {200, 2, 200}, false);
     const Weapons kind = FightTestWeaponKind();
-    MakeWeaponPickup({0, 30, 0}, kind);
+    MakeWeaponPickup({0, 30 + lift, 0}, kind);
     EnemySpec spec;
-    spec.position = {0.9f, 12, 0.2f};
+    spec.position = {0.9f, 12 + lift, 0.2f};
     spec.euler = {0, 200, 0};
     game::Enemy& enemy = PlaceEnemy(spec);
     engine::GameObject& post = engine::GameObject::Create("EnemyPlatform");
-    post.transform().SetPosition({0.9f, 11.75f, 0.2f});
+    post.transform().SetPosition({0.9f, 11.75f + lift, 0.2f});
     post.AddComponent<engine::MeshFilter>().mesh = LaunchPlatformMesh(0.5f, 0.5f);
     post.AddComponent<engine::MeshRenderer>().SetMaterial(CourseMaterial());
     post.AddComponent<engine::BoxCollider>().SetSize({0.9f, 0.5f, 0.9f});
@@ -87,11 +120,11 @@ void BuildFightTestScene() {
     hub.Enemies.emplace_back(&enemy);
 
     // The UI puts both on their spawn points on its first frame.
-    engine::GameObject::Create("spawn_point_player").transform().SetPosition({0, 42, 0});
+    engine::GameObject::Create("spawn_point_player").transform().SetPosition({0, 42 + lift, 0});
     engine::GameObject& enemyPoint = engine::GameObject::Create("spawn_point_enemy_1");
     enemyPoint.transform().SetPosition(spec.position);
     enemyPoint.transform().SetEulerAngles(spec.euler);
-    engine::GameObject& playerObject = SpawnPlayer({0, 42, 0});
+    engine::GameObject& playerObject = SpawnPlayer({0, 42 + lift, 0});
     auto* player = playerObject.GetComponent<game::Player>();
     hub.Player = player;
     CombatRig rig = BuildCombatRig(player);
@@ -99,7 +132,7 @@ void BuildFightTestScene() {
 
     // The camera follows the fall; the weapon cameras take over during the attack.
     if (engine::GameObject* cam = engine::FindWithTag("MainCamera")) {
-        cam->transform().SetPosition({0, 44, -8});
+        cam->transform().SetPosition({0, 44 + lift, -8});
         if (!cam->GetComponent<engine::CameraBrain>()) cam->AddComponent<engine::CameraBrain>();
     }
     engine::GameObject& follow = engine::GameObject::Create("VirtualCameraFight");
@@ -113,6 +146,15 @@ void BuildFightTestScene() {
     watcher.enemy = &enemy;
     watcher.kind = kind;
     watcher.out = Output();
+    if (ChosenWeapon() != Weapons::None) {
+        auto& fight = engine::GameObject::Create("WeaponFightWatcher").AddComponent<WeaponFightWatcher>();
+        fight.player = player;
+        fight.enemy = &enemy;
+        fight.out = Output();
+        fight.picture = Pictures();
+        engine::Ref<WeaponFightWatcher> strict(&fight);
+        watcher.unmet = [strict] { return strict ? strict->Unmet() : std::string("the fight's watcher is gone"); };
+    }
 }
 
 }  // namespace content

@@ -17,4 +17,13 @@ game::WeaponEquipper::Weapons FightTestWeaponKind();
 // Where the scene's lines go (stdout by default; tests catch them).
 void SetFightTestOutput(std::function<void(const std::string&)> out);
 
+// The weapon mode (--weapon KIND): the pickup hands out `kind` and the run passes only when that
+// kind's cut-scene took the enemy apart and ended as it should (WeaponFightWatcher). None: the plain run.
+void SetFightTestWeapon(game::WeaponEquipper::Weapons kind);
+// The kind named `name` ("Saw", "Shotgun", ... as the kinds are written); false with a message
+// listing the valid names otherwise.
+bool ParseFightTestWeapon(const std::string& name, game::WeaponEquipper::Weapons& kind, std::string& error);
+// In the weapon mode, takes pictures of the fight's key moments (the name of each; empty: none).
+void SetFightTestPictures(std::function<void(const std::string&)> picture);
+
 }  // namespace content

@@ -12,12 +12,16 @@ namespace content {
 
 using engine::Time;
 
-void FightTestWatcher::Emit(const char* event, nlohmann::ordered_json extra) {
+std::string FightEventLine(const std::string& event, float start, const nlohmann::ordered_json& extra) {
     nlohmann::ordered_json line;
     line["event"] = event;
-    line["t"] = std::round((static_cast<double>(Time::time()) - _start) * 1000) / 1000;
+    line["t"] = std::round((static_cast<double>(Time::time()) - start) * 1000) / 1000;
     for (auto it = extra.begin(); it != extra.end(); ++it) line[it.key()] = it.value();
-    if (out) out(line.dump());
+    return line.dump();
+}
+
+void FightTestWatcher::Emit(const char* event, nlohmann::ordered_json extra) {
+    if (out) out(FightEventLine(event, _start, extra));
 }
 
 void FightTestWatcher::Start() {
@@ -91,9 +95,14 @@ void FightTestWatcher::Update() {
     }
     _previousScale = scale;
     // The verdict: attacked, the weapon over and normal speed; or the time is up.
-    if (_hit && _weaponGone && Time::timeScale() == 1) Verdict(true, "the enemy was attacked and the time scale is 1");
+    const std::string missing = unmet ? unmet() : std::string();
+    if (_hit && _weaponGone && Time::timeScale() == 1 && missing.empty())
+        Verdict(true, "the enemy was attacked and the time scale is 1");
     if (Time::time() - _start > kDeadline)
-        Verdict(false, !_picked ? "no weapon was picked up" : !_hit ? "the enemy was never attacked" : "the time scale stayed at " + std::to_string(Time::timeScale()));
+        Verdict(false, !_picked ? "no weapon was picked up"
+                       : !_hit  ? "the enemy was never attacked"
+                       : !missing.empty() ? missing
+                                          : "the time scale stayed at " + std::to_string(Time::timeScale()));
     // A passed run ends at normal speed (a landing's break may slow the game for a moment).
     if (_verdictAt >= 0 && Time::unscaledTime() - _verdictAt >= kLinger && (_exitCode != 0 || _lastScale == 1))
         engine::Application::Quit(_exitCode);

@@ -13,6 +13,9 @@
 
 namespace content {
 
+// One event line of the fight-test scene: {"event": NAME, "t": game seconds since `start`, ...extra}.
+std::string FightEventLine(const std::string& event, float start, const nlohmann::ordered_json& extra);
+
 class FightTestWatcher : public engine::Behaviour<FightTestWatcher> {
 public:
     static constexpr const char* kTypeName = "FightTestWatcher";
@@ -23,6 +26,8 @@ public:
     engine::Ref<game::Enemy> enemy;
     game::WeaponEquipper::Weapons kind = game::WeaponEquipper::Weapons::Katana;
     std::function<void(const std::string&)> out;
+    // What else a passed run needs (empty when met); unset: nothing more.
+    std::function<std::string()> unmet;
 
     void Start() override;
     void Update() override;

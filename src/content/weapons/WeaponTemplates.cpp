@@ -1,6 +1,8 @@
 #include "content/weapons/WeaponTemplates.h"
 
 #include "content/weapons/BladePrefabs.h"
+#include "content/weapons/FirearmPrefabs.h"
+#include "content/weapons/HandPrefabs.h"
 #include "platform/engine/Engine.h"
 
 namespace content {
@@ -13,6 +15,11 @@ game::Weapon* MakeWeaponTemplate(Weapons kind) {
         case Weapons::Katana: return &KatanaTemplate();
         case Weapons::Nunchucks: return &NunchucksTemplate();
         case Weapons::Saw: return &ChainSawTemplate();
+        case Weapons::Shotgun: return &ShotgunTemplate();
+        case Weapons::GrenadeLauncher: return &GrenadeLauncherTemplate();
+        case Weapons::ChainBall: return &ChainBallTemplate();
+        case Weapons::Canister: return &CanisterTemplate();
+        case Weapons::EnemyLimb: return &EnemyLimbTemplate();
         default: return nullptr;
     }
 }

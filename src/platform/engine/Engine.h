@@ -91,6 +91,7 @@ public:
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     float realtimeSinceStartup() const { return static_cast<float>(realtime_); }
     long frameCount() const { return frameCount_; }
+    bool inFixedStep() const { return inFixedStep_; }  // between a fixed step's FixedUpdate and its callbacks
     std::int64_t fixedStepCount() const { return fixedSteps_; }
 
     // Scenes.

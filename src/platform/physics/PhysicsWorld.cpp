@@ -2,6 +2,8 @@
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
+#include <chrono>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
@@ -257,13 +259,19 @@ int PhysicsWorld::jointCount() const {
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 btSoftRigidDynamicsWorld& PhysicsWorld::softBullet() { return impl_->world; }
 
-void PhysicsWorld::PhysicsStep(float fixedDelta) { impl_->Step(fixedDelta); }
+void PhysicsWorld::PhysicsStep(float fixedDelta) {
+    auto start = std::chrono::steady_clock::now();
+    impl_->Step(fixedDelta);
+    busySeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 void PhysicsWorld::AfterPhysicsStep() {
+    auto start = std::chrono::steady_clock::now();
     impl_->WriteBack();
     impl_->CheckBreaks();
     impl_->FindEvents();
-    impl_->Dispatch();
+    busySeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    impl_->Dispatch();  // game callbacks: not physics time
 }
 
 }  // namespace engine

@@ -77,6 +77,9 @@ public:
     // The same world seen as the soft-rigid world that steps ropes (Rope).
     btSoftRigidDynamicsWorld& softBullet();
 
+    // Wall-clock seconds spent in steps and their callbacks since the world was made.
+    double busySeconds() const { return busySeconds_; }
+
     void PhysicsStep(float fixedDelta) override;
     void AfterPhysicsStep() override;
 
@@ -95,6 +98,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    double busySeconds_ = 0;
 };
 
 }  // namespace engine

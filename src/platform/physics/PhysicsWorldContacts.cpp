@@ -170,11 +170,16 @@ void PhysicsWorld::Impl::SendTo(const ColliderRec& r, F&& call) {
 void PhysicsWorld::Impl::Dispatch() {
     // Callbacks may add or remove colliders; the event list is ours alone, and each event
     // checks that both colliders are still in the world.
-    std::vector<Event> list;
+    // A collider removed by a callback (its record freed) voids its later events: ForgetCollider
+    // clears their pointers in `dispatching`, so no event reads a freed record.
+    std::vector<Event>& list = dispatching;
+    list.clear();
     list.swap(events);
-    for (Event& e : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Event& e = list[i];
         ColliderRec* a = e.pair.a;
         ColliderRec* b = e.pair.b;
+        if (!a || !b) continue;
         Ref<Collider> ca(a->collider), cb(b->collider);
         auto live = [&] { return ca && cb && ca->record() == a && cb->record() == b; };
         if (!live()) continue;
@@ -193,11 +198,15 @@ void PhysicsWorld::Impl::Dispatch() {
                 break;
         }
     }
+    list.clear();
     if (events.empty()) events.swap(list);  // keep the capacity
 }
 
 void PhysicsWorld::Impl::ForgetCollider(ColliderRec& r) {
     auto involves = [&](const Pair& p) { return p.a == &r || p.b == &r; };
+    for (std::vector<Event>* queue : {&events, &dispatching})
+        for (Event& e : *queue)
+            if (involves(e.pair)) e.pair.a = e.pair.b = nullptr;
     touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
     std::vector<ColliderRec*> others;
     for (const Pair& p : inside)

@@ -179,6 +179,7 @@ struct PhysicsWorld::Impl {
     std::vector<Hit> hits;
     std::vector<Pair> touching, touchingNext, inside, insideNext;
     std::vector<Event> events;
+    std::vector<Event> dispatching;  // the events being sent now; a removed collider's are voided
 
     // ------------------------------------------------------------ filtering
 

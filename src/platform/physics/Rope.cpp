@@ -58,7 +58,7 @@ bool Rope::Build() {
     btRigidBody* bodyB = InWorld(b);
     // A body that is set but not simulated yet (just added, or disabled) is waited for.
     if ((a && !bodyA) || (b && !bodyB)) return false;
-    Vector3 from = a ? a->transform().TransformPoint(startAnchor) : transform().TransformPoint(startAnchor);
+    Vector3 from = startBody ? a->transform().TransformPoint(startAnchor) : transform().TransformPoint(startAnchor);
     Vector3 to = b ? b->transform().TransformPoint(endAnchor) : transform().TransformPoint(endAnchor);
     int links = std::max(1, segments);
     btSoftRigidDynamicsWorld& soft = world.softBullet();

@@ -24,7 +24,7 @@ public:
 
     // Settings (read when the rope is built).
     Ref<Rigidbody> startBody;  // unset: the nearest body above the rope's object
-    Vector3 startAnchor{0};    // in the start body's local space
+    Vector3 startAnchor{0};    // in the start body's local space; with no start body set, the rope's own
     Ref<Rigidbody> endBody;
     Vector3 endAnchor{0};
     // A rope much lighter than its load converges badly and bounces on it like a spring: at 0.5 kg

@@ -57,7 +57,7 @@ DevOverlay::DevOverlay(Window& window) : window_(&window) {
     if (!window.isOpen()) return;
     // The prebuilt OpenGL 3 backend makes desktop-only calls that a GLES context rejects.
     if (window.isGles()) {
-        Log::Info("Developer panels: not on a GLES context");
+        Log::Warn("Developer panels: not on a GLES context");
         return;
     }
     IMGUI_CHECKVERSION();
@@ -67,7 +67,7 @@ DevOverlay::DevOverlay(Window& window) : window_(&window) {
     ok_ = ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), SDL_GL_GetCurrentContext()) &&
           ImGui_ImplOpenGL3_Init("#version 330");
     if (!ok_) {
-        Log::Info("Developer panels: ImGui did not start");
+        Log::Warn("Developer panels: ImGui did not start");
         return;
     }
     listener_ = window.AddEventListener([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });

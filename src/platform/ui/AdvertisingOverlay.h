@@ -25,6 +25,7 @@ public:
     Button* closeButton() const { return close_.get(); }
     bool fullScreenShown() const;
     bool bannerShown() const;
+    GameObject* banner() const { return banner_.get(); }
 
 private:
     void Build();

@@ -16,9 +16,17 @@ namespace engine {
 
 namespace {
 
-std::vector<KeyNavigation*>& Enabled() {
-    static std::vector<KeyNavigation*> list;
+// Handles, so a navigator that went with its engine (no OnDisable at teardown) reads as gone.
+std::vector<Ref<KeyNavigation>>& Enabled() {
+    static std::vector<Ref<KeyNavigation>> list;
     return list;
+}
+
+// Drops `n` and every navigator that is gone from the list.
+void Forget(const KeyNavigation* n) {
+    auto& list = Enabled();
+    list.erase(std::remove_if(list.begin(), list.end(), [n](const Ref<KeyNavigation>& r) { return !r || r.get() == n; }),
+               list.end());
 }
 
 long NextOrder() {
@@ -54,24 +62,23 @@ bool ReadingOrder(Button* a, Button* b) {
 
 KeyNavigation* KeyNavigation::Current() {
     KeyNavigation* best = nullptr;
-    for (KeyNavigation* n : Enabled())
-        if (n->isActiveAndEnabled() && (!best || n->order_ > best->order_)) best = n;
+    for (auto& ref : Enabled())
+        if (KeyNavigation* n = ref.get(); n && n->isActiveAndEnabled() && (!best || n->order_ > best->order_)) best = n;
     return best;
 }
 
 void KeyNavigation::OnEnable() {
     order_ = NextOrder();
     enabledFrame_ = Time::frameCount();
-    auto& list = Enabled();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    Forget(this);
+    Enabled().emplace_back(this);
     focus_ = nullptr;
     focusShown_ = false;
     if (GameObject* mark = mark_.get()) mark->SetActive(false);
 }
 
 void KeyNavigation::OnDisable() {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    Forget(this);
 }
 
 void KeyNavigation::OnDestroy() { OnDisable(); }

@@ -1,0 +1,185 @@
+#pragma once
+// Counts heap allocations and tells those made by game code from the rest, for benchmarks.
+//
+// Including this header replaces the global operator new and delete of the program: include it in
+// exactly one source file of a benchmark. Prepare() reads the executable's symbol table (nm) once;
+// after that every counted allocation takes its call stack (backtrace), and the innermost frame
+// that is game code (game:: or content::) names the site. Frames of the autoplay bot are a test
+// harness: an allocation made under one of them counts as the harness's, never the game's. Nothing
+// allocates while counting: the site table is sized in Prepare().
+//
+//   alloccount::Prepare();
+//   alloccount::Start(bucket);   ... code under test ...   alloccount::Stop();
+//   alloccount::Bucket(bucket).game, alloccount::PrintSites(bucket, stdout)
+//
+// A bucket is a slot of counts (say 0 for whole frames, 1 for fixed steps); `Chooser` may pick the
+// bucket per allocation (for instance from Engine::inFixedStep()).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // malloc/free pairs GCC cannot see through
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace alloccount {
+
+constexpr int kBuckets = 4;
+constexpr int kDepth = 32;
+
+struct Counts {
+    std::size_t total = 0;    // every allocation
+    std::size_t game = 0;     // with game code on the stack
+    std::size_t harness = 0;  // made for the autoplay bot
+};
+
+namespace detail {
+
+struct Symbol {
+    unsigned long long address;
+    std::string name;
+    enum Kind : unsigned char { Other, Game, Harness } kind;
+};
+
+inline std::vector<Symbol> symbols;
+inline std::uintptr_t base = 0;
+inline std::vector<std::size_t> sites[kBuckets];  // per symbol index
+inline Counts counts[kBuckets];
+inline bool counting = false;
+inline int bucket = 0;
+inline int (*chooser)() = nullptr;
+inline thread_local bool inside = false;
+
+inline Symbol::Kind KindOf(const std::string& f) {
+    if (f.rfind("AutoplayBot", 0) == 0) return Symbol::Harness;
+    if (f.rfind("game::", 0) == 0 || f.rfind("content::", 0) == 0) return Symbol::Game;
+    return Symbol::Other;
+}
+
+inline const Symbol* Find(void* address, std::size_t* index) {
+    auto a = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address) - base);
+    auto it = std::upper_bound(symbols.begin(), symbols.end(), a,
+                               [](unsigned long long x, const Symbol& s) { return x < s.address; });
+    if (it == symbols.begin()) return nullptr;
+    --it;
+    *index = static_cast<std::size_t>(it - symbols.begin());
+    return &*it;
+}
+
+inline void Note() {
+    if (!counting || inside) return;
+    inside = true;
+    int b = chooser ? std::clamp(chooser(), 0, kBuckets - 1) : bucket;
+    Counts& c = counts[b];
+    ++c.total;
+    void* frames[kDepth];
+    int depth = backtrace(frames, kDepth);
+    for (int k = 0; k < depth; ++k) {
+        std::size_t index = 0;
+        const Symbol* s = Find(frames[k], &index);
+        if (!s || s->kind == Symbol::Other) continue;
+        if (s->kind == Symbol::Harness) {
+            ++c.harness;
+        } else {
+            ++c.game;
+            ++sites[b][index];
+        }
+        break;
+    }
+    inside = false;
+}
+
+}  // namespace detail
+
+// Reads the program's function symbols; call once, before counting.
+inline void Prepare() {
+    using namespace detail;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            base = info->dlpi_addr;
+            return 1;  // the first entry is the program itself
+        },
+        nullptr);
+    std::string cmd = "nm -C --defined-only '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, p)) {
+            char* end = nullptr;
+            unsigned long long a = std::strtoull(line, &end, 16);
+            if (!end || end[0] != ' ' || !std::strchr("TtWw", end[1]) || end[2] != ' ') continue;
+            std::string name = end + 3;
+            if (!name.empty() && name.back() == '\n') name.pop_back();
+            Symbol::Kind kind = KindOf(name);
+            symbols.push_back({a, std::move(name), kind});
+        }
+        pclose(p);
+    }
+    std::sort(symbols.begin(), symbols.end(), [](const Symbol& x, const Symbol& y) { return x.address < y.address; });
+    for (auto& s : sites) s.assign(symbols.size(), 0);
+    void* warm[4];
+    backtrace(warm, 4);  // loads the unwinder before anything is counted
+}
+
+inline void Start(int bucket = 0) {
+    detail::bucket = bucket;
+    detail::counting = true;
+}
+inline void Stop() { detail::counting = false; }
+// Picks the bucket of each allocation while counting (null: the one given to Start).
+inline void Chooser(int (*choose)()) { detail::chooser = choose; }
+inline Counts& Bucket(int bucket) { return detail::counts[bucket]; }
+inline void Reset(int bucket) {
+    detail::counts[bucket] = {};
+    std::fill(detail::sites[bucket].begin(), detail::sites[bucket].end(), 0);
+}
+
+// The game functions that allocated in `bucket`, most first: "  count  function".
+inline void PrintSites(int bucket, std::FILE* out, const char* prefix = "") {
+    std::vector<std::pair<std::size_t, std::size_t>> list;  // count, symbol
+    const auto& s = detail::sites[bucket];
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i]) list.emplace_back(s[i], i);
+    std::sort(list.rbegin(), list.rend());
+    for (auto& [n, i] : list) std::fprintf(out, "%8zu  %s%s\n", n, prefix, detail::symbols[i].name.substr(0, 120).c_str());
+}
+
+}  // namespace alloccount
+
+void* operator new(std::size_t n) {
+    alloccount::detail::Note();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    alloccount::detail::Note();
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    alloccount::detail::Note();
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    alloccount::detail::Note();
+    return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    alloccount::detail::Note();
+    std::size_t al = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
