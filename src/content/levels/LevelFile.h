@@ -95,10 +95,10 @@ struct LevelFile {
 
 // Caps on what a level file may hold, checked before anything is built: its size in bytes, and the
 // entries of each of its lists (course pieces, enemies, spawn points, skin points). A shipped level
-// has about 40 pieces; 5000 build in about a second, and the cap keeps a hostile file from holding
-// the game for minutes.
+// has about 40 pieces; 2000 build in about a second even when they overlap (overlapping copies cost
+// the physics a pair each), and the cap keeps a hostile file from holding the game for minutes.
 inline constexpr std::size_t kMaxLevelFileBytes = 2u << 20;
-inline constexpr std::size_t kMaxLevelEntries = 5000;
+inline constexpr std::size_t kMaxLevelEntries = 2000;
 
 // Reads and checks `text`, naming `file` in messages. On failure `error` (when given) says
 // "<file>: <JSON path>: expected <what>" and `out` is left as it was.
