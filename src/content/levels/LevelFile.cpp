@@ -531,13 +531,8 @@ const std::string& LevelFileOverride() { return FileOverride(); }
 
 std::string LevelFilePath(int level) {
     if (!FileOverride().empty()) return FileOverride();
-    const fs::path dir = LevelDirectory();
-    std::error_code ec;
-    const fs::path own = dir / ("level" + std::to_string(level) + ".json");
-    if (fs::is_regular_file(own, ec)) return own.string();
-    int m = (level - 1) % 3;
-    if (m < 0) m += 3;
-    return (dir / ("level" + std::to_string(m + 1) + ".json")).string();
+    // Every level has its own file; a missing one is refused by the scene's check like a bad one.
+    return (fs::path(LevelDirectory()) / ("level" + std::to_string(level) + ".json")).string();
 }
 
 std::string BonusLevelFilePath() { return (fs::path(LevelDirectory()) / "bonus1.json").string(); }

@@ -109,8 +109,8 @@ bool LoadLevelFile(const std::string& path, LevelFile& out, std::string* error);
 // directory, from the executable's directory upwards, or through a build tree's CMake cache.
 void SetLevelDirectory(std::string dir);
 std::string LevelDirectory();
-// The file of level scene `level` (1..40): its own "level<N>.json" when there is one, else the
-// layout of level ((N - 1) mod 3) + 1; and the bonus scene's "bonus1.json".
+// The file of level scene `level` (1..40), "level<N>.json" (whether or not it exists), and the
+// bonus scene's "bonus1.json".
 std::string LevelFilePath(int level);
 // A designer's file played by every level scene instead of its own (--level-file); empty: none.
 void SetLevelFileOverride(std::string path);
