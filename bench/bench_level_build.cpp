@@ -98,8 +98,8 @@ void BuildRepeatedLevel(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
     Build(state, RepeatedText(pieces), pieces);
 }
-BENCHMARK(BuildLevel)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BuildRepeatedLevel)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BuildLevel)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BuildRepeatedLevel)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

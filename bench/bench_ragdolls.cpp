@@ -113,8 +113,9 @@ Run Measure(int ragdolls, int steps) {
     return run;
 }
 
-// The player and ten enemies pushed high above anything, the enemies on a ring 4 m round the
-// player (outside the weapon's reach, so the search runs every step and finds nothing), drifting.
+// The player and ten enemies pushed high above anything, the enemies drifting on a ring inside
+// their band round the vertical axis, the player falling 20 m beside the band (out of the weapon's
+// reach, so the search runs every step and finds nothing).
 constexpr int kDriftBucket = 2;
 
 struct Drift {
@@ -129,7 +130,7 @@ Drift MeasureDrift(int steps) {
     engine::Engine e;
     MakeLevelServices();
     engine::GameObject::Create("SlowMoManager").AddComponent<game::SlowMoManager>();
-    game::Player* player = content::SpawnPlayer({0, 1000, 0}).GetComponent<game::Player>();
+    game::Player* player = content::SpawnPlayer({20, 1000, 0}).GetComponent<game::Player>();
     player->JoystickDirection = [] { return engine::Vector2(0); };
     content::BuildCombatRig(player);
     std::vector<game::Enemy*> enemies;

@@ -1,6 +1,7 @@
 #include "characters/Player.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "audio_fx/AudioManager.h"
 #include "characters/ClonePortal.h"
@@ -37,6 +38,10 @@ using engine::Vector3;
 using Sound = AudioManager::SoundTypes;
 
 namespace {
+// How far from the finish's centre a body revived below the floor comes back (the floor and its
+// trigger reach 22 m each way).
+constexpr float kFinishFloorReach = 20;
+
 void PlaySound(Sound sound) {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->Play(sound);
 }
@@ -105,9 +110,10 @@ void Player::FixedUpdate() {
     if (_isFinish) return;
     const engine::Vector2 d = ReadJoystick();
     // 1-2. Steer with the stick inverted; touching it wakes a frozen player.
-    if (_isJoystickEnable)
-        Move({-d.x, -d.y});
-    else if (_isFrozen && !_isUsingWeapon && glm::length(d) > 0.05f)
+    // (A nudge holds the steering off for a moment.)
+    if (_isJoystickEnable) {
+        if (engine::Time::time() >= _steerAgainAt) Move({-d.x, -d.y});
+    } else if (_isFrozen && !_isUsingWeapon && glm::length(d) > 0.05f)
         UnfreezeCharacter();
     // 3-4. Speedometer in km/h and its fraction of the limit.
     engine::Rigidbody* body = _currentRigidbodyToMove.get();
@@ -253,6 +259,8 @@ void Player::Revive() {
     if (engine::Component* joystick = _joystick.get()) joystick->SetEnabled(true);
     _isJoystickEnable = true;
     InitializePartsOfBody();
+    if (ReturnOverFinishFloor(_finishPositionY - 1))
+        engine::Log::Info("Player: revived below the finish floor; back over it");
     // The finish trigger reports only entries: a body that reached the floor while dead already
     // lies inside it and would wait there for ever.
     if (InsideFinish()) {
@@ -357,7 +365,16 @@ engine::Routine Player::DanceAfterStop() {
         PartOfBody* pelvis = parts ? parts->Part(0) : nullptr;
         return pelvis && (pelvis->IsKinematic() || engine::math::Magnitude(pelvis->RigigbodyVelocity()) > 0.4f);
     };
-    while (moving()) co_await engine::EndOfFrame();
+    // A body that never settles (still held kinematic by a cut-scene cut short, or rolling on for
+    // ever) must not keep the level from ending: after kMaxCannonRestWait it dances where it is.
+    const float since = engine::Time::time();
+    while (moving()) {
+        if (engine::Time::time() - since > kMaxCannonRestWait) {
+            engine::Log::Debug("Player: still moving ", kMaxCannonRestWait, " s after the cannon shot; the finish goes on");
+            break;
+        }
+        co_await engine::EndOfFrame();
+    }
     // 2. Win music.
     PlaySound(Sound::WinMusic);
     co_await engine::Wait(1);
@@ -449,6 +466,41 @@ void Player::FreezeCharacter() {
 void Player::UnfreezeCharacter() {
     Human::UnfreezeCharacter();
     _isJoystickEnable = true;
+}
+
+bool Player::ReturnOverFinishFloor(float belowHeight) {
+    PartOfBody* pelvis = _partsManager ? _partsManager->Pelvis() : nullptr;
+    if (!pelvis || pelvis->transform().position().y >= belowHeight) return false;
+    General* hub = General::Instance.get();
+    const Vector3 centre = hub && hub->FinishPoint ? hub->FinishPoint->transform().position() : Vector3(0);
+    const Vector3 at = pelvis->transform().position();
+    const Vector3 over{centre.x + std::clamp(at.x - centre.x, -kFinishFloorReach, kFinishFloorReach),
+                       _finishPositionY + 10,
+                       centre.z + std::clamp(at.z - centre.z, -kFinishFloorReach, kFinishFloorReach)};
+    MoveBody(over - at);
+    ResetVelocity();
+    return true;
+}
+
+void Player::MoveBody(const Vector3& offset) {
+    game::PartsManager* parts = _partsManager.get();
+    if (!parts) return;
+    std::vector<PartOfBody*> list;
+    std::vector<Vector3> at;
+    for (PartOfBody* p : parts->Parts())
+        if (p && !p->IsCut()) {
+            list.push_back(p);
+            at.push_back(p->transform().position());
+        }
+    // Parents come before their children in the list, so each part ends where it should.
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->transform().SetPosition(at[i] + offset);
+}
+
+void Player::Nudge(const Vector3& velocity, float seconds) {
+    if (game::PartsManager* parts = _partsManager.get())
+        for (PartOfBody* p : parts->Parts())
+            if (p && !p->IsCut()) p->ChangeVelocity(velocity);
+    _steerAgainAt = engine::Time::time() + seconds;
 }
 
 void Player::ResetVelocity() {

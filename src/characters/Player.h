@@ -64,6 +64,15 @@ public:
     void RemoveWeapon();
     void ResetVelocity();
     void SetStraightDirection() { _isStraight = true; }
+    // Gives every part still attached the velocity `velocity` and holds the steering off for
+    // `seconds`, so the stick does not take the push back at once.
+    void Nudge(const engine::Vector3& velocity, float seconds);
+    // A body whose pelvis is below `belowHeight` (it fell past the finish floor, into the void
+    // beside it) can never get there: it is put back 10 m over the floor, above where it fell, at
+    // rest. Returns whether it was.
+    bool ReturnOverFinishFloor(float belowHeight);
+    // Moves every part still attached by `offset`, keeping the pose and the velocities.
+    void MoveBody(const engine::Vector3& offset);
     engine::Routine Cloning(float time);
 
     void FixedUpdate() override;
@@ -84,6 +93,7 @@ private:
     bool InsideFinish() const;
     engine::Routine ChargeCannon();
     engine::Routine DanceAfterStop();
+    static constexpr float kMaxCannonRestWait = 8;  // game seconds the shot body may take to settle
     void Vibrate();
     void FollowWithCamera();
     engine::Vector2 ReadJoystick() const;
@@ -95,6 +105,7 @@ private:
     bool _isUsingWeapon = false;
     bool _finishWaitsForLanding = false;  // Finish met a hard landing and runs again once it settles
     float _fallSpeed = 0;
+    float _steerAgainAt = 0;  // game time at which a nudge gives the steering back
 };
 
 }  // namespace game

@@ -207,6 +207,21 @@ TEST(Autoplay, BadCommandLinesAreRefusedWithAMessage) {
     }
 }
 
+// A seed whose run once never ended (revived on the finish floor of level 3): every level is won.
+// scripts/soak.sh plays hundreds of seeds; this one keeps CI honest at a few seconds (some tens of
+// seconds in the sanitizer build).
+TEST(Autoplay, ASeedThatOnceNeverEndedWinsEveryLevel) {
+    for (int seed : {13}) {
+        SCOPED_TRACE(seed);
+        const Result r = RunGame("--headless --autoplay --levels 1-3 --seed " + std::to_string(seed));
+        const json* closing = Closing(r);
+        ASSERT_NE(closing, nullptr) << r.log.substr(r.log.size() > 2000 ? r.log.size() - 2000 : 0);
+        EXPECT_EQ((*closing)["result"], "won") << (*closing).dump();
+        EXPECT_EQ(r.status, 0);
+        fs::remove_all(r.dataDir);
+    }
+}
+
 // A level that is never reached within the time given ends the run with a failure and says why.
 TEST(Autoplay, RunCutShortFailsWithAClosingLine) {
     const Result r = RunGame("--headless --autoplay --levels 1-1 --seed 2 --seconds 20");

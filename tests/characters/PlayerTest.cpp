@@ -353,6 +353,19 @@ TEST_F(PlayerFinishTest, RevivedInsideTheFinishTheFinishGoesOn) {
     EXPECT_EQ(cannon->ChargeStarts(), 1);
 }
 
+TEST_F(PlayerFinishTest, RevivedBelowTheFinishFloorComesBackOverIt) {
+    finish->transform().SetPosition({0, 50, 0});
+    Launch({30, 0, 4});
+    player->_finishPositionY = 50;  // the body lies 50 m under the floor, far off its side
+    player->Die();
+    player->Revive();
+    const Vector3 pelvis = Parts()[0]->transform().position();
+    EXPECT_NEAR(pelvis.y, 60, 0.01f);
+    EXPECT_NEAR(pelvis.x, 20, 0.01f);  // over the floor's edge
+    EXPECT_NEAR(pelvis.z, 4, 0.01f);
+    EXPECT_EQ(Parts()[0]->RigigbodyVelocity(), Vector3(0));
+}
+
 TEST_F(PlayerFinishTest, RevivedOutsideTheFinishFliesOn) {
     finish->transform().SetPosition({0, 50, 0});
     Launch({0, 0, 0});

@@ -1,6 +1,7 @@
 // The weapon kinds' cut-scenes with their real templates: a falling player picks the kind, flies at
 // a standing enemy and takes it apart; every kind ends with the enemy gone, the weapon removed, the
 // player flying on as a ragdoll and the time scale back to 1. Then each kind's own steps.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -8,9 +9,13 @@
 #include "characters/CuttablePart.h"
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
+#include "combat/Canister.h"
+#include "combat/ChainBall.h"
 #include "combat/CombatEvents.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/Rope.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace {
 
@@ -143,4 +148,67 @@ TEST(WeaponKinds, TheNunchucksBladeCutsWhatItSweepsAndALegAlreadyCutIsLeftAlone)
     for (int i : {7, 8, 9, 10, 11, 12, 13, 14}) swept += f.cutParts.count(i) ? 1 : 0;
     EXPECT_GT(swept, 0);
     for (int i : {0, 1, 2, 3, 4, 6}) EXPECT_TRUE(f.cutParts.count(i)) << "part " << i;
+}
+
+TEST(WeaponKinds, TheCanisterSetsOnFireThePartsBelowItsFractionalCount) {
+    struct Case {
+        float count;
+        int parts, burning;
+    };
+    const Case cases[] = {{4, 15, 4}, {4.5f, 15, 5}, {0, 15, 0}, {-1, 15, 0}, {20, 15, 15}, {0.1f, 15, 1}};
+    for (const Case& c : cases) EXPECT_EQ(game::Canister::BurningParts(c.count, c.parts), c.burning) << c.count;
+    // The shuffle moves the parts round and keeps every one.
+    std::vector<int> order(15);
+    for (int i = 0; i < 15; ++i) order[static_cast<std::size_t>(i)] = i;
+    game::Canister::ShuffleArray(order);
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
+}
+
+// An enemy that leaves the level in the middle of a cut-scene: the rest of the scene passes over it
+// and the player gets its body and normal speed back all the same.
+TEST(WeaponKinds, AnEnemyGoneInTheMiddleOfTheCutSceneLeavesTheFightEndingAsUsual) {
+    for (Weapons kind : {Weapons::Katana, Weapons::Shotgun, Weapons::Canister, Weapons::ChainBall, Weapons::EnemyLimb}) {
+        SCOPED_TRACE(game::WeaponEquipper::WeaponName(kind));
+        Fight f(kind);
+        ASSERT_TRUE(f.level.RunUntil([&] { return f.weapon && f.weapon->IsAttacking(); }, 8));
+        f.level.engine->RunFrames(20);
+        if (f.enemyObject) engine::Destroy(*f.enemyObject);
+        ASSERT_TRUE(f.Play());
+        f.level.Frames(40);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+        EXPECT_FALSE(f.player->IsFrozen());
+        EXPECT_FALSE(f.player->IsUsingWeapon());
+    }
+}
+
+TEST(WeaponKinds, TakenAwayBeforeItsAttackTheFlailsChainGoesAndTheBareHandGivesTheHandBack) {
+    {
+        Fight f(Weapons::ChainBall, {20, 0, 0});  // no enemy within reach
+        auto* flail = dynamic_cast<game::ChainBall*>(f.weapon.get());
+        ASSERT_NE(flail, nullptr);
+        f.level.Frames(30);
+        std::vector<engine::Ref<engine::GameObject>> pieces = flail->FlyChainObjects();
+        ASSERT_GE(pieces.size(), 2u);
+        EXPECT_EQ(pieces.front()->transform().parent(), nullptr);  // the ball hangs free in the scene
+        auto* rope = pieces.back()->GetComponent<engine::Rope>();
+        ASSERT_NE(rope, nullptr);
+        EXPECT_TRUE(rope->built());
+        f.player->RemoveWeapon();
+        f.level.Frames(2);
+        EXPECT_TRUE(f.weapon) << "the flail lives a tenth of a second on";
+        f.level.Frames(12);
+        EXPECT_FALSE(f.weapon);
+        for (auto& piece : pieces) EXPECT_FALSE(piece);
+    }
+    {
+        Fight f(Weapons::EnemyLimb, {20, 0, 0});
+        game::PartOfBody* hand = f.player->PartsManager()->Part(14);
+        ASSERT_TRUE(hand->SkinnedRenderer);
+        EXPECT_FALSE(hand->SkinnedRenderer->enabled());  // the weapon is the hand now
+        f.player->RemoveWeapon();
+        f.level.Frames(1);
+        EXPECT_TRUE(hand->SkinnedRenderer->enabled());
+    }
 }

@@ -177,3 +177,23 @@ TEST_F(CannonTest, WithNoPlayerTheShotIsLoggedAndThePanelStillCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shot body still held (kinematic) long after the shot, as a cut-scene cut short can leave it:
+// the dance and the finish panel still come, once the rest wait runs out.
+using CannonRestTest = flowtest::FinishSequenceFixture;
+
+TEST_F(CannonRestTest, AShotBodyThatNeverSettlesStillDancesAndFinishes) {
+    game::Player& p = AddPlayer({0, -60, 20});
+    Frames(2);
+    p.ThrowFromCannon({0, 5, 5});
+    Frames(1);
+    p.DisableRagdoll();
+    engine::Animator* animator = p.gameObject().GetComponentInChildren<engine::Animator>(true);
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(RunUntil([&] { return animator->GetInteger("state") >= 11; }, 12));
+    EXPECT_TRUE(Logged("after the cannon shot; the finish goes on"));
+}
+
+}  // namespace

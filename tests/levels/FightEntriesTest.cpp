@@ -6,6 +6,7 @@
 #include "combat/EnemySpawner.h"
 #include "combat/Fist.h"
 #include "combat/WeaponBonusPickUp.h"
+#include "flow/PushPanel.h"
 #include "platform/render/Animator.h"
 
 namespace {
@@ -127,6 +128,21 @@ TEST_F(FightSceneTest, ALevelBuildsItsEnemiesSpawnersPickupsAndFists) {
         highest = std::max(highest, fist->transform().localPosition().y);
     }
     EXPECT_GT(highest, 0.4f);
+}
+
+TEST_F(FightSceneTest, TheLaunchStartsTheLevelsSpawner) {
+    LevelFile file;
+    std::string error;
+    ASSERT_TRUE(content::ParseLevelFile(kFights, "levels/test.json", file, &error)) << error;
+    Build(file, 4);
+    e->RunFrames(2);
+    auto* panel = ui->PushPanel()->GetComponent<game::PushPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->StartClick();  // the start-button launch of this file: the power bar, then the push
+    panel->Push();
+    game::EnemySpawner* spawner = scene.hub->EnemySpawner.get();
+    ASSERT_TRUE(e->RunUntil([&] { return spawner->_count < 2; }, 10));
+    EXPECT_EQ(engine::FindObjectsOfType<game::Enemy>().size(), 3u);  // the two placed ones and a dropped one
 }
 
 TEST_F(FightSceneTest, TheShippedLevelsCarryTheirEnemiesAndLevelFourItsFights) {

@@ -129,7 +129,7 @@ TEST(LevelFileTest, HostileValuesAreRefusedWithTheirPath) {
                                                        many += R"({ "prefab": "SoftLanding", "position": [0, 10, 0], "size": [1, 1, 1] },)";
                                                    return many;
                                                }()),
-         "levels/test.json: course: expected at most 5000 entries (it has 5002)"},
+         "levels/test.json: course: expected at most 2000 entries (it has 2002)"},
         {std::string(content::kMaxLevelFileBytes + 1, ' '), "levels/test.json: expected a level file of at most 2097152 bytes"},
     };
     ExpectRefusals(cases);

@@ -46,17 +46,27 @@ TEST_F(LevelSceneTest, ALoadedLevelHasTheNamedObjectsAndTheHubKnowsItsPieces) {
     EXPECT_NEAR(glm::length(scene.enemies[1]->transform().position() - engine::Vector3(4.5f, 500, -5)), 0, 1e-3f);
 }
 
-TEST_F(LevelSceneTest, ABadFileBuildsNothingAndSaysWhy) {
+TEST_F(LevelSceneTest, ABadOrMissingFileBuildsNothingAndSaysWhy) {
     const std::string dir2 = dir + "/levels";
     std::filesystem::create_directories(dir2);
-    std::ofstream(dir2 + "/level1.json") << R"({"GameSettings": {"AutoPush": "yes"}})";
+    std::ofstream(dir2 + "/level4.json") << R"({"GameSettings": {"AutoPush": "yes"}})";
     content::SetLevelDirectory(dir2);
     const std::size_t before = e->objectCount();
-    std::string error;
-    EXPECT_FALSE(content::BuildLevelScene(4, &error));  // level 4 plays the layout of level 1
-    EXPECT_EQ(error, dir2 + "/level1.json: GameSettings.AutoPush: expected true or false");
-    EXPECT_TRUE(Logged("Level 4 not built: " + error));
-    EXPECT_EQ(e->objectCount(), before);
+    struct Case {
+        int level;
+        std::string error;
+    } cases[] = {
+        {4, dir2 + "/level4.json: GameSettings.AutoPush: expected true or false"},
+        // No file of its own: refused, never another level's layout.
+        {5, dir2 + "/level5.json: expected a readable level file (it cannot be opened)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(content::BuildLevelScene(c.level, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(Logged("Level " + std::to_string(c.level) + " not built: " + error));
+        EXPECT_EQ(e->objectCount(), before);
+    }
 }
 
 TEST_F(LevelSceneTest, TheShippedLevelsBuildThroughTheirLevelNumbers) {

@@ -161,6 +161,10 @@ TEST_F(PanelsPictureTest, TheShopShowsABoughtPieceOnThePreviewAndTheToolsLeaveTh
     Open("Level 2", 8, 2000);
     game::UI* ui = game::UI::Instance.get();
     ASSERT_NE(ui, nullptr);
+    // The launch screen's rewarded coins stay clear of the level caption and the balance.
+    const engine::Rect more = RectOf(engine::Find("MoreCoinsButton"));
+    EXPECT_FALSE(Overlap(more, RectOf(engine::Find("LevelText"))));
+    EXPECT_FALSE(Overlap(more, RectOf(engine::Find("Money"))));
     ui->OpenShop();
     game::Shop* shop = ui->SkinShop();
     shop->SeeSkin(1);

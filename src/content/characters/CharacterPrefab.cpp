@@ -1,5 +1,6 @@
 #include "content/characters/CharacterPrefab.h"
 
+#include "characters/CaughtBodyNudge.h"
 #include "characters/Enemy.h"
 #include "characters/ParentConnector.h"
 #include "characters/PartOfBody.h"
@@ -89,6 +90,7 @@ engine::GameObject& PlayerTemplate() {
     auto& equipper = root.AddComponent<game::WeaponEquipper>();
     equipper._weaponPrefabs = WeaponPrefabs();
     player._weaponEquipper = &equipper;
+    root.AddComponent<game::CaughtBodyNudge>();
     engine::GameObject& cameraPoint = engine::GameObject::Create("CameraPoint", &root.transform());
     cameraPoint.transform().SetLocalPosition(kHumanoid[game::kPelvis].joint);
     player._cameraPoint = &cameraPoint.transform();

@@ -72,8 +72,9 @@ game::FinishPoint& BuildFinishZone(float height, engine::Transform* parent) {
     auto& finish = root.AddComponent<game::FinishPoint>();
     Trigger(root, {44, 3, 44}, {0, 1.5f, 0});
 
-    // The floor under the target, the cannon and the squares.
-    MakeGroundSlab({0, height - 1, 20}, {48, 2, 96}, Vector3(0), &root.transform()).SetName("FinishFloor");
+    // The floor under the target, the cannon and the squares, running on well past the last square:
+    // a shot that bounces beyond it comes to rest there instead of falling for ever.
+    MakeGroundSlab({0, height - 1, 45}, {48, 2, 146}, Vector3(0), &root.transform()).SetName("FinishFloor");
 
     // The target, and one glow per ring above it: index 0 outer, 1 middle, 2 centre.
     engine::GameObject& target = engine::GameObject::Create("FinishTarget", &root.transform());

@@ -119,7 +119,7 @@ void CheckCount(const Json& array, const std::string& path) {
 }
 
 // The course entries that the fight prefabs build (read by ReadFightPiece below).
-constexpr const char* kFightEntryNames = "Enemy, EnemySpawner, CrashingEnemySpawner, WeaponPickup, Fist";
+constexpr const char* kFightEntryNames = "Enemy, EnemySpawner, CrashingEnemySpawner, WeaponPickup, Fist, Crossbow";
 
 struct KindInfo {
     PrefabKind kind;
@@ -239,7 +239,7 @@ EnemySpec ReadEnemy(const Json& e, const std::string& path) {
 bool IsFightEntry(const Json& piece) {
     auto it = piece.is_object() ? piece.find("prefab") : piece.end();
     if (!piece.is_object() || it == piece.end() || !it->is_string()) return false;
-    for (const char* name : {"Enemy", "EnemySpawner", "CrashingEnemySpawner", "WeaponPickup", "Fist"})
+    for (const char* name : {"Enemy", "EnemySpawner", "CrashingEnemySpawner", "WeaponPickup", "Fist", "Crossbow"})
         if (*it == name) return true;
     return false;
 }
@@ -284,11 +284,24 @@ std::string WeaponKindNames() {
     return names;
 }
 
+// A crossbow hazard: where it stands, which way it shoots (its +z turned by "euler"), how often and
+// how fast its arrows fly.
+void ReadCrossbow(const Json& piece, const std::string& path, CombatEntry& out) {
+    out.kind = CombatKind::Crossbow;
+    CheckKeys(piece, path, {"prefab", "position", "euler", "rateOfFire", "speed"});
+    out.position = Vec(piece, path, "position", Vector3(0), true);
+    out.euler = Vec(piece, path, "euler", Vector3(0), false);
+    out.rateOfFire = Number(piece, path, "rateOfFire", out.rateOfFire, false, 0.05f, 20, "a number of shots a second from 0.05 to 20");
+    out.speed = Number(piece, path, "speed", out.speed, false, 0.1f, 200, "a speed from 0.1 to 200");
+}
+
 CombatEntry ReadFightEntry(const Json& piece, const std::string& path) {
     CombatEntry out;
     out.path = path;
     const std::string kind = piece["prefab"].get<std::string>();
-    if (kind == "EnemySpawner") {
+    if (kind == "Crossbow") {
+        ReadCrossbow(piece, path, out);
+    } else if (kind == "EnemySpawner") {
         out.kind = CombatKind::EnemySpawner;
         CheckKeys(piece, path, {"prefab", "count", "active", "skin", "materials", "band"});
         out.count = Whole(piece, path, "count", out.count, 1, 100);
@@ -518,13 +531,8 @@ const std::string& LevelFileOverride() { return FileOverride(); }
 
 std::string LevelFilePath(int level) {
     if (!FileOverride().empty()) return FileOverride();
-    const fs::path dir = LevelDirectory();
-    std::error_code ec;
-    const fs::path own = dir / ("level" + std::to_string(level) + ".json");
-    if (fs::is_regular_file(own, ec)) return own.string();
-    int m = (level - 1) % 3;
-    if (m < 0) m += 3;
-    return (dir / ("level" + std::to_string(m + 1) + ".json")).string();
+    // Every level has its own file; a missing one is refused by the scene's check like a bad one.
+    return (fs::path(LevelDirectory()) / ("level" + std::to_string(level) + ".json")).string();
 }
 
 std::string BonusLevelFilePath() { return (fs::path(LevelDirectory()) / "bonus1.json").string(); }

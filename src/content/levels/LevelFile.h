@@ -60,7 +60,7 @@ struct EnemySpec {
 };
 
 // The fight entries of the course (built by the fight prefabs, not the course prefabs).
-enum class CombatKind { EnemySpawner, CrashingEnemySpawner, WeaponPickup, Fist };
+enum class CombatKind { EnemySpawner, CrashingEnemySpawner, WeaponPickup, Fist, Crossbow };
 struct CombatEntry {
     CombatKind kind = CombatKind::WeaponPickup;
     std::string path;
@@ -72,6 +72,8 @@ struct CombatEntry {
     Vector3 spawnPoint{0};               // CrashingEnemySpawner
     int weapon = 5;                      // WeaponPickup: a WeaponEquipper::Weapons value
     float force = 10;                    // Fist
+    float rateOfFire = 1.5f;             // Crossbow: shots per second
+    float speed = 5;                     // Crossbow: the arrows' speed
 };
 
 struct LevelFile {
@@ -93,10 +95,10 @@ struct LevelFile {
 
 // Caps on what a level file may hold, checked before anything is built: its size in bytes, and the
 // entries of each of its lists (course pieces, enemies, spawn points, skin points). A shipped level
-// has about 40 pieces; 5000 build in about a second, and the cap keeps a hostile file from holding
-// the game for minutes.
+// has about 40 pieces; 2000 build in about a second even when they overlap (overlapping copies cost
+// the physics a pair each), and the cap keeps a hostile file from holding the game for minutes.
 inline constexpr std::size_t kMaxLevelFileBytes = 2u << 20;
-inline constexpr std::size_t kMaxLevelEntries = 5000;
+inline constexpr std::size_t kMaxLevelEntries = 2000;
 
 // Reads and checks `text`, naming `file` in messages. On failure `error` (when given) says
 // "<file>: <JSON path>: expected <what>" and `out` is left as it was.
@@ -107,8 +109,8 @@ bool LoadLevelFile(const std::string& path, LevelFile& out, std::string* error);
 // directory, from the executable's directory upwards, or through a build tree's CMake cache.
 void SetLevelDirectory(std::string dir);
 std::string LevelDirectory();
-// The file of level scene `level` (1..40): its own "level<N>.json" when there is one, else the
-// layout of level ((N - 1) mod 3) + 1; and the bonus scene's "bonus1.json".
+// The file of level scene `level` (1..40), "level<N>.json" (whether or not it exists), and the
+// bonus scene's "bonus1.json".
 std::string LevelFilePath(int level);
 // A designer's file played by every level scene instead of its own (--level-file); empty: none.
 void SetLevelFileOverride(std::string path);

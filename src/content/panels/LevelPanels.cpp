@@ -1,5 +1,6 @@
 #include "content/panels/LevelPanels.h"
 #include "content/panels/PanelKit.h"
+#include "rewards/MoneyRewerdedButton.h"
 #include "audio_fx/CheatPanel.h"
 #include "audio_fx/MeterUsingScript.h"
 #include "platform/ui/Meter.h"
@@ -72,6 +73,16 @@ void BuildLaunchPanel(Transform& canvas, LevelPanels& out) {
     levelText.outlineColor = {0, 0, 0, 0.5f};
     levelText.outlineWidth = 4;
     engine::Text& moneyText = *MakeMoneyBox(p, {1, 1}, {-50, -60}).text;
+    // Coins for a rewarded advertisement, under the balance and clear of the level caption.
+    GameObject& moreCoins = MakeButton(p, "MoreCoinsButton", {1, 1}, {-50, -305}, {300, 95}, kGreen, "");
+    GameObject& offer = Element(moreCoins.transform(), "Offer", {1, 0.5f}, {-30, 0}, {200, 90});
+    AddLabel(offer.transform(), "+30", 56, kWhite, engine::Text::Anchor::MiddleRight);
+    GameObject& video = Element(moreCoins.transform(), "VideoIcon", {0, 0.5f}, {30, 0}, {80, 60});
+    AddImage(video, kWhite, engine::UISprites::RoundedRect(12)).raycastTarget = false;
+    moreCoins.AddComponent<game::RewardedAdButton>()._placement = "more_coins";
+    auto& rewarded = moreCoins.AddComponent<game::MoneyRewerdedButton>();
+    rewarded._moneyText = &moneyText.gameObject();
+    rewarded._addMoneyText = &offer;
 
     // Buttons of the launch screen.
     GameObject& settings = MakeButton(p, "SettingsButton", {0, 1}, {50, -60}, {120, 120}, kShade, "", 56);

@@ -162,7 +162,7 @@ ShopPanel BuildShopPanel(Transform& canvas, game::UI& ui) {
     // The preview stands on its feet near the bottom of the window.
     GameObject& feet = Element(window.transform(), "PreviewFeet", {0.5f, 0}, {0, 40}, {10, 10});
     shop._persShowPoint = &AnchorBehind("ShopPreviewPoint", feet);
-    shop._persScale = 0.17f;
+    shop._persScale = 0.15f;
     GameObject& lock = Element(window.transform(), "LockPanel", {0.5f, 0}, {0, 20}, {900, 150});
     AddImage(lock, {0.05f, 0.06f, 0.1f, 0.9f}).raycastTarget = false;
     GameObject& lockCaption = Element(lock.transform(), "Caption", {0, 0.5f}, {40, 0}, {600, 120});

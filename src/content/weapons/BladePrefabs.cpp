@@ -20,6 +20,11 @@ using Part = game::Weapon::ConnectableParts;
 
 game::Weapon& KatanaTemplate() {
     auto& katana = WeaponRoot<game::Katana>("Katana", Weapons::Katana, Part::RightHand);
+    FillKatana(katana);
+    return katana;
+}
+
+void FillKatana(game::Katana& katana) {
     engine::Transform* root = &katana.transform();
     WeaponPiece("Model", root, KatanaMesh());
     katana._slicerCollider = &SlicerTrigger("Slicer", root, {0.05f, kKatanaBladeLength, 0.08f},
@@ -29,7 +34,6 @@ game::Weapon& KatanaTemplate() {
     katana._enemyLocalEulerAngles = {0, 180, 0};
     katana._bloodParticles = &EffectTemplate(EffectKind::Shards);
     katana._sliceSound = game::WeaponSounds::Default().KatanaSlice;
-    return katana;
 }
 
 game::Weapon& NunchucksTemplate() {

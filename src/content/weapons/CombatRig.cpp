@@ -34,8 +34,11 @@ CombatRig BuildCombatRig(game::Player* player) {
     engine::GameObject& root = engine::GameObject::Create("WeaponCamera");
     auto& camera = root.AddComponent<game::WeaponCamera>();
     rig.weaponCamera = &camera;
-    camera.cameraTarget = &engine::GameObject::Create("WeaponCameraTarget", &root.transform()).transform();
-    camera.centerTarget = &engine::GameObject::Create("WeaponCameraCenter", &root.transform()).transform();
+    // The look-at points ride with the player: the fight falls on with it (a burning enemy for eight
+    // seconds), and a point left where the fight was would soon frame empty sky.
+    engine::Transform* carrier = player ? &player->transform() : &root.transform();
+    camera.cameraTarget = &engine::GameObject::Create("WeaponCameraTarget", carrier).transform();
+    camera.centerTarget = &engine::GameObject::Create("WeaponCameraCenter", carrier).transform();
     engine::Transform* follow = player ? player->CameraPoint() : nullptr;
     // The head target rides on the head bone.
     game::PartsManager* parts = player ? player->PartsManager() : nullptr;

@@ -4,6 +4,7 @@
 #include "characters/PartsManager.h"
 #include "combat/EnemySpawner.h"
 #include "combat/WeaponBonusPickUp.h"
+#include "content/weapons/CrossbowPrefab.h"
 #include "content/characters/CharacterLayers.h"
 #include "content/characters/CharacterPrefab.h"
 #include "content/course/CoursePrefabs.h"
@@ -133,6 +134,7 @@ engine::GameObject& BuildFights(const LevelFile& level, game::General* hub) {
                 MakeWeaponPickup(e.position, static_cast<game::WeaponEquipper::Weapons>(e.weapon), parent);
                 break;
             case CombatKind::Fist: MakePunchingFist(e.position, e.size, e.force, e.euler, parent); break;
+            case CombatKind::Crossbow: MakeCrossbow(e.position, e.euler, e.rateOfFire, e.speed, parent); break;
         }
     }
     return root;

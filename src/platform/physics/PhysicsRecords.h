@@ -101,6 +101,12 @@ struct BodyRec {
     bool awakeBeforeStep = false;
     float sleepTimerBeforeStep = 0;
     float restMotion = 0;  // averaged speed over the sleep threshold (1: at the threshold)
+    // Continuous collision: where the step began, and how many more steps the sweep stays off after
+    // it held the body in place (see Impl::UnpinSweeps).
+    btVector3 preStepOrigin{0, 0, 0};
+    int sweepPaused = 0;
+    int heldSteps = 0;  // steps in a row it should have moved but did not
+    float pausedThreshold = 0, pausedRadius = 0;  // the sweep to turn back on
     std::uint64_t versionNow = 0;  // read once per sync
     int depth = 0;
     // Write-back order and a shortcut: a body whose parent transform is another body's takes its

@@ -260,6 +260,12 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
                                 b.thickness < autoCcd);
     body.setCcdMotionThreshold(sweep ? b.thickness * 0.5f : 0);
     body.setCcdSweptSphereRadius(sweep ? b.thickness * 0.4f : 0);
+    if (b.sweepPaused > 0) {  // held off for a few steps (UnpinSweeps): back on when they are over
+        b.pausedThreshold = body.getCcdMotionThreshold();
+        b.pausedRadius = body.getCcdSweptSphereRadius();
+        body.setCcdMotionThreshold(0);
+        body.setCcdSweptSphereRadius(0);
+    }
     btVector3 centre;
     btScalar radius = 1;
     if (body.getCollisionShape() && body.getCollisionShape() != &b.empty)

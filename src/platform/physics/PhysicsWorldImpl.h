@@ -248,6 +248,8 @@ struct PhysicsWorld::Impl {
     void Step(float dt);
     // After a step: a body that only trembled keeps its sleep timer running.
     void KeepSleepTimers(float dt);
+    // Turns the sweep off for a few steps on thin bodies that it held in place (see the .cpp).
+    void UnpinSweeps(float dt);
     static bool Uniform(const Vector3& s);
 
     std::uint64_t stepCount = 0;
