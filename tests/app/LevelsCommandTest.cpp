@@ -125,7 +125,8 @@ TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {
 
 TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
     const std::string png = fs::temp_directory_path() / "ragfall-level-picture.png";
-    Outcome o = Ragfall("levels picture 2 --out '" + png + "'", "SDL_VIDEODRIVER=offscreen");
+    // Level 31 is a tall one whose far storeys hide while the camera is away: the picture shows them all.
+    Outcome o = Ragfall("levels picture 31 --out '" + png + "'", "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(o.status, 0) << o.err;
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
