@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,16 +134,24 @@ TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 1800);
     EXPECT_EQ(h, 1500);
-    // Not a blank sky: every column holds pieces drawn darker than the sky behind them.
-    for (int column = 0; column < 6; ++column) {
+    auto at = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * w + x) * 4; };
+    // Not a blank sky: every column of the side view holds pieces drawn darker than the sky behind
+    // them, the lowest storeys too.
+    for (int column = 0; column < 5; ++column) {
         int dark = 0;
         for (int y = 0; y < h; ++y)
-            for (int x = column * 300 + 4; x < column * 300 + 296; ++x) {
-                const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
-                if (p[0] + p[1] + p[2] < 300) ++dark;
-            }
+            for (int x = column * 300 + 4; x < column * 300 + 296; ++x)
+                if (at(x, y)[0] + at(x, y)[1] + at(x, y)[2] < 300) ++dark;
         EXPECT_GT(dark, 200) << "column " << column;
     }
+    // The top view shows the finish floor and the course over it, not one colour.
+    const unsigned char* corner = at(1504, 2);
+    int drawn = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 1504; x < 1796; ++x)
+            if (std::abs(at(x, y)[0] - corner[0]) + std::abs(at(x, y)[1] - corner[1]) + std::abs(at(x, y)[2] - corner[2]) > 30)
+                ++drawn;
+    EXPECT_GT(drawn, 20000);
     stbi_image_free(pixels);
     fs::remove(png);
 }
