@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with warnings as errors, and runs every test: once in the normal
-# build and once with AddressSanitizer and UndefinedBehaviorSanitizer. Pass --quick to skip the
-# sanitizer build. With CI set (.ci/run sets it) the builds leave out what only a developer needs:
-# full debug information (line tables stay in the sanitizer build, for its stack traces) and the
-# sanitizer build's benchmarks.
+# build and once with AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# 20 s (on four cores or more). Pass --quick to skip the sanitizer build and the fuzzing. With CI set (.ci/run sets it) the
+# builds leave out what only a developer needs: full debug information (line tables stay in the
+# sanitizer build, for its stack traces) and the sanitizer build's benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,5 +34,15 @@ start=$SECONDS
 run_suite build "" "${normal[@]}"
 if [ "${1:-}" != "--quick" ]; then
   UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan "$sanitizer_skip" "${sanitized[@]}"
+
+  # Fuzzing: each libFuzzer target (save reader, save JSON, legacy data, preferences, level file)
+  # runs 20 s on its seed corpus in a clang build of its own (build-fuzz): about 12 CPU-minutes, so a
+  # machine of fewer than four cores leaves it out to keep the run within half an hour.
+  if [ "$jobs" -ge 4 ] || [ -n "${RAGFALL_FUZZ_ALWAYS:-}" ]; then
+    echo "== fuzz"
+    RAGFALL_FUZZ_JOBS=$jobs bash scripts/fuzz.sh all 20
+  else
+    echo "== fuzz: left out on $jobs cores (run: bash scripts/fuzz.sh all 20)"
+  fi
 fi
 echo "== all tests passed in $((SECONDS - start)) s"
