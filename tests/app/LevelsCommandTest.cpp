@@ -125,7 +125,9 @@ TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {
 
 TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
     const std::string png = fs::temp_directory_path() / "ragfall-level-picture.png";
-    Outcome o = Ragfall("levels picture 2 --out '" + png + "'", "SDL_VIDEODRIVER=offscreen");
+    // The GL driver never frees its own state: the sanitizer's leak check leaves this run out.
+    Outcome o = Ragfall("levels picture 2 --out '" + png + "'",
+                        "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
     ASSERT_EQ(o.status, 0) << o.err;
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
