@@ -244,6 +244,9 @@ int RunLevelsReport(int argc, char** argv, const std::string& self) {
             const std::string lv = std::to_string(level), out = (fs::path(pictures) / ("level" + lv + ".png")).string();
             pid_t pid = fork();
             if (pid == 0) {
+                // The picture's own output (its path) stays out of the table.
+                int null = open("/dev/null", O_WRONLY);
+                if (null >= 0) dup2(null, 1);
                 const char* args[] = {self.c_str(), "levels", "picture", lv.c_str(), "--out", out.c_str(),
                                       assets.empty() ? nullptr : "--assets", assets.c_str(), nullptr};
                 execv(self.c_str(), const_cast<char* const*>(args));

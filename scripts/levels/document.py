@@ -25,9 +25,11 @@ def describe(path):
             continue
         if kind == "Enemy":
             enemies += 1
-        elif kind == "EnemySpawner":
-            spawned += c.get("count", 0)
-        elif kind == "CrashingEnemySpawner":
+            continue
+        if kind == "EnemySpawner":
+            spawned += c.get("count", 3)
+            continue
+        if kind == "CrashingEnemySpawner":
             spawned += 1
         label = kind if kind not in ("Laser", "ThickLaser") else "%s (%s)" % (kind, c.get("type", "break"))
         objects[label] = objects.get(label, 0) + 1
@@ -54,13 +56,13 @@ def main():
         for row in csv.DictReader(open(args.report)):
             figures[int(row["level"])] = row
     out = ["# The levels", "",
-           "Every level is a hand-made file in `assets/levels/` (levels 9 to 40 are written by",
-           "`scripts/levels/design.py`, one function per level; levels 1 to 8 and \"Bonus 1\" by hand).",
+           "Every level is a hand-made file in `assets/levels/`: levels 4 and 9 to 40 are written by",
+           "`scripts/levels/design.py`, one function per level; levels 1 to 3, 5 to 8 and \"Bonus 1\" by hand.",
            "`ragfall levels picture N --out FILE.png` draws one from the side and from above;",
            "`ragfall levels report --seeds 20` plays each with the autoplay bot (`scripts/levels-report.sh`).",
            "Breaks, coins and seconds are medians over the winning seeds of the report" +
            (" (%s)." % args.seeds_note if args.seeds_note else "."), "",
-           "| level | name | idea | launch | height | objects | enemies | weapons | won | breaks (range) | coins | seconds |",
+           "| level | name | idea | launch | height | objects | enemies | weapons | won | breaks, expected (range) | coins | seconds |",
            "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for n in range(1, 41):
         path = os.path.join(ROOT, "assets", "levels", "level%d.json" % n)

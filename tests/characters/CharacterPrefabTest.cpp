@@ -152,6 +152,14 @@ TEST(CharacterPrefabTest, AnimatorPosesByStateAndRebindsAfterARedress) {
     a.SetTrigger("shoot");
     level.Frames(2);
     EXPECT_EQ(a.currentStateName(), "Shoot");
+    // A gun's attack is a shot; the chainsaw's, held in both hands too, is a strike.
+    for (auto [weapon, pose] : {std::pair{2, "Shoot"}, std::pair{1, "Attack"}}) {
+        a.SetInteger("Weapon", weapon);
+        level.Frames(40);
+        a.SetTrigger("Attack");
+        level.Frames(2);
+        EXPECT_EQ(a.currentStateName(), std::string(pose)) << weapon;
+    }
     // The dance turns the arms: the pose reaches the bones.
     a.SetInteger("state", 11);
     level.Frames(30);

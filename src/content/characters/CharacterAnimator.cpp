@@ -162,10 +162,12 @@ std::shared_ptr<const AnimatorController> CharacterAnimatorController() {
             to(dance2, {StateIs(12)});
         }
         // Strikes and shots play from a holding pose and return to it.
-        for (int hold : {one, two}) {
-            c->AddTransition(hold, attack, {{"Attack", T::Trigger, 0}}, 0.05f);
-            c->AddTransition(hold, shoot, {{"shoot", T::Trigger, 0}}, 0.02f);
-        }
+        // A gun's attack (Weapon 2 or 3) is a shot, not a swing; the chainsaw's and the one-handed
+        // kinds' is the strike.
+        c->AddTransition(one, attack, {{"Attack", T::Trigger, 0}}, 0.05f);
+        c->AddTransition(two, shoot, {{"Attack", T::Trigger, 0}, {"Weapon", T::Greater, 1}, {"Weapon", T::Less, 4}}, 0.02f);
+        c->AddTransition(two, attack, {{"Attack", T::Trigger, 0}}, 0.05f);
+        for (int hold : {one, two}) c->AddTransition(hold, shoot, {{"shoot", T::Trigger, 0}}, 0.02f);
         c->AddTransition(attack, one, {{"Weapon", T::Greater, 3}}, 0.1f).exitTime = 1;
         c->AddTransition(attack, one, {{"Weapon", T::Equals, 0}}, 0.1f).exitTime = 1;
         c->AddTransition(attack, two, {}, 0.1f).exitTime = 1;

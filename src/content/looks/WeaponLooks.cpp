@@ -304,6 +304,34 @@ MeshPtr TornArmMesh(game::SkinName skin) {
     return mesh;
 }
 
+MeshPtr WeaponPickupMesh(int kind) {
+    static std::array<MeshPtr, 9> meshes{};
+    if (kind < 1 || kind > 8) return nullptr;
+    MeshPtr& mesh = meshes[static_cast<std::size_t>(kind)];
+    if (mesh) return mesh;
+    MeshBuilder m("WeaponPickup");
+    // The kinds in WeaponEquipper order: Saw, Shotgun, GrenadeLauncher, Canister, Katana, ChainBall,
+    // Nunchucks, EnemyLimb; long ones lie along x, centred.
+    switch (kind) {
+        case 1: m.Add(*ChainSawBodyMesh(), TRS({-0.3f, -0.1f, 0}, {0, 90, 0})); break;
+        case 2: m.Add(*ShotgunMesh(), TRS({-0.15f, -0.05f, 0}, {0, 90, 0})); break;
+        case 3: m.Add(*GrenadeLauncherMesh(), TRS({-0.05f, -0.07f, 0}, {0, 90, 0})); break;
+        case 4: m.Add(*CanisterMesh(), TRS({0, -0.15f, 0})); break;
+        case 5: m.Add(*KatanaMesh(), TRS({-0.45f, 0, 0}, {0, 0, -90})); break;
+        case 6:
+            m.Add(*FlailBallMesh(), TRS({0.25f, 0, 0}));
+            m.Add(*FlailHandleMesh(), TRS({-0.2f, 0, 0}, {0, 0, -90}));
+            break;
+        case 7:
+            m.Add(*NunchuckStickMesh(), TRS({-0.05f, 0.15f, 0}, {0, 0, 20}));
+            m.Add(*NunchuckStickMesh(), TRS({0.05f, 0.15f, 0}, {0, 0, -20}));
+            break;
+        default: m.Add(*TornArmMesh(game::SkinName::dummy), TRS({0, 0.3f, 0})); break;
+    }
+    mesh = m.BuildShared();
+    return mesh;
+}
+
 MeshPtr CrossbowMesh() {
     static MeshPtr mesh = [] {
         MeshBuilder m("Crossbow");

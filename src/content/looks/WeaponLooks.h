@@ -51,6 +51,10 @@ engine::MeshPtr CanisterMesh();
 // bone frames, the shoulder joint at the origin and the hand along -y.
 engine::MeshPtr TornArmMesh(game::SkinName skin);
 
+// The model a floating pickup of weapon kind `kind` (a WeaponEquipper::Weapons value) shows, its
+// middle near the origin; null for a value outside the kinds.
+engine::MeshPtr WeaponPickupMesh(int kind);
+
 // Crossbow on a post: the post from y = 0 down, the stock along +z, the bolt groove at the origin.
 engine::MeshPtr CrossbowMesh();
 engine::MeshPtr ArrowMesh();

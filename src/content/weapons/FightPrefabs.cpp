@@ -4,6 +4,7 @@
 #include "characters/PartsManager.h"
 #include "combat/EnemySpawner.h"
 #include "combat/WeaponBonusPickUp.h"
+#include "content/looks/WeaponLooks.h"
 #include "content/weapons/CrossbowPrefab.h"
 #include "content/characters/CharacterLayers.h"
 #include "content/characters/CharacterPrefab.h"
@@ -94,8 +95,13 @@ game::WeaponBonusPickUp& MakeWeaponPickup(const Vector3& position, game::WeaponE
     auto& trigger = o.AddComponent<engine::SphereCollider>();
     trigger.SetRadius(1.4f);
     trigger.SetIsTrigger(true);
-    engine::GameObject& crate = engine::GameObject::Create("Crate", &o.transform());
-    Show(crate, CrateMesh({0.6f, 0.35f, 0.35f}), PickupMaterial());
+    // The weapon itself floats in the ring, a little larger than in the hand.
+    engine::GameObject& model = engine::GameObject::Create("Model", &o.transform());
+    model.transform().SetLocalScale(engine::Vector3(1.4f));
+    if (engine::MeshPtr mesh = WeaponPickupMesh(static_cast<int>(kind)))
+        Show(model, mesh, WeaponMaterial());
+    else
+        Show(model, CrateMesh({0.6f, 0.35f, 0.35f}), PickupMaterial());
     engine::GameObject& ring = engine::GameObject::Create("Ring", &o.transform());
     ring.transform().SetLocalEulerAngles({90, 0, 0});
     Show(ring, SawRingMesh(0.8f, 0.06f), PickupMaterial());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct Collision;
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), hooks_(o.hooks_) {}
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -70,10 +71,26 @@ public:
     virtual const char* TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    // The per-frame callbacks a class overrides; the engine calls only those. Worked out from the
+    // concrete type when it is added (an override it cannot see, say a private one, counts).
+    enum Hook : unsigned char { kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+    template <class T>
+    static constexpr unsigned char HooksOf() {
+        unsigned char hooks = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+            hooks |= kUpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+            hooks |= kFixedUpdateHook;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+            hooks |= kLateUpdateHook;
+        return hooks;
+    }
+
 private:
     friend class Engine;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    unsigned char hooks_ = kAllHooks;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -414,12 +414,12 @@ void Engine::RunInvocations() {
 // ---------------------------------------------------------------- frame
 
 template <class F>
-void Engine::ForEachLive(F&& f) {
+void Engine::ForEachLive(unsigned char hook, F&& f) {
     // Components added during the pass wait for their Start; removed ones are skipped.
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabledCalled_ && !c->destroying_) f(*c);
+        if ((c->hooks_ & hook) && c->started_ && c->enabledCalled_ && !c->destroying_) f(*c);
     }
 }
 
@@ -450,7 +450,7 @@ void Engine::Frame(float realDelta) {
     while (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
         fixedTime_ += fixedDeltaTime_;
         inFixedStep_ = true;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(fixedDeltaTime_);
         ++fixedSteps_;
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterPhysicsStep();
@@ -462,7 +462,7 @@ void Engine::Frame(float realDelta) {
     }
 
     RunStarts();
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(Component::kUpdateHook, [](Component& c) { c.Update(); });
     ResumeRoutines([](const RoutineState& s, const Engine& e) {
         if (s.stampFrame >= e.frameCount_) return false;
         switch (s.kind) {
@@ -475,7 +475,7 @@ void Engine::Frame(float realDelta) {
     });
     RunInvocations();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(deltaTime_, unscaledDeltaTime_);
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     ++endPasses_;
     ResumeRoutines([](const RoutineState& s, const Engine& e) {

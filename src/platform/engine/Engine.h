@@ -144,7 +144,7 @@ private:
     void EnableNow(Component& c);
     void DisableNow(Component& c);
     void RunStarts();
-    template <class F> void ForEachLive(F&& f);
+    template <class F> void ForEachLive(unsigned char hook, F&& f);
     void ResumeRoutines(bool (*ready)(const RoutineState&, const Engine&));
     void Resume(RoutineState& s);
     void Stamp(RoutineState& s);

@@ -40,6 +40,7 @@ public:
     template <class T, class... A>
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
+        static_cast<Component&>(*c).hooks_ = T::template HooksOf<T>();
         T& ref = *c;
         Attach(std::move(c));
         return ref;
