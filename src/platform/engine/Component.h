@@ -23,7 +23,7 @@ struct Collision;
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_), hooks_(o.hooks_) {}
+    Component(const Component& o) : Object(o), hooks_(o.hooks_), enabled_(o.enabled_) {}
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }

@@ -40,7 +40,7 @@ public:
     template <class T, class... A>
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
-        static_cast<Component&>(*c).hooks_ = T::template HooksOf<T>();
+        c->hooks_ = T::template HooksOf<T>();  // through T: Component is incomplete here
         T& ref = *c;
         Attach(std::move(c));
         return ref;
