@@ -10,6 +10,7 @@
 #include "CommandLine.h"
 #include "content/SceneBuilders.h"
 #include "content/levels/LevelFile.h"
+#include "level_objects/Inactiver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -24,8 +25,11 @@
 
 namespace {
 
-// Level pieces that hide themselves away from the falling camera are shown all at once.
-void PrepareLevelPicture() {}
+// Level pieces that hide themselves away from the falling camera are shown all at once: their
+// switches are off before their first frame, so nothing is ever hidden.
+void ShowEveryPiece() {
+    for (game::Inactiver* i : engine::FindObjectsOfType<game::Inactiver>(true)) i->SetEnabled(false);
+}
 
 constexpr int kColumnWidth = 300, kHeight = 1500, kColumns = 5;
 
@@ -121,12 +125,12 @@ int RunLevelsPicture(int argc, char** argv) {
         auto& grab = engine.AddSystem<FrameGrabber>();
         engine.SetBuildList(content::MakeBuildList());
         engine.LoadSceneNow(level == 0 ? engine::SceneManager::BuildIndexOf("Bonus 1") : level);
+        ShowEveryPiece();
         engine.Frame(1.0f / 60);
 
         // Only the course: no panels, no game cameras, nothing switched off for being far away.
         for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>()) c->SetEnabled(false);
         for (engine::Camera* c : engine::FindObjectsOfType<engine::Camera>()) c->SetEnabled(false);
-        PrepareLevelPicture();
 
         const float top = file.launchPosition.y + 8, bottom = file.finishHeight - 4;
         const float span = (top - bottom) / kColumns;

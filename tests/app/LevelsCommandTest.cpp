@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -125,8 +126,9 @@ TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {
 
 TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
     const std::string png = fs::temp_directory_path() / "ragfall-level-picture.png";
+    // Level 31 is a tall one whose far storeys hide while the camera is away: the picture shows them all.
     // The GL driver never frees its own state: the sanitizer's leak check leaves this run out.
-    Outcome o = Ragfall("levels picture 2 --out '" + png + "'",
+    Outcome o = Ragfall("levels picture 31 --out '" + png + "'",
                         "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
     ASSERT_EQ(o.status, 0) << o.err;
     int w = 0, h = 0, n = 0;
@@ -134,16 +136,24 @@ TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 1800);
     EXPECT_EQ(h, 1500);
-    // Not a blank sky: every column holds pieces drawn darker than the sky behind them.
-    for (int column = 0; column < 6; ++column) {
+    auto at = [&](int x, int y) { return pixels + (static_cast<std::size_t>(y) * w + x) * 4; };
+    // Not a blank sky: every column of the side view holds pieces drawn darker than the sky behind
+    // them, the lowest storeys too.
+    for (int column = 0; column < 5; ++column) {
         int dark = 0;
         for (int y = 0; y < h; ++y)
-            for (int x = column * 300 + 4; x < column * 300 + 296; ++x) {
-                const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
-                if (p[0] + p[1] + p[2] < 300) ++dark;
-            }
+            for (int x = column * 300 + 4; x < column * 300 + 296; ++x)
+                if (at(x, y)[0] + at(x, y)[1] + at(x, y)[2] < 300) ++dark;
         EXPECT_GT(dark, 200) << "column " << column;
     }
+    // The top view shows the finish floor and the course over it, not one colour.
+    const unsigned char* corner = at(1504, 2);
+    int drawn = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 1504; x < 1796; ++x)
+            if (std::abs(at(x, y)[0] - corner[0]) + std::abs(at(x, y)[1] - corner[1]) + std::abs(at(x, y)[2] - corner[2]) > 30)
+                ++drawn;
+    EXPECT_GT(drawn, 20000);
     stbi_image_free(pixels);
     fs::remove(png);
 }

@@ -36,10 +36,11 @@ TEST(WeaponCameraTest, RaisesTheCameraOfTheKindOrTheFirstWithALogLine) {
         camera.Activate(c.kind);
         EXPECT_EQ(camera.Current(), c.raised);
         EXPECT_EQ(c.raised->priority, game::WeaponCamera::kRaisedPriority);
-        for (auto* v : {katana, shotgun, shotgunToo})
+        for (auto* v : {katana, shotgun, shotgunToo}) {
             if (v != c.raised) {
                 EXPECT_EQ(v->priority, game::WeaponCamera::kLoweredPriority);
             }
+        }
         EXPECT_EQ(log.Has("Weapon Camera not set"), c.logged);
     }
     // Pointed at a target, or at the midpoint between the head and the target; moved once per call.

@@ -40,7 +40,7 @@ public:
     template <class T, class... A>
     T& AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
-        c->hooks_ = T::template HooksOf<T>();  // through T: Component is incomplete here
+        c->Component::hooks_ = T::template HooksOf<T>();  // dependent: Component is complete by then
         T& ref = *c;
         Attach(std::move(c));
         return ref;
