@@ -127,7 +127,7 @@ TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {
 TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
     const std::string png = fs::temp_directory_path() / "ragfall-level-picture.png";
     // Level 31 is a tall one whose far storeys hide while the camera is away: the picture shows them all.
-    // The GL driver never frees its own state: the sanitizer's leak check leaves this run out.
+    // The GL driver keeps a little state it never frees: the sanitizer's leak check leaves it alone.
     Outcome o = Ragfall("levels picture 31 --out '" + png + "'",
                         "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
     ASSERT_EQ(o.status, 0) << o.err;
