@@ -44,7 +44,7 @@ void CaughtBodyNudge::FixedUpdate() {
     }
     // Past the void under the finish floor, where nothing can die (a bonus level): back over it.
     if (player->ReturnOverFinishFloor(player->_finishPositionY - 50)) {
-        engine::Log::Info("Player: fell past the finish floor; back over it");
+        engine::Log::Debug("Player: fell past the finish floor; back over it");
         _watching = false;
         return;
     }
@@ -98,7 +98,7 @@ void CaughtBodyNudge::Nudge() {
         const float lift = Lift();
         if (lift > 0) {
             player->MoveBody({0, lift, 0});
-            engine::Log::Info("Player: lifted ", lift, " m clear of what holds the body");
+            engine::Log::Debug("Player: lifted ", lift, " m clear of what holds the body");
         }
     }
     // 2. Towards the finish's vertical axis; each further nudge a quarter turn on (left, right, away).
@@ -114,7 +114,7 @@ void CaughtBodyNudge::Nudge() {
     // 3. A little stronger each time, up to twice the first.
     const float strength = 1 + 0.25f * static_cast<float>(std::min(_nudges, 4));
     const engine::Vector3 velocity{d.x * _push * strength, _hop * strength, d.y * _push * strength};
-    engine::Log::Info("Player: caught at (", at.x, ", ", at.y, ", ", at.z, ") for ", _seconds,
+    engine::Log::Debug("Player: caught at (", at.x, ", ", at.y, ", ", at.z, ") for ", _seconds,
                       " s; nudged towards (", d.x, ", ", d.y, ")");
     // 4. The whole body moves as one, and the stick waits about the time of the hop.
     player->Nudge(velocity, 2 * velocity.y / 9.81f);

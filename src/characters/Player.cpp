@@ -260,7 +260,7 @@ void Player::Revive() {
     _isJoystickEnable = true;
     InitializePartsOfBody();
     if (ReturnOverFinishFloor(_finishPositionY - 1))
-        engine::Log::Info("Player: revived below the finish floor; back over it");
+        engine::Log::Debug("Player: revived below the finish floor; back over it");
     // The finish trigger reports only entries: a body that reached the floor while dead already
     // lies inside it and would wait there for ever.
     if (InsideFinish()) {
