@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with warnings as errors, and runs every test: once in the normal
 # build and once with AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
-# 20 s (on four cores or more). Pass --quick to skip the sanitizer build and the fuzzing. With CI set (.ci/run sets it) the
-# builds leave out what only a developer needs: full debug information (line tables stay in the
-# sanitizer build, for its stack traces) and the sanitizer build's benchmarks.
+# 20 s (on four cores or more). Pass --quick to skip the sanitizer build and the fuzzing. With CI set
+# (.ci/run sets it) the builds leave out what only a developer needs: full debug information (line
+# tables stay in the sanitizer build, for its stack traces) and the sanitizer build's benchmarks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
