@@ -36,38 +36,38 @@ inline std::array<Rigidbody*, 15> BuildRagdoll(const Vector3& at, const Quaterni
     std::array<GameObject*, 15> bones{};
     std::array<Rigidbody*, 15> bodies{};
     for (std::size_t i = 0; i < 15; ++i) {
-        const content::BoneSpec& boneSpec = content::kHumanoid[i];
-        Transform* up = boneSpec.parent < 0 ? &root.transform() : &bones[static_cast<std::size_t>(boneSpec.parent)]->transform();
-        GameObject& bone = GameObject::Create(boneSpec.name, up);
-        bone.transform().SetLocalPosition(boneSpec.joint);
+        const content::HumanoidBone& boneDef = content::kHumanoid[i];
+        Transform* up = boneDef.parent < 0 ? &root.transform() : &bones[static_cast<std::size_t>(boneDef.parent)]->transform();
+        GameObject& bone = GameObject::Create(boneDef.name, up);
+        bone.transform().SetLocalPosition(boneDef.joint);
         bones[i] = &bone;
         auto& rb = bone.AddComponent<Rigidbody>();
-        rb.SetMass(boneSpec.mass);
+        rb.SetMass(boneDef.mass);
         bodies[i] = &rb;
-        switch (boneSpec.shape) {
+        switch (boneDef.shape) {
             case content::BoneShape::Box: {
                 auto& c = bone.AddComponent<BoxCollider>();
-                c.SetCenter(boneSpec.center);
-                c.SetSize(boneSpec.size);
+                c.SetCenter(boneDef.center);
+                c.SetSize(boneDef.size);
                 break;
             }
             case content::BoneShape::Capsule: {
                 auto& c = bone.AddComponent<CapsuleCollider>();
-                c.SetCenter(boneSpec.center);
-                c.SetRadius(boneSpec.size.x);
-                c.SetHeight(boneSpec.size.y);
+                c.SetCenter(boneDef.center);
+                c.SetRadius(boneDef.size.x);
+                c.SetHeight(boneDef.size.y);
                 break;
             }
             case content::BoneShape::Sphere: {
                 auto& c = bone.AddComponent<SphereCollider>();
-                c.SetCenter(boneSpec.center);
-                c.SetRadius(boneSpec.size.x);
+                c.SetCenter(boneDef.center);
+                c.SetRadius(boneDef.size.x);
                 break;
             }
         }
-        if (boneSpec.parent >= 0) {
+        if (boneDef.parent >= 0) {
             auto& j = bone.AddComponent<CharacterJoint>();
-            j.SetConnectedBody(bodies[static_cast<std::size_t>(boneSpec.parent)]);
+            j.SetConnectedBody(bodies[static_cast<std::size_t>(boneDef.parent)]);
             j.SetAxis({1, 0, 0});
             j.SetSwingAxis({0, 0, 1});
             j.SetLowTwistLimit(kLimits[i][0]);

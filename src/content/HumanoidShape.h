@@ -11,7 +11,7 @@ namespace content {
 
 enum class BoneShape { Box, Capsule, Sphere };
 
-struct BoneSpec {
+struct HumanoidBone {
     const char* name;          // also the bone object's name
     int parent;                // body-part index of the parent bone, -1 for the pelvis
     engine::Vector3 joint;     // the bone's origin in its parent's frame (for the pelvis: above the feet)
@@ -21,7 +21,7 @@ struct BoneSpec {
     float mass;                // kilograms
 };
 
-inline constexpr std::array<BoneSpec, 15> kHumanoid = {{
+inline constexpr std::array<HumanoidBone, 15> kHumanoid = {{
     {"Pelvis", -1, {0, 1.0f, 0}, BoneShape::Box, {0, 0, 0}, {0.32f, 0.2f, 0.2f}, 10},
     {"LeftThigh", 0, {-0.1f, -0.05f, 0}, BoneShape::Capsule, {0, -0.225f, 0}, {0.08f, 0.45f, 0}, 7},
     {"LeftCalf", 1, {0, -0.45f, 0}, BoneShape::Capsule, {0, -0.21f, 0}, {0.065f, 0.42f, 0}, 4},

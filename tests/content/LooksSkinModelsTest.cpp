@@ -21,7 +21,7 @@ using game::SkinName;
 namespace {
 
 Bounds ColliderBounds(int part) {
-    const content::BoneSpec& b = kHumanoid[static_cast<std::size_t>(part)];
+    const content::HumanoidBone& b = kHumanoid[static_cast<std::size_t>(part)];
     switch (b.shape) {
         case content::BoneShape::Box: return {b.center, b.size * 0.5f};
         case content::BoneShape::Capsule: return {b.center, {b.size.x, b.size.y * 0.5f, b.size.x}};

@@ -65,10 +65,10 @@ engine::GameObject& SkinModelTemplate(game::SkinName skin) {
     // The model's own bones, named like the ragdoll's, which its bone follower matches by name.
     std::array<engine::GameObject*, 15> bones{};
     for (int i = 0; i < 15; ++i) {
-        const BoneSpec& boneSpec = kHumanoid[static_cast<std::size_t>(i)];
-        engine::Transform* up = boneSpec.parent < 0 ? &model.transform() : &bones[static_cast<std::size_t>(boneSpec.parent)]->transform();
-        bones[static_cast<std::size_t>(i)] = &engine::GameObject::Create(boneSpec.name, up);
-        bones[static_cast<std::size_t>(i)]->transform().SetLocalPosition(boneSpec.joint);
+        const HumanoidBone& boneDef = kHumanoid[static_cast<std::size_t>(i)];
+        engine::Transform* up = boneDef.parent < 0 ? &model.transform() : &bones[static_cast<std::size_t>(boneDef.parent)]->transform();
+        bones[static_cast<std::size_t>(i)] = &engine::GameObject::Create(boneDef.name, up);
+        bones[static_cast<std::size_t>(i)]->transform().SetLocalPosition(boneDef.joint);
     }
     for (int i = 0; i < 15; ++i)
         AddPiece(model.transform(), SkinPieceObjectName(s, i), bones[static_cast<std::size_t>(i)]->transform(),

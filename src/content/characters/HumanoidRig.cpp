@@ -46,46 +46,46 @@ const JointLimits& HumanoidJointLimits(int bodyPart) {
 std::array<engine::GameObject*, 15> BuildHumanoidBones(engine::Transform& parent) {
     std::array<engine::GameObject*, 15> bones{};
     for (int i = 0; i < 15; ++i) {
-        const BoneSpec& boneSpec = kHumanoid[static_cast<std::size_t>(i)];
-        engine::Transform* up = boneSpec.parent < 0 ? &parent : &bones[static_cast<std::size_t>(boneSpec.parent)]->transform();
-        engine::GameObject& bone = engine::GameObject::Create(boneSpec.name, up);
+        const HumanoidBone& boneDef = kHumanoid[static_cast<std::size_t>(i)];
+        engine::Transform* up = boneDef.parent < 0 ? &parent : &bones[static_cast<std::size_t>(boneDef.parent)]->transform();
+        engine::GameObject& bone = engine::GameObject::Create(boneDef.name, up);
         bone.SetLayer(kRagdollLayer);
-        bone.transform().SetLocalPosition(boneSpec.joint);
+        bone.transform().SetLocalPosition(boneDef.joint);
         bones[static_cast<std::size_t>(i)] = &bone;
 
         // Animated until the launch: bodies start kinematic.
         auto& body = bone.AddComponent<engine::Rigidbody>();
-        body.SetMass(boneSpec.mass);
+        body.SetMass(boneDef.mass);
         body.SetIsKinematic(true);
         body.SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
 
-        switch (boneSpec.shape) {
+        switch (boneDef.shape) {
             case BoneShape::Box: {
                 auto& box = bone.AddComponent<engine::BoxCollider>();
-                box.SetCenter(boneSpec.center);
-                box.SetSize(boneSpec.size);
+                box.SetCenter(boneDef.center);
+                box.SetSize(boneDef.size);
                 break;
             }
             case BoneShape::Capsule: {
                 auto& capsule = bone.AddComponent<engine::CapsuleCollider>();
-                capsule.SetCenter(boneSpec.center);
-                capsule.SetRadius(boneSpec.size.x);
-                capsule.SetHeight(boneSpec.size.y);
+                capsule.SetCenter(boneDef.center);
+                capsule.SetRadius(boneDef.size.x);
+                capsule.SetHeight(boneDef.size.y);
                 capsule.SetDirection(1);
                 break;
             }
             case BoneShape::Sphere: {
                 auto& sphere = bone.AddComponent<engine::SphereCollider>();
-                sphere.SetCenter(boneSpec.center);
-                sphere.SetRadius(boneSpec.size.x);
+                sphere.SetCenter(boneDef.center);
+                sphere.SetRadius(boneDef.size.x);
                 break;
             }
         }
 
-        if (boneSpec.parent >= 0) {
+        if (boneDef.parent >= 0) {
             const JointLimits& l = HumanoidJointLimits(i);
             auto& joint = bone.AddComponent<engine::CharacterJoint>();
-            joint.SetConnectedBody(bones[static_cast<std::size_t>(boneSpec.parent)]->GetComponent<engine::Rigidbody>());
+            joint.SetConnectedBody(bones[static_cast<std::size_t>(boneDef.parent)]->GetComponent<engine::Rigidbody>());
             joint.SetAnchor(Vector3(0));
             joint.SetAxis(Vector3(1, 0, 0));
             joint.SetSwingAxis(Vector3(0, 0, 1));
@@ -97,7 +97,7 @@ std::array<engine::GameObject*, 15> BuildHumanoidBones(engine::Transform& parent
 
         auto& part = bone.AddComponent<game::PartOfBody>();
         // The plain mesh shown while the part hangs detached.
-        engine::GameObject& plain = engine::GameObject::Create(std::string(boneSpec.name) + "Static", &bone.transform());
+        engine::GameObject& plain = engine::GameObject::Create(std::string(boneDef.name) + "Static", &bone.transform());
         plain.AddComponent<engine::MeshFilter>();
         plain.AddComponent<engine::MeshRenderer>();
         plain.SetActive(false);

@@ -30,11 +30,11 @@ game::Parts& PartsAnimationTemplate() {
     // Bone origins of the standing body, relative to the pelvis.
     std::array<Vector3, 15> origin{};
     for (std::size_t i = 0; i < kHumanoid.size(); ++i) {
-        const BoneSpec& bone = kHumanoid[i];
+        const HumanoidBone& bone = kHumanoid[i];
         origin[i] = bone.parent < 0 ? Vector3(0) : origin[static_cast<std::size_t>(bone.parent)] + bone.joint;
     }
     for (std::size_t i = 0; i < kHumanoid.size(); ++i) {
-        const BoneSpec& bone = kHumanoid[i];
+        const HumanoidBone& bone = kHumanoid[i];
         engine::GameObject& piece = engine::GameObject::Create(bone.name, &holder.transform());
         piece.transform().SetPosition(origin[i]);
         // A stand-in shape where the part sits; the player's own mesh replaces it.

@@ -209,7 +209,7 @@ PlacedPrefab ReadPrefab(const Json& piece, const std::string& path) {
 }
 
 // The "skin" of an enemy entry into `out`.
-void ReadEnemySkin(const Json& e, const std::string& path, EnemySpec& out) {
+void ReadEnemySkin(const Json& e, const std::string& path, EnemyPlacement& out) {
     auto it = e.find("skin");
     if (it == e.end() || *it == "random") return;
     std::string names = "random";
@@ -225,10 +225,10 @@ void ReadEnemySkin(const Json& e, const std::string& path, EnemySpec& out) {
     Refuse(Join(path, "skin"), "one of " + names + " (dummy excepted: it means a random skin)");
 }
 
-EnemySpec ReadEnemy(const Json& e, const std::string& path) {
+EnemyPlacement ReadEnemy(const Json& e, const std::string& path) {
     if (!e.is_object()) Refuse(path, "an object");
     CheckKeys(e, path, {"skin"});
-    EnemySpec out;
+    EnemyPlacement out;
     out.path = path;
     ReadEnemySkin(e, path, out);
     return out;
@@ -245,7 +245,7 @@ bool IsFightEntry(const Json& piece) {
 }
 
 // The look and the band of an enemy: "skin", "materials" ("enemy" or "skin"), "band" ([x, z]).
-void ReadEnemyLook(const Json& piece, const std::string& path, EnemySpec& out) {
+void ReadEnemyLook(const Json& piece, const std::string& path, EnemyPlacement& out) {
     ReadEnemySkin(piece, path, out);
     if (auto it = piece.find("materials"); it != piece.end()) {
         if (*it != "enemy" && *it != "skin") Refuse(Join(path, "materials"), "one of enemy, skin");
@@ -265,9 +265,9 @@ void ReadEnemyLook(const Json& piece, const std::string& path, EnemySpec& out) {
     }
 }
 
-EnemySpec ReadCourseEnemy(const Json& piece, const std::string& path) {
+EnemyPlacement ReadCourseEnemy(const Json& piece, const std::string& path) {
     CheckKeys(piece, path, {"prefab", "position", "euler", "skin", "materials", "band", "platform"});
-    EnemySpec out;
+    EnemyPlacement out;
     out.path = path;
     out.position = Vec(piece, path, "position", Vector3(0), true);
     out.euler = Vec(piece, path, "euler", out.euler, false);

@@ -49,7 +49,7 @@ struct PlacedPrefab {
     std::vector<PrefabSetting> settings;
 };
 
-struct EnemySpec {
+struct EnemyPlacement {
     game::SkinInfo skin;  // all dummy: one random full skin
     Vector3 position{0};  // its feet (spawn_point_enemy_<n>)
     Vector3 euler{0, 180, 0};
@@ -66,7 +66,7 @@ struct CombatEntry {
     std::string path;
     Vector3 position{0}, euler{0};
     Vector3 size{1};
-    EnemySpec enemy;                     // what the spawners drop
+    EnemyPlacement enemy;                     // what the spawners drop
     int count = 3;                       // EnemySpawner
     bool active = true;                  // EnemySpawner
     Vector3 spawnPoint{0};               // CrashingEnemySpawner
@@ -85,7 +85,7 @@ struct LevelFile {
     float finishHeight = -67;  // the finish floor; the finish zone is centred on the vertical axis
     Vector3 playerSpawn{0, 500, 0};
     std::vector<Vector3> enemySpawns;  // spawn_point_enemy_1, _2, ...
-    std::vector<EnemySpec> enemies;
+    std::vector<EnemyPlacement> enemies;
     std::vector<PlacedPrefab> course;
     std::vector<LevelObject> objects;  // the level objects among the course entries, in file order
     ObjectSwitches switches;

@@ -25,10 +25,10 @@ using engine::Vector3;
 
 namespace {
 
-void Dress(game::Enemy& enemy, const EnemySpec& spec) {
-    enemy._maxPositionX = spec.bandX;
-    enemy._maxPositionZ = spec.bandZ;
-    if (!spec.enemyLook) enemy._customMaterials.clear();
+void Dress(game::Enemy& enemy, const EnemyPlacement& placement) {
+    enemy._maxPositionX = placement.bandX;
+    enemy._maxPositionZ = placement.bandZ;
+    if (!placement.enemyLook) enemy._customMaterials.clear();
 }
 
 engine::MeshRenderer& Show(engine::GameObject& o, engine::MeshPtr mesh, engine::MaterialPtr material) {
@@ -50,22 +50,22 @@ engine::MaterialPtr PickupMaterial() {
 
 }  // namespace
 
-game::Enemy& PlaceEnemy(const EnemySpec& spec, engine::Transform* parent) {
-    engine::GameObject& made = SpawnEnemy(spec.position, spec.skin, parent);
-    made.transform().SetEulerAngles(spec.euler);
+game::Enemy& PlaceEnemy(const EnemyPlacement& placement, engine::Transform* parent) {
+    engine::GameObject& made = SpawnEnemy(placement.position, placement.skin, parent);
+    made.transform().SetEulerAngles(placement.euler);
     auto& enemy = *made.GetComponent<game::Enemy>();
-    Dress(enemy, spec);
+    Dress(enemy, placement);
     return enemy;
 }
 
-engine::GameObject& EnemyTemplateFor(const EnemySpec& spec) {
+engine::GameObject& EnemyTemplateFor(const EnemyPlacement& placement) {
     SetUpCharacterLayers();
-    engine::GameObject& templ = NewEnemyTemplate(spec.skin);
-    Dress(*templ.GetComponent<game::Enemy>(), spec);
+    engine::GameObject& templ = NewEnemyTemplate(placement.skin);
+    Dress(*templ.GetComponent<game::Enemy>(), placement);
     return templ;
 }
 
-game::EnemySpawner& MakeEnemySpawner(const EnemySpec& enemy, int count, bool active, engine::Transform* parent) {
+game::EnemySpawner& MakeEnemySpawner(const EnemyPlacement& enemy, int count, bool active, engine::Transform* parent) {
     engine::GameObject& o = engine::GameObject::Create("EnemySpawner", parent);
     auto& spawner = o.AddComponent<game::EnemySpawner>();
     spawner._enemyPrefab = &EnemyTemplateFor(enemy);
@@ -75,7 +75,7 @@ game::EnemySpawner& MakeEnemySpawner(const EnemySpec& enemy, int count, bool act
 }
 
 game::CrashingEnemySpawner& MakeCrashingEnemySpawner(const Vector3& position, const Vector3& size, const Vector3& spawnPoint,
-                                                     const EnemySpec& enemy, engine::Transform* parent) {
+                                                     const EnemyPlacement& enemy, engine::Transform* parent) {
     engine::GameObject& o = engine::GameObject::Create("CrashingEnemySpawner", parent);
     o.transform().SetPosition(position);
     auto& box = o.AddComponent<engine::BoxCollider>();

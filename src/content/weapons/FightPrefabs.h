@@ -15,15 +15,15 @@ class WeaponBonusPickUp;
 
 namespace content {
 
-// An enemy standing at the spec's position, wearing its skin and look, drifting in its band.
-game::Enemy& PlaceEnemy(const EnemySpec& spec, engine::Transform* parent = nullptr);
+// An enemy standing at the placement's position, wearing its skin and look, drifting in its band.
+game::Enemy& PlaceEnemy(const EnemyPlacement& placement, engine::Transform* parent = nullptr);
 // A template of such an enemy, for the spawners (made per call, dies with the scene).
-engine::GameObject& EnemyTemplateFor(const EnemySpec& spec);
+engine::GameObject& EnemyTemplateFor(const EnemyPlacement& placement);
 
-game::EnemySpawner& MakeEnemySpawner(const EnemySpec& enemy, int count, bool active, engine::Transform* parent = nullptr);
+game::EnemySpawner& MakeEnemySpawner(const EnemyPlacement& enemy, int count, bool active, engine::Transform* parent = nullptr);
 // A trigger box of `size` at `position` that drops one enemy at `spawnPoint`.
 game::CrashingEnemySpawner& MakeCrashingEnemySpawner(const Vector3& position, const Vector3& size, const Vector3& spawnPoint,
-                                                     const EnemySpec& enemy, engine::Transform* parent = nullptr);
+                                                     const EnemyPlacement& enemy, engine::Transform* parent = nullptr);
 // A floating, turning crate of `kind` in a glowing ring, with its burst ready.
 game::WeaponBonusPickUp& MakeWeaponPickup(const Vector3& position, game::WeaponEquipper::Weapons kind,
                                           engine::Transform* parent = nullptr);

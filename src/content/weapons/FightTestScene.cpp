@@ -107,10 +107,10 @@ void BuildFightTestScene() {
     MakeDeathTrigger({0, -30, 0}, {200, 2, 200}, false);
     const Weapons kind = FightTestWeaponKind();
     MakeWeaponPickup({0, 30 + lift, 0}, kind);
-    EnemySpec spec;
-    spec.position = {0.9f, 12 + lift, 0.2f};
-    spec.euler = {0, 200, 0};
-    game::Enemy& enemy = PlaceEnemy(spec);
+    EnemyPlacement placement;
+    placement.position = {0.9f, 12 + lift, 0.2f};
+    placement.euler = {0, 200, 0};
+    game::Enemy& enemy = PlaceEnemy(placement);
     engine::GameObject& post = engine::GameObject::Create("EnemyPlatform");
     post.transform().SetPosition({0.9f, 11.75f + lift, 0.2f});
     post.AddComponent<engine::MeshFilter>().mesh = LaunchPlatformMesh(0.5f, 0.5f);
@@ -122,8 +122,8 @@ void BuildFightTestScene() {
     // The UI puts both on their spawn points on its first frame.
     engine::GameObject::Create("spawn_point_player").transform().SetPosition({0, 42 + lift, 0});
     engine::GameObject& enemyPoint = engine::GameObject::Create("spawn_point_enemy_1");
-    enemyPoint.transform().SetPosition(spec.position);
-    enemyPoint.transform().SetEulerAngles(spec.euler);
+    enemyPoint.transform().SetPosition(placement.position);
+    enemyPoint.transform().SetEulerAngles(placement.euler);
     engine::GameObject& playerObject = SpawnPlayer({0, 42 + lift, 0});
     auto* player = playerObject.GetComponent<game::Player>();
     hub.Player = player;

@@ -13,7 +13,7 @@
 namespace engine {
 
 // The values an enumeration field may hold, for readers of outside data (a level file's settings).
-// Specialise next to the enumeration: template <> struct EnumRange<E> { static constexpr int min = 0, max = 4; };
+// Give the range next to the enumeration: template <> struct EnumRange<E> { static constexpr int min = 0, max = 4; };
 template <class T>
 struct EnumRange;
 
