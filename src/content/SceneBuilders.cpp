@@ -8,11 +8,16 @@
 #include "content/weapons/FightTestScene.h"
 #include "content/looks/WeaponsGallery.h"
 
+#include "audio_fx/AudioManager.h"
+#include "audio_fx/ParticleManager.h"
 #include "flow/General.h"
+#include "flow/UI.h"
+#include "flow/UIBody.h"
 #include "flow/StartScene.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "save/Data.h"
 #include "save/LoaderData.h"
 #include "services/SocialInitialize.h"
@@ -36,6 +41,19 @@ void BuildCommonObjects() {
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>();
+}
+
+game::General& BuildDeveloperLevelServices() {
+    engine::GameObject& sun = engine::GameObject::Create("Light");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<engine::Light>();
+    auto& hub = engine::GameObject::Create("General").AddComponent<game::General>();
+    engine::GameObject& uiObject = engine::GameObject::Create("UI");
+    auto& ui = uiObject.AddComponent<game::UI>();
+    ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
+    engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
+    if (!game::AudioManager::Instance) engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
+    return hub;
 }
 
 void BuildStartScene() {

@@ -5,6 +5,10 @@
 
 #include "platform/engine/Scene.h"
 
+namespace game {
+class General;
+}
+
 namespace content {
 
 constexpr const char* kStartSceneName = "Start";
@@ -23,6 +27,9 @@ bool IsWindowScene(const std::string& name);
 void BuildStore();
 // The store and a main camera: the start scene and the developer scenes.
 void BuildCommonObjects();
+// What a developer scene's player and objects talk to: a light, the hub, the UI with its break
+// counter, the particle pool and the sound list (unless one survives from an earlier scene).
+game::General& BuildDeveloperLevelServices();
 void BuildStartScene();
 
 }  // namespace content

@@ -1,17 +1,11 @@
 #include "content/course/DropTestScene.h"
 
-#include "audio_fx/AudioManager.h"
-#include "audio_fx/ParticleManager.h"
 #include "content/SceneBuilders.h"
 #include "content/characters/CharacterPrefab.h"
 #include "content/course/CoursePrefabs.h"
 #include "content/course/DropTestWatcher.h"
-#include "flow/General.h"
-#include "flow/UI.h"
-#include "flow/UIBody.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 
 namespace content {
 
@@ -22,17 +16,7 @@ void BuildDropTestScene() {
         cam->transform().LookAt({0, 20, 0});
         cam->AddComponent<engine::Camera>().fieldOfView = 55;
     }
-    engine::GameObject& sun = engine::GameObject::Create("Light");
-    sun.transform().SetEulerAngles({50, -30, 0});
-    sun.AddComponent<engine::Light>();
-
-    // The level services the player talks to.
-    engine::GameObject::Create("General").AddComponent<game::General>();
-    engine::GameObject& uiObject = engine::GameObject::Create("UI");
-    auto& ui = uiObject.AddComponent<game::UI>();
-    ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
-    engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
-    engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
+    BuildDeveloperLevelServices();
 
     // The column, top to bottom. The pelvis falls straight down the middle (the centred stick
     // holds it there); hazards off the middle catch one side of the body.

@@ -1,7 +1,5 @@
 #include "content/course/ObjectsTestScene.h"
 
-#include "audio_fx/AudioManager.h"
-#include "audio_fx/ParticleManager.h"
 #include "content/SceneBuilders.h"
 #include "content/characters/CharacterPrefab.h"
 #include "content/course/CoursePrefabs.h"
@@ -9,13 +7,10 @@
 #include "content/course/ObjectsTestWatcher.h"
 #include "flow/CameraFollow.h"
 #include "flow/General.h"
-#include "flow/UI.h"
-#include "flow/UIBody.h"
 #include "level_objects/Inactiver.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 
 namespace content {
 
@@ -30,16 +25,7 @@ void BuildObjectsTestScene() {
         // The hub finds its camera rig here; the watcher moves the camera itself.
         cam->AddComponent<game::CameraFollow>().SetEnabled(false);
     }
-    engine::GameObject& sun = engine::GameObject::Create("Light");
-    sun.transform().SetEulerAngles({50, -30, 0});
-    sun.AddComponent<engine::Light>();
-
-    engine::GameObject::Create("General").AddComponent<game::General>();
-    engine::GameObject& uiObject = engine::GameObject::Create("UI");
-    auto& ui = uiObject.AddComponent<game::UI>();
-    ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
-    engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
-    engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
+    BuildDeveloperLevelServices();
 
     // Top to bottom down the vertical axis; after the parachute the player is steered to x = 5 (the
     // fans), after the fans to x = 10 (the shock and the drop surface).

@@ -2,8 +2,6 @@
 
 #include <iostream>
 
-#include "audio_fx/AudioManager.h"
-#include "audio_fx/ParticleManager.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
 #include "content/SceneBuilders.h"
@@ -16,15 +14,12 @@
 #include "content/weapons/WeaponFightWatcher.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "flow/General.h"
-#include "flow/UI.h"
-#include "flow/UIBody.h"
 #include "platform/cameras/CameraBrain.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -85,17 +80,7 @@ Weapons FightTestWeaponKind() {
 void BuildFightTestScene() {
     BuildCommonObjects();
     engine::Application::SetEndsItself(true);
-    engine::GameObject& sun = engine::GameObject::Create("Light");
-    sun.transform().SetEulerAngles({50, -30, 0});
-    sun.AddComponent<engine::Light>();
-
-    // The level services the fight talks to.
-    auto& hub = engine::GameObject::Create("General").AddComponent<game::General>();
-    engine::GameObject& uiObject = engine::GameObject::Create("UI");
-    auto& ui = uiObject.AddComponent<game::UI>();
-    ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
-    engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
-    if (!game::AudioManager::Instance) engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
+    auto& hub = BuildDeveloperLevelServices();
 
     // The drop: the pickup on the way, the enemy standing beside the line of fall on its post,
     // the ground far below.
