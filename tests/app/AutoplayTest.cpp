@@ -20,6 +20,7 @@
 #include "content/panels/ShopPanels.h"
 #include "platform/storage/Paths.h"
 #include "save/SaveLoad.h"
+#include "support/GameRun.h"
 #include "shop/SkinCatalogue.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -31,11 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Result {
-    int status = -1;
-    std::vector<json> lines;        // every stdout line, parsed
-    std::vector<std::string> text;  // the same lines as printed
-    std::string log;                // stderr
+// A run of the game with a data directory of its own, kept for the checks of the save file.
+struct Result : support::GameRun {
     std::string dataDir;
 };
 
@@ -53,24 +51,7 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 Result RunGame(const std::string& args, const std::string& environment = "") {
     Result r;
     r.dataDir = TempDir("autoplay");
-    const std::string logFile = r.dataDir + "/stderr.txt";
-    const std::string command = "cd " + Quote(RAGFALL_SOURCE_DIR) + " && " + environment + " " + Quote(RAGFALL_BINARY) +
-                                " " + args + " --data-dir " + Quote(r.dataDir) + " 2>" + Quote(logFile);
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty()) continue;
-        r.text.push_back(line);
-        r.lines.push_back(json::parse(line, nullptr, false));
-    }
-    std::ifstream log(logFile);
-    r.log.assign(std::istreambuf_iterator<char>(log), {});
+    static_cast<support::GameRun&>(r) = support::RunGame(args, r.dataDir, environment);
     return r;
 }
 

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -25,32 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct FightRun {
-    int status = -1;
-    std::vector<json> lines;
-    std::string log;
-};
+using FightRun = support::GameRun;
 
+// A fight-test run with a data directory of its own, removed afterwards.
 FightRun Fight(const std::string& args, const std::string& environment = "") {
-    FightRun r;
-    const fs::path dir = fs::temp_directory_path() / ("ragfall-fight-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string logFile = (dir / "stderr.txt").string();
-    const std::string command = "cd '" RAGFALL_SOURCE_DIR "' && " + environment + " '" RAGFALL_BINARY "' " + args +
-                                " --data-dir '" + (dir / "data").string() + "' 2>'" + logFile + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) r.lines.push_back(json::parse(line, nullptr, false));
-    std::ifstream log(logFile);
-    r.log.assign(std::istreambuf_iterator<char>(log), {});
-    fs::remove_all(dir);
+    char pattern[] = "/tmp/ragfall-fight-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    FightRun r = support::RunGame(args, dir ? dir : "", environment);
+    if (dir) fs::remove_all(dir);
     return r;
 }
 

@@ -2,7 +2,6 @@
 // would run them, from the source tree.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -27,29 +28,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = support::GameRun;
 
-// Runs `ragfall ARGS` in the source tree with a fresh data directory.
+// Runs `ragfall ARGS` in the source tree; the game's own runs get a fresh data directory, the level
+// tools take none.
 Outcome Ragfall(const std::string& args, const std::string& environment = "") {
+    if (args.rfind("levels", 0) == 0) return support::RunGame(args, "", environment);
     char pattern[] = "/tmp/ragfall-levels-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
-    // The game's own runs keep their data in the temporary directory; the level tools take none.
-    const std::string data = args.rfind("levels", 0) == 0 ? "" : " --data-dir '" + dir + "'";
-    const std::string command = "cd '" RAGFALL_SOURCE_DIR "' && " + environment + " '" RAGFALL_BINARY "' " + args + data +
-                                " >'" + dir + "/out' 2>'" + dir + "/err'";
-    Outcome o;
-    const int raw = std::system(command.c_str());
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    auto read = [](const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    o.out = read(dir + "/out");
-    o.err = read(dir + "/err");
-    fs::remove_all(dir);
+    const char* dir = mkdtemp(pattern);
+    Outcome o = support::RunGame(args, dir ? dir : "", environment);
+    if (dir) fs::remove_all(dir);
     return o;
 }
 
@@ -71,14 +59,14 @@ TEST(LevelsCommand, RefusesBadInputWithTheFlagAndWhatIsExpected) {
         SCOPED_TRACE(c.args);
         Outcome o = Ragfall(c.args);
         EXPECT_EQ(o.status, 2);
-        EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        EXPECT_NE(o.log.find(c.message), std::string::npos) << o.log;
     }
 }
 
 TEST(LevelsCommand, ReportPlaysEachSeedAndPrintsOneRowPerLevel) {
     const std::string csv = fs::temp_directory_path() / "ragfall-levels-report.csv";
     Outcome o = Ragfall("levels report --seeds 2 --levels 1 --jobs 2 --csv '" + csv + "'");
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.status, 0) << o.log;
     EXPECT_TRUE(std::regex_search(o.out, std::regex("\\n +1 +2/2 +100%"))) << o.out;
     std::ifstream rows(csv);
     std::string header, row;
@@ -86,7 +74,7 @@ TEST(LevelsCommand, ReportPlaysEachSeedAndPrintsOneRowPerLevel) {
     std::getline(rows, row);
     EXPECT_EQ(row.rfind("1,2,2,1,", 0), 0u) << row;
     fs::remove(csv);
-    EXPECT_NE(o.err.find("levels report: 2 of 2 runs"), std::string::npos) << o.err;
+    EXPECT_NE(o.log.find("levels report: 2 of 2 runs"), std::string::npos) << o.log;
 }
 
 // Every level of the game, once, by the bot (about a second of CPU each). The sanitizer build's game
@@ -115,7 +103,7 @@ TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {
     auto firstLine = [](const Outcome& o) { return nlohmann::json::parse(o.out.substr(0, o.out.find('\n'))); };
     Outcome own = Ragfall("--headless --autoplay --levels 1 --seed 2");
     Outcome o = Ragfall("--headless --autoplay --levels 1 --seed 2 --level-file '" + file + "'");
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.status, 0) << o.log;
     nlohmann::json line = firstLine(o);
     EXPECT_EQ(line["scene"], "Level 1");
     EXPECT_EQ(line["outcome"], "win");
@@ -130,7 +118,7 @@ TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
     // The GL driver keeps a little state it never frees: the sanitizer's leak check leaves it alone.
     Outcome o = Ragfall("levels picture 31 --out '" + png + "'",
                         "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0");
-    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.status, 0) << o.log;
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 4);
     ASSERT_NE(pixels, nullptr);
