@@ -230,12 +230,13 @@ int RunLevelsReport(int argc, char** argv, const std::string& self) {
              << Median(attacked) << "," << weaponText << "," << failed << "\n";
     }
     std::cout << table.str();
+    bool written = true;  // the CSV and every picture asked for
     if (!csv.empty()) {
         std::ofstream out(csv);
         out << rows.str();
         if (!out) {
             std::fprintf(stderr, "ragfall levels report: could not write %s\n", csv.c_str());
-            return 3;
+            written = false;
         }
     }
     if (!pictures.empty()) {
@@ -254,9 +255,13 @@ int RunLevelsReport(int argc, char** argv, const std::string& self) {
             }
             int status = 0;
             if (pid > 0) waitpid(pid, &status, 0);
-            if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                std::fprintf(stderr, "ragfall levels report: no picture of level %d\n", level);
+            if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::fprintf(stderr, "ragfall levels report: no picture of level %d (run 'ragfall levels picture %d --out "
+                                     "FILE.png' to see why)\n", level, level);
+                written = false;
+            }
         }
     }
-    return allWon ? 0 : 1;
+    if (!allWon) return 1;
+    return written ? 0 : 3;
 }

@@ -77,6 +77,12 @@ TEST(LevelsCommand, ReportPlaysEachSeedAndPrintsOneRowPerLevel) {
     EXPECT_NE(o.log.find("levels report: 2 of 2 runs"), std::string::npos) << o.log;
 }
 
+TEST(LevelsCommand, AReportWhoseTableCannotBeWrittenSaysSoInItsStatus) {
+    Outcome o = Ragfall("levels report --seeds 1 --levels 1 --csv /nonexistent/dir/report.csv");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_NE(o.log.find("could not write /nonexistent/dir/report.csv"), std::string::npos) << o.log;
+}
+
 // Every level of the game, once, by the bot (about a second of CPU each). The sanitizer build's game
 // is ten times slower and plays the levels of the autoplay tests already, so it leaves this one out.
 TEST(LevelsCommand, EveryLevelIsWonByTheBot) {
