@@ -150,13 +150,15 @@ engine::GameObject& MakeGlassStructure(const Vector3& position, const Vector3& s
 
     // Loose blocks stand on the pane.
     const float block = std::max(0.2f, std::min(size.x, size.z) / 4);
+    // One mesh for all of them, so the renderer draws them together.
+    const engine::MeshPtr blockMesh = GlassBlockMesh(Vector3(block));
     for (int i = 0; i < looseBlocks; ++i) {
         const float a = 2 * engine::math::kPi * static_cast<float>(i) / static_cast<float>(std::max(1, looseBlocks));
         const Vector3 local{std::cos(a) * size.x * 0.3f, size.y / 2 + block / 2, std::sin(a) * size.z * 0.3f};
         engine::GameObject& box = engine::GameObject::Create("GlassBlock" + std::to_string(i), &o.transform());
         box.transform().SetLocalPosition(local);
         Box(box, Vector3(block));
-        Show(box, GlassBlockMesh(Vector3(block)), GlassMaterial());
+        Show(box, blockMesh, GlassMaterial());
         auto& body = box.AddComponent<engine::Rigidbody>();
         body.SetMass(2);
         body.SetIsKinematic(true);

@@ -111,6 +111,9 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, std::s
     return true;
 }
 
+// The sky's screen grid: fine enough that the gradient between its vertices reads as the exact one.
+constexpr int kSkyColumns = 16, kSkyRows = 32;
+
 void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 
 }  // namespace
@@ -353,7 +356,8 @@ void GLRenderSystem::Impl::StreamQuads() {
 void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool grouped) {
     if (items.empty()) return;
     // Opaque items are drawn as one instanced call per mesh (and face mode), nearest group first;
-    // transparent ones keep their back-to-front order, one call each.
+    // transparent ones keep their back-to-front order, neighbours in it that share a mesh in one call
+    // (instances are drawn in order, so the blending comes out the same).
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (grouped) {
@@ -385,10 +389,9 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     while (k < order.size()) {
         const DrawItem& d = items[order[k]];
         std::size_t end = k + 1;
-        if (grouped)
-            while (end < order.size() && items[order[end]].mesh == d.mesh &&
-                   items[order[end]].material->doubleSided == d.material->doubleSided)
-                ++end;
+        while (end < order.size() && items[order[end]].mesh == d.mesh &&
+               items[order[end]].material->doubleSided == d.material->doubleSided)
+            ++end;
         GpuMesh* g = Upload(*d.renderer, *d.mesh);
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -426,8 +429,9 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
     SetColor3(sky.U("uTop"), cam.skyTop);
     SetColor3(sky.U("uHorizon"), cam.skyHorizon);
     SetColor3(sky.U("uBottom"), cam.skyBottom);
+    glUniform2i(sky.U("uGrid"), kSkyColumns, kSkyRows);
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats->drawCalls;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -605,7 +609,6 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
     ortho[3][1] = -1;
     glUseProgram(quad.id);
     glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
-    glUniform1i(quad.U("uMode"), 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -621,8 +624,9 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
         while (end < order.size() && items[order[end]].texture == first.texture &&
                items[order[end]].clipped == first.clipped && items[order[end]].clip == first.clip)
             ++end;
-        GLuint tex = TextureName(first.texture);
-        glBindTexture(GL_TEXTURE_2D, tex);
+        // Plain colour skips the texture fetch, the dearest per-pixel step of a software rasteriser.
+        if (first.texture) glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
+        glUniform1i(quad.U("uMode"), first.texture ? 0 : 3);
         if (first.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(first.clip.x)), static_cast<GLint>(std::floor(first.clip.y)),
