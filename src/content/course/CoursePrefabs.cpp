@@ -81,7 +81,7 @@ engine::GameObject& MakeGroundSlab(const Vector3& position, const Vector3& size,
     engine::GameObject& o = Place("GroundSlab", position, euler, parent);
     Box(o, size);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
-    Show(o, GroundSlabMesh(size), CourseMaterial());
+    Show(o, GroundSlabMesh(size), CourseMaterial()).isStatic = true;
     return o;
 }
 
@@ -92,7 +92,7 @@ engine::GameObject& MakeRamp(const Vector3& position, const Vector3& size, const
     // A wedge is convex: as a hull a body clipping its edge is pushed out, never trapped inside.
     MeshShape(o, *mesh, true);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
-    Show(o, mesh, CourseMaterial());
+    Show(o, mesh, CourseMaterial()).isStatic = true;
     return o;
 }
 
@@ -176,7 +176,7 @@ engine::GameObject& MakeWoodRing(const Vector3& position, float radius, int shar
     auto& shell = o.AddComponent<game::BreakObstacle>();
 
     engine::GameObject& whole = engine::GameObject::Create("Ring", &o.transform());
-    Show(whole, ringMesh, CourseMaterial(), true);
+    Show(whole, ringMesh, CourseMaterial(), true).isStatic = true;
     shell._firtsObject = &whole;
 
     engine::GameObject& shardsParent = engine::GameObject::Create("Shards", &o.transform());
@@ -241,7 +241,7 @@ engine::GameObject& MakeSoftLanding(const Vector3& position, const Vector3& size
     box.SetFriction(1);
     // A catching surface: the parts that land here report nothing and break nothing.
     o.AddComponent<Ground>(Ground::ObstaclesType::Parachute);
-    Show(o, GroundSlabMesh(size), CourseMaterial());
+    Show(o, GroundSlabMesh(size), CourseMaterial()).isStatic = true;
     return o;
 }
 

@@ -102,6 +102,22 @@ void main() {
 }
 )";
 
+// The 2D queue: no branch and no discard, so a software rasteriser runs the simplest code it has
+// (fully transparent pixels blend to what is there anyway).
+const char* const kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUV); }
+)";
+
+const char* const kUiPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // The gradient is worked out per vertex of a screen grid (kSkyColumns x kSkyRows cells, drawn from
 // gl_VertexID alone), so a sky pixel costs no more than a mesh pixel: per pixel the pow and the
 // normalisation were the dearest work of a frame on a software rasteriser. The rows are packed
