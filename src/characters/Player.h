@@ -59,6 +59,9 @@ public:
     void EndChargeCannon();
     void GroupParts();
     void ThrowFromCannon(const engine::Vector3& velocity);
+    // Seconds until a body thrown at `upSpeed` (upwards, m/s) comes down `height` metres below
+    // where it left, under `gravity` (m/s², positive); 0 without gravity.
+    static float ShotFlightTime(float upSpeed, float height, float gravity);
     void EquipWeapon(WeaponEquipper::Weapons weaponType);
     void SetupWeaponForAttack();
     void RemoveWeapon();
@@ -92,8 +95,9 @@ private:
     // Whether a part of the body that is still attached lies inside the finish trigger.
     bool InsideFinish() const;
     engine::Routine ChargeCannon();
-    engine::Routine DanceAfterStop();
-    static constexpr float kMaxCannonRestWait = 8;  // game seconds the shot body may take to settle
+    // `flightSeconds`: how long the shot body should be in the air before it is back down.
+    engine::Routine DanceAfterStop(float flightSeconds);
+    static constexpr float kMaxCannonRestWait = 8;  // game seconds the landed shot body may take to settle
     void Vibrate();
     void FollowWithCamera();
     engine::Vector2 ReadJoystick() const;
