@@ -83,10 +83,11 @@ engine::Vector2 Player::ReadJoystick() const {
 
 void Player::Update() {
 #ifndef NDEBUG
-    // Debug keys of a hardware keyboard: P takes the equipper's weapon, D dies.
+    // Debug keys of a hardware keyboard: P takes the equipper's weapon, K dies. Never a key that
+    // play uses (D steers right).
     if (engine::Input::GetKeyDown(engine::KeyCode::P))
         if (WeaponEquipper* equipper = _weaponEquipper.get()) EquipWeapon(equipper->CurrentWeapon());
-    if (engine::Input::GetKeyDown(engine::KeyCode::D)) Die();
+    if (engine::Input::GetKeyDown(kDebugDieKey)) Die();
 #endif
 }
 

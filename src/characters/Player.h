@@ -9,6 +9,7 @@
 #include "combat/WeaponEquipper.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
+#include "platform/input/KeyCode.h"
 #include "platform/ui/Joystick.h"
 
 namespace game {
@@ -20,6 +21,8 @@ class PartOfBody;
 class Player : public engine::Behaviour<Player, Human> {
 public:
     static constexpr const char* kTypeName = "Player";
+    // Debug builds: the hardware key that kills the player (P equips the current weapon).
+    static constexpr engine::KeyCode kDebugDieKey = engine::KeyCode::K;
 
     // Settings (the prefab and the level fill them).
     engine::Ref<engine::Joystick> _joystick;  // the on-screen stick (enabled again on revival)
