@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/OffscreenGL.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/GLRenderSystem.h"
 #include "platform/render/Light.h"
@@ -17,10 +18,6 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace engine;
 
@@ -37,20 +34,8 @@ struct Picture {
     }
 };
 
-class RenderBatchingTest : public ::testing::Test {
+class RenderBatchingTest : public OffscreenGLTest {
 protected:
-    void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // Mesa's own driver state, as in RenderScreenshotTest
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    void TearDown() override {
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
     bool OpenWindow(bool gles) {
         WindowOptions o;
         o.hidden = true;
