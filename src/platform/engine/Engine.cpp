@@ -10,7 +10,15 @@ namespace engine {
 
 static Engine* g_current = nullptr;
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+    g_current = this;
+    // Room enough that waking objects and starting routines in play does not grow these lists.
+    startQueue_.reserve(1024);
+    startBatch_.reserve(1024);
+    routines_.reserve(512);
+    spareRoutines_.reserve(512);
+    activationStack_.reserve(1024);
+}
 
 Engine::~Engine() {
     // OnDestroy may create objects: walk a copy of the roots, and again until nothing is left.
@@ -89,9 +97,17 @@ void Engine::Activated(GameObject& o) {
         Awaken(c);
         if (c.enabled_ && o.activeInHierarchy()) EnableNow(c);
     }
-    auto children = o.transform().children();
-    for (Transform* t : children)
-        if (t->gameObject().activeSelf_) Activated(t->gameObject());
+    VisitActiveChildren(o, &Engine::Activated);
+}
+
+void Engine::VisitActiveChildren(GameObject& o, void (Engine::*visit)(GameObject&)) {
+    // The children as they are now (a callback may reparent them), kept on a shared stack: no copy.
+    const std::size_t base = activationStack_.size();
+    for (Transform* t : o.transform().children()) activationStack_.push_back(t);
+    const std::size_t top = activationStack_.size();
+    for (std::size_t i = base; i < top; ++i)
+        if (activationStack_[i]->gameObject().activeSelf_) (this->*visit)(activationStack_[i]->gameObject());
+    activationStack_.resize(base);
 }
 
 void Engine::Deactivated(GameObject& o) {
@@ -99,9 +115,7 @@ void Engine::Deactivated(GameObject& o) {
         StopAllRoutines(*c);
         DisableNow(*c);
     }
-    auto children = o.transform().children();
-    for (Transform* t : children)
-        if (t->gameObject().activeSelf_) Deactivated(t->gameObject());
+    VisitActiveChildren(o, &Engine::Deactivated);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool on) {
@@ -300,7 +314,14 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     }
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spareRoutines_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        *state = RoutineState{};
+    }
     state->id = nextId_++;
     state->owner = &owner;
     state->root = h;
@@ -363,8 +384,18 @@ void Engine::StopAllRoutines(const Component& owner) {
 
 void Engine::CompactRoutines() {
     if (routineDepth_ > 0) return;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->root; }),
-                    routines_.end());
+    // Order kept (it is the order of resumption); finished states go to the spares.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->root) {
+            if (kept != i) routines_[kept] = std::move(routines_[i]);
+            ++kept;
+        } else {
+            routines_[i]->predicate = nullptr;  // let go of what it captured now
+            spareRoutines_.push_back(std::move(routines_[i]));
+        }
+    }
+    routines_.resize(kept);
 }
 
 void Engine::ResumeRoutines(bool (*ready)(const RoutineState&, const Engine&)) {
@@ -425,7 +456,9 @@ void Engine::ForEachLive(unsigned char hook, F&& f) {
 
 void Engine::RunStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Component*> batch;
+        // The queue and the batch trade buffers, so neither is allocated again once grown.
+        std::vector<Component*> batch = std::move(startBatch_);
+        batch.clear();
         batch.swap(startQueue_);
         for (Component* c : batch) {
             if (c->started_ || c->destroying_) continue;
@@ -433,6 +466,7 @@ void Engine::RunStarts() {
             c->started_ = true;
             c->Start();
         }
+        if (startBatch_.capacity() < batch.capacity()) startBatch_ = std::move(batch);
     }
 }
 
