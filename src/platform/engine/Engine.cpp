@@ -63,8 +63,14 @@ bool Engine::Eligible(const Component* c, bool includeInactive) {
     return includeInactive ? !o.isTemplate() : o.activeInHierarchy();
 }
 
-void Engine::Attached(Component& c) {
+void Engine::Track(Component& c) {
     components_.push_back(&c);
+    for (unsigned char hook : {Component::kUpdateHook, Component::kFixedUpdateHook, Component::kLateUpdateHook})
+        if (c.hooks_ & hook) hooked_[HookSlot(hook)].push_back(&c);
+}
+
+void Engine::Attached(Component& c) {
+    Track(c);
     if (c.gameObject().activeInHierarchy()) {
         Awaken(c);
         if (c.enabled_) EnableNow(c);
@@ -195,7 +201,7 @@ GameObject& Engine::Clone(const GameObject& original, Transform* parent, const V
     // Placed before anything wakes, so Awake sees the final pose.
     if (position) root.transform_.SetPosition(*position);
     if (rotation) root.transform_.SetRotation(*rotation);
-    for (Component* c : cloned) components_.push_back(c);
+    for (Component* c : cloned) Track(*c);
     if (root.activeInHierarchy()) Activated(root);
     return root;
 }
@@ -247,6 +253,7 @@ void Engine::CollectDead() {
     deadPending_ = false;
     auto dead = [](Component* c) { return c->destroying_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    for (auto& list : hooked_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
     for (auto& o : objects_) {
         auto& list = o->components_;
@@ -447,10 +454,11 @@ void Engine::RunInvocations() {
 template <class F>
 void Engine::ForEachLive(unsigned char hook, F&& f) {
     // Components added during the pass wait for their Start; removed ones are skipped.
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if ((c->hooks_ & hook) && c->started_ && c->enabledCalled_ && !c->destroying_) f(*c);
+    std::vector<Component*>& list = hooked_[HookSlot(hook)];
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabledCalled_ && !c->destroying_) f(*c);
     }
 }
 
