@@ -5,6 +5,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 
@@ -16,6 +18,11 @@ std::string ShortTypeName(const std::type_info& type) {
     // "game::Player" -> "Player"; local classes read "Fn()::Name" -> "Name".
     auto cut = name.rfind("::");
     return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+
+int Component::ClassIndexOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, int> indices;
+    return indices.try_emplace(std::type_index(type), static_cast<int>(indices.size())).first->second;
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
