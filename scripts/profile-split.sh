@@ -8,7 +8,10 @@
 # BENCH_STEP is a built bench_step program. `--baseline TREE` also builds bench/bench_step.cpp
 # against the libraries of TREE/build (an older checkout, built), into a scratch directory, and
 # measures it first. Each program is profiled once (perf record, self time of the timed steps only)
-# and then timed R times, the programs taking turns; the per-step figure is the median of those runs.
+# and then timed R times, the programs taking turns; the per-step figure is the median of those runs,
+# and the last column the digest of the final poses (the same for builds that simulate alike).
+# Bullet is its libraries plus its inline code compiled into the program (symbols bt*); platform is
+# engine:: (with glm and std code of no other namespace); game is game:: and content::.
 set -eu
 
 cpu=14
@@ -90,15 +93,18 @@ def kind(dso, sym):
     return 'platform' if sym.startswith(('glm::', 'std::')) else 'other'
 
 kinds = ['Bullet', 'platform', 'game', 'libc', 'kernel', 'other']
-print('%-28s %9s  %s' % ('program', 'us/step', '  '.join('%14s' % k for k in kinds)))
+print('%-28s %9s  %s  %s' % ('program', 'us/step', '  '.join('%14s' % k for k in kinds), 'poses'))
 for i, program in enumerate(programs, 1):
     split = dict.fromkeys(kinds, 0.0)
     for line in open('%s/report%d.txt' % (work, i)):
         m = re.match(r'\s*([\d.]+)%\s+(\S+)\s+\[[.k]\]\s+(.*)', line)
         if m:
             split[kind(m.group(2), m.group(3).strip())] += float(m.group(1))
-    medians = [float(re.search(r': ([\d.]+) us/step', l).group(1)) for l in open('%s/times%d.txt' % (work, i))]
+    lines = open('%s/times%d.txt' % (work, i)).read().splitlines()
+    medians = [float(re.search(r': ([\d.]+) us/step', l).group(1)) for l in lines]
+    poses = sorted(set(re.search(r'poses (\w+)', l).group(1) for l in lines))
     us = statistics.median(medians)
     name = program.replace(work + '/', '')
-    print('%-28s %9.1f  %s' % (name[-28:], us, '  '.join('%5.1f%% %6.0fus' % (split[k], split[k] * us / 100) for k in kinds)))
+    print('%-28s %9.1f  %s  %s' % (name[-28:], us, '  '.join('%5.1f%% %6.0fus' % (split[k], split[k] * us / 100) for k in kinds),
+                                   ' '.join(poses)))
 EOF

@@ -40,12 +40,23 @@ struct ColliderRec;
 
 enum class ProxyKind : std::uint8_t { Static, Body, Trigger };
 
-// The user pointer of every Bullet object of the world.
-struct Proxy {
+// The user pointer of every Bullet object of the world. The pair filter runs for every overlap the
+// broadphase meets in a step, so what it reads of a body is kept here, in the body's own proxy,
+// on one cache line: the body's flags and the bodies its joints let pass through it.
+struct alignas(64) Proxy {
+    Proxy() = default;
+    Proxy(ProxyKind k, BodyRec* b, ColliderRec* c, int l) : kind(k), layer(l), body(b), collider(c) {}
+
     ProxyKind kind = ProxyKind::Static;
+    // A body's own proxy: BodyRec::kinematic (as last applied) and Rigidbody::detectCollisions.
+    bool kinematic = false;
+    bool detectCollisions = true;
+    std::uint8_t unpairedCount = 0;  // over kInlineUnpaired: the list is BodyRec::unpaired
+    int layer = 0;                    // the layer the collision matrix reads
     BodyRec* body = nullptr;          // Body, and triggers that belong to a body
     ColliderRec* collider = nullptr;  // Static and Trigger: their one collider
-    int layer = 0;                    // the layer the collision matrix reads
+    static constexpr int kInlineUnpaired = 5;
+    const BodyRec* unpaired[kInlineUnpaired] = {};  // the first of BodyRec::unpaired
 };
 
 struct ColliderRec {
@@ -77,6 +88,11 @@ struct BodyRec {
     std::vector<ColliderRec*> solids;
     std::vector<ColliderRec*> triggers;
     std::vector<JointRec*> joints;  // joints on either side
+    // The bodies a joint of this one lets pass through it (no collision): the pair filter asks
+    // this for every overlap the broadphase meets, so it is kept apart from the joint records.
+    std::vector<const BodyRec*> unpaired;  // the proxy holds the first few
+    // Colliders of this body on objects below its own, whose stamps the write-back refreshes.
+    std::vector<ColliderRec*> offObject;
     btTransform frame = btTransform::getIdentity();  // pivot to centre-of-mass frame
     Proxy proxy;
     float thickness = 0;
@@ -86,7 +102,7 @@ struct BodyRec {
     bool shapeDirty = true;
     bool settingsDirty = true;
     bool refilter = false;
-    bool kinematic = false;  // as last applied
+    bool kinematic = false;  // as last applied; proxy.kinematic mirrors it
     // Pending changes from forces, applied just before the next step.
     btVector3 impulse{0, 0, 0}, velocityChange{0, 0, 0};
     btVector3 angularImpulse{0, 0, 0}, angularVelocityChange{0, 0, 0};

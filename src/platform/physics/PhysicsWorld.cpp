@@ -90,9 +90,9 @@ void PhysicsWorld::Impl::CheckTransforms() {
     for (auto& c : colliders) {
         ColliderRec& r = *c;
         if (!r.placed) continue;
-        const Transform& t = r.collider->transform();
         if (r.object && r.proxy.layer != r.collider->gameObject().layer()) Refilter(r);
         if (r.onBodyObject) continue;  // moves with its body
+        const Transform& t = r.collider->transform();
         std::uint64_t v = t.version();
         if (v == r.seenVersion) continue;
         r.seenVersion = v;

@@ -48,6 +48,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRec& r) {
     if (!r.placed) return;
     RemoveOwnObject(r);
     if (r.body) {
+        EraseValue(r.body->offObject, &r);
         if (r.placedTrigger) {
             EraseValue(r.body->triggers, &r);
         } else {
@@ -105,6 +106,7 @@ void PhysicsWorld::Impl::Place(ColliderRec& r, BodyRec* b) {
     BuildShape(r);
     r.seenVersion = c.transform().version();
     if (b) r.local = ComputeLocal(r, *b);
+    if (b && !r.onBodyObject) b->offObject.push_back(&r);
     if (b && !r.placedTrigger) {
         b->solids.push_back(&r);
         std::sort(b->solids.begin(), b->solids.end(),
@@ -227,7 +229,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
     RemoveBodyObject(b);
     bool kinematic = rb.isKinematic();
     bool wasKinematic = b.kinematic;
-    b.kinematic = kinematic;
+    b.kinematic = b.proxy.kinematic = kinematic;
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -245,6 +247,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
             body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
+    b.proxy.detectCollisions = rb.detectCollisions();
     if (!rb.detectCollisions()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -431,10 +434,7 @@ void PhysicsWorld::Impl::WriteBack() {
     for (BodyRec* b : written) {
         b->writtenVersion = b->rigidbody->transform().version();
         UpdateTriggerPoses(*b);
-        for (ColliderRec* r : b->solids)
-            if (!r->onBodyObject) r->seenVersion = r->collider->transform().version();
-        for (ColliderRec* r : b->triggers)
-            if (!r->onBodyObject) r->seenVersion = r->collider->transform().version();
+        for (ColliderRec* r : b->offObject) r->seenVersion = r->collider->transform().version();
     }
 }
 
@@ -454,7 +454,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     rec->body = std::make_unique<btRigidBody>(info);
     rec->proxy = Proxy{ProxyKind::Body, rec.get(), nullptr, rb.gameObject().layer()};
     rec->body->setUserPointer(&rec->proxy);
-    rec->kinematic = rb.isKinematic();
+    rec->kinematic = rec->proxy.kinematic = rb.isKinematic();
+    rec->proxy.detectCollisions = rb.detectCollisions();
     rb.SetRecord(rec.get());
     w.bodyOf[&rb.gameObject()] = rec.get();
     w.bodies.push_back(std::move(rec));

@@ -19,9 +19,22 @@ void PhysicsWorld::Impl::RemoveConstraint(JointRec& j) {
 
 void PhysicsWorld::Impl::Unlink(JointRec& j) {
     RemoveConstraint(j);
-    if (j.a) EraseValue(j.a->joints, &j);
-    if (j.b) EraseValue(j.b->joints, &j);
+    for (BodyRec* side : {j.a, j.b})
+        if (side) {
+            EraseValue(side->joints, &j);
+            RefreshUnpaired(*side);
+        }
     j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::RefreshUnpaired(BodyRec& b) {
+    b.unpaired.clear();
+    for (const JointRec* j : b.joints)
+        if (j->constraint && !j->joint->enableCollision() && j->a && j->b)
+            b.unpaired.push_back(j->a == &b ? j->b : j->a);
+    const std::size_t n = b.unpaired.size();
+    b.proxy.unpairedCount = static_cast<std::uint8_t>(std::min<std::size_t>(n, Proxy::kInlineUnpaired + 1));
+    for (std::size_t i = 0; i < Proxy::kInlineUnpaired; ++i) b.proxy.unpaired[i] = i < n ? b.unpaired[i] : nullptr;
 }
 
 void PhysicsWorld::Impl::ForgetPairs(BodyRec& a, BodyRec& b) {
@@ -132,7 +145,11 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
     j.a = a;
     j.b = b;
     a->joints.push_back(&j);
-    if (b) b->joints.push_back(&j);
+    RefreshUnpaired(*a);
+    if (b) {
+        b->joints.push_back(&j);
+        RefreshUnpaired(*b);
+    }
     ApplyBreakThreshold(j);
     world.addConstraint(made, false);
     if (b && !joint.enableCollision()) ForgetPairs(*a, *b);
@@ -186,6 +203,8 @@ void PhysicsWorld::JointChanged(Joint& j, bool reconfigure) {
     if (!rec) return;
     rec->dirty = true;
     if (reconfigure) rec->reconfigure = true;
+    for (BodyRec* side : {rec->a, rec->b})  // collision between the two may have been switched
+        if (side) Impl::RefreshUnpaired(*side);
     impl_->jointsDirty = true;
 }
 
