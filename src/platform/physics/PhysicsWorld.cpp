@@ -116,7 +116,7 @@ void PhysicsWorld::Impl::CheckTransforms() {
     for (auto& up : bodies) {
         BodyRec& b = *up;
         if (b.proxy.layer != b.rigidbody->gameObject().layer()) b.refilter = true;
-        const Transform& t = b.rigidbody->transform();
+        const Transform& t = *b.transform;
         b.versionNow = t.version();
         if (!b.inWorld || b.shapeDirty) continue;
         if (b.versionNow == b.writtenVersion) continue;

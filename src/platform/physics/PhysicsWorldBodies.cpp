@@ -18,7 +18,7 @@ btTransform PhysicsWorld::Impl::ColliderWorld(const Collider& c) {
 }
 
 btTransform PhysicsWorld::Impl::ComputeLocal(const ColliderRec& r, const BodyRec& b) {
-    return Pivot(b.rigidbody->transform()).inverse() * ColliderWorld(*r.collider);
+    return Pivot(*b.transform).inverse() * ColliderWorld(*r.collider);
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
@@ -84,7 +84,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
     o->setUserPointer(&r.proxy);
     o->setFriction(Combined(c.friction()));
     o->setRestitution(Combined(c.bounciness()));
-    o->setWorldTransform(r.body ? Pivot(r.body->rigidbody->transform()) * r.local : ColliderWorld(c));
+    o->setWorldTransform(r.body ? Pivot(*r.body->transform) * r.local : ColliderWorld(c));
     if (trigger) {
         world.addCollisionObject(o);
         // Triggers of bodies move every step; static ones only when game code moves them.
@@ -326,7 +326,7 @@ void PhysicsWorld::Impl::Order() {
     orderDirty = false;
     writeOrder.clear();
     for (auto& b : bodies) {
-        const Transform& t = b->rigidbody->transform();
+        const Transform& t = *b->transform;
         b->depth = DepthOf(t);
         b->parentTransform = t.parent();
         auto up = t.parent() ? bodyOf.find(&t.parent()->gameObject()) : bodyOf.end();
@@ -355,7 +355,7 @@ void PhysicsWorld::Impl::MoveBodies() {
         if (b.versionNow != b.writtenVersion) {
             // A write that leaves the body where it is (a parent moved and put back, a pose read
             // back and written again) is no teleport: teleports wake the body, so it never slept.
-            btTransform pivot = Pivot(b.rigidbody->transform());
+            btTransform pivot = Pivot(*b.transform);
             if (!SamePose(pivot, b.body->getWorldTransform() * b.frame.inverse())) Teleport(b, pivot, false);
             b.writtenVersion = b.versionNow;
         }
@@ -403,7 +403,7 @@ void PhysicsWorld::Impl::WriteBack() {
     ++stepCount;
     for (BodyRec* b : writeOrder) {
         if (!b->inWorld) continue;
-        Transform& t = b->rigidbody->transform();
+        Transform& t = *b->transform;
         if (b->kinematic) {
             if (!b->hasMoveTarget) continue;
             b->hasMoveTarget = false;
@@ -432,7 +432,7 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     // Stamps are read after every write, since a parent's write changes its children's stamps.
     for (BodyRec* b : written) {
-        b->writtenVersion = b->rigidbody->transform().version();
+        b->writtenVersion = b->transform->version();
         UpdateTriggerPoses(*b);
         for (ColliderRec* r : b->offObject) r->seenVersion = r->collider->transform().version();
     }
@@ -449,6 +449,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     }
     auto rec = std::make_unique<BodyRec>();
     rec->rigidbody = &rb;
+    rec->transform = &rb.transform();
     rec->id = w.nextId++;
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), 1e-4f), nullptr, &rec->empty);
     rec->body = std::make_unique<btRigidBody>(info);

@@ -76,20 +76,20 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
     Vector3 pb(0);
     Quaternion rbq = math::Identity();
     if (b) {
-        pb = b->rigidbody->transform().position();
-        rbq = b->rigidbody->transform().rotation();
+        pb = b->transform->position();
+        rbq = b->transform->rotation();
     }
     Vector3 worldAnchor = ta.TransformPoint(joint.anchor());
     if (j.reconfigure || !j.configured) {
         j.restRelative = glm::normalize(glm::inverse(rbq) * ra);
         if (joint.autoConfigureConnectedAnchor())
-            joint.SetConnectedAnchorFromSetUp(b ? b->rigidbody->transform().InverseTransformPoint(worldAnchor)
+            joint.SetConnectedAnchorFromSetUp(b ? b->transform->InverseTransformPoint(worldAnchor)
                                                 : worldAnchor);
         j.configured = true;
         j.reconfigure = false;
     }
     Vector3 anchorA = glm::inverse(ra) * (worldAnchor - pa);
-    Vector3 anchorB = b ? glm::inverse(rbq) * (b->rigidbody->transform().TransformPoint(joint.connectedAnchor()) - pb)
+    Vector3 anchorB = b ? glm::inverse(rbq) * (b->transform->TransformPoint(joint.connectedAnchor()) - pb)
                         : joint.connectedAnchor();
 
     btRigidBody& bodyA = *a->body;
