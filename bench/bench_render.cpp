@@ -16,6 +16,7 @@
 // MSAA is off unless --msaa is given (4x costs about 40 % here).
 #include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +64,13 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const Clock::time_point g_mainEntry = Clock::now();
+
+// Processor seconds this process has used, all threads: steadier than wall time on a shared machine.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The level drawn by default: the most pieces on screen in flight (see docs/architecture.md).
 constexpr int kBusiestLevel = 17;
@@ -213,6 +221,7 @@ void Animate(Scene& s, float t) {
 
 struct Result {
     double fps = 0, p50 = 0, p95 = 0, p99 = 0, renderP50 = 0;
+    double cpuPerFrame = 0;  // ms of processor time a frame, every thread of the process (llvmpipe's too)
     int triangles = 0, particles = 0, drawCalls = 0, submissions = 0, cameras = 0;
     std::string moment;
 };
@@ -390,10 +399,12 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                 Result out;
                 std::vector<double> times, renderTimes;
                 constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
+                double cpu0 = 0;
                 for (int i = 0; i < frames + kWarmUp; ++i) {
                     window.PollEvents();
                     Time::SetTimeScale(0);
                     if (i == kWarmUp - 1) shooter.path = shot(size);
+                    if (i == kWarmUp) cpu0 = ProcessCpuSeconds();
                     auto t0 = Clock::now();
                     e.Frame(1 / 60.f);
                     if (i < kWarmUp) continue;
@@ -406,6 +417,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     break;
                 }
                 Summarise(times, renderTimes, out);
+                out.cpuPerFrame = (ProcessCpuSeconds() - cpu0) * 1000 / frames;
                 ReadStats(render, out);
                 results.push_back(out);
             }
@@ -453,8 +465,9 @@ int main(int argc, char** argv) {
     if (!onlyLarge) sizes.push_back({540, 960});
     if (!onlySmall) sizes.push_back({1080, 1920});
     auto print = [](const char* name, const Size& s, const Result& r) {
-        char renderer[48] = "";
-        if (r.renderP50 > 0) std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms)", r.renderP50);
+        char renderer[80] = "";
+        if (r.renderP50 > 0)
+            std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms, cpu %.1f ms a frame)", r.renderP50, r.cpuPerFrame);
         std::printf("%-9s %4dx%-4d %6.1f fps  p50 %6.2f ms  p95 %6.2f ms  p99 %6.2f ms%s  %d draw calls, %d triangles in "
                     "%d renderers, %d particles, %d cameras\n",
                     name, s.w, s.h, r.fps, r.p50, r.p95, r.p99, renderer, r.drawCalls, r.triangles, r.submissions, r.particles,

@@ -1,5 +1,7 @@
 #include "audio_fx/ParticleManager.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -33,10 +35,9 @@ void ParticleManager::PlayParticle(const engine::Vector3& point, std::deque<engi
     // Entries destroyed with their objects drop out of the rotation.
     while (!pool.empty() && !pool.front()) pool.pop_front();
     if (pool.empty()) return;
-    engine::Ref<PooledParticle> front = pool.front();
-    pool.pop_front();
-    front->Play(point);
-    pool.push_back(front);
+    // Rotated in place: popping and pushing a deque allocates a block every few dozen turns.
+    std::rotate(pool.begin(), pool.begin() + 1, pool.end());
+    pool.back()->Play(point);
 }
 
 void ParticleManager::Hit(const engine::Vector3& point) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -257,6 +258,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicsLayerMatrix,
                              return "ball" + std::to_string(c.ballLayer) + "_ground" + std::to_string(c.groundLayer) +
                                     (c.ignore ? "_ignored" : "_colliding") + (c.lands ? "_lands" : "_passes");
                          });
+
+TEST(PhysicsWorld, AParkedBodyMeetsNothingAndNoQuerySeesIt) {
+    Engine e;
+    Ground();
+    // Whatever is asked, the parked layer pairs with no layer (a ball on layer 0 lands on the ground).
+    Physics::IgnoreLayerCollision(0, Layers::Parked, false);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, Layers::Parked));
+    GameObject& parked = Ball({0, 3, 0});
+    parked.SetLayer(Layers::Parked);
+    e.RunFrames(60);
+    EXPECT_LT(parked.transform().position().y, -1.0f);  // fell through the ground
+    parked.GetComponent<Rigidbody>()->SetUseGravity(false);
+    parked.GetComponent<Rigidbody>()->SetVelocity(Vector3(0));
+    parked.transform().SetPosition({50, 0, 0});  // away from the ground
+    e.RunFrames(1);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({50, 5, 0}, {0, -1, 0}, hit, 10.0f, ~0));
+    Collider* found[4] = {};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({50, 0, 0}, 1.0f, found, 4, ~0), 0);
+    // Back on a layer of play, it is hit and found again.
+    parked.SetLayer(0);
+    e.RunFrames(1);
+    EXPECT_TRUE(Physics::Raycast({50, 5, 0}, {0, -1, 0}, hit, 10.0f, ~0));
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({50, 0, 0}, 1.0f, found, 4, ~0), 1);
+}
 
 TEST(PhysicsWorld, ChangingALayerInPlayTakesEffectAtTheNextStep) {
     Engine e;

@@ -10,7 +10,15 @@ namespace engine {
 
 static Engine* g_current = nullptr;
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+    g_current = this;
+    // Room enough that waking objects and starting routines in play does not grow these lists.
+    startQueue_.reserve(1024);
+    startBatch_.reserve(1024);
+    routines_.reserve(512);
+    spareRoutines_.reserve(512);
+    activationStack_.reserve(1024);
+}
 
 Engine::~Engine() {
     // OnDestroy may create objects: walk a copy of the roots, and again until nothing is left.
@@ -95,9 +103,17 @@ void Engine::Activated(GameObject& o) {
         Awaken(c);
         if (c.enabled_ && o.activeInHierarchy()) EnableNow(c);
     }
-    auto children = o.transform().children();
-    for (Transform* t : children)
-        if (t->gameObject().activeSelf_) Activated(t->gameObject());
+    VisitActiveChildren(o, &Engine::Activated);
+}
+
+void Engine::VisitActiveChildren(GameObject& o, void (Engine::*visit)(GameObject&)) {
+    // The children as they are now (a callback may reparent them), kept on a shared stack: no copy.
+    const std::size_t base = activationStack_.size();
+    for (Transform* t : o.transform().children()) activationStack_.push_back(t);
+    const std::size_t top = activationStack_.size();
+    for (std::size_t i = base; i < top; ++i)
+        if (activationStack_[i]->gameObject().activeSelf_) (this->*visit)(activationStack_[i]->gameObject());
+    activationStack_.resize(base);
 }
 
 void Engine::Deactivated(GameObject& o) {
@@ -105,9 +121,7 @@ void Engine::Deactivated(GameObject& o) {
         StopAllRoutines(*c);
         DisableNow(*c);
     }
-    auto children = o.transform().children();
-    for (Transform* t : children)
-        if (t->gameObject().activeSelf_) Deactivated(t->gameObject());
+    VisitActiveChildren(o, &Engine::Deactivated);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool on) {
@@ -307,7 +321,14 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     }
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spareRoutines_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        *state = RoutineState{};
+    }
     state->id = nextId_++;
     state->owner = &owner;
     state->root = h;
@@ -370,8 +391,18 @@ void Engine::StopAllRoutines(const Component& owner) {
 
 void Engine::CompactRoutines() {
     if (routineDepth_ > 0) return;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->root; }),
-                    routines_.end());
+    // Order kept (it is the order of resumption); finished states go to the spares.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->root) {
+            if (kept != i) routines_[kept] = std::move(routines_[i]);
+            ++kept;
+        } else {
+            routines_[i]->predicate = nullptr;  // let go of what it captured now
+            spareRoutines_.push_back(std::move(routines_[i]));
+        }
+    }
+    routines_.resize(kept);
 }
 
 void Engine::ResumeRoutines(bool (*ready)(const RoutineState&, const Engine&)) {
@@ -433,7 +464,9 @@ void Engine::ForEachLive(unsigned char hook, F&& f) {
 
 void Engine::RunStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Component*> batch;
+        // The queue and the batch trade buffers, so neither is allocated again once grown.
+        std::vector<Component*> batch = std::move(startBatch_);
+        batch.clear();
         batch.swap(startQueue_);
         for (Component* c : batch) {
             if (c->started_ || c->destroying_) continue;
@@ -441,6 +474,7 @@ void Engine::RunStarts() {
             c->started_ = true;
             c->Start();
         }
+        if (startBatch_.capacity() < batch.capacity()) startBatch_ = std::move(batch);
     }
 }
 

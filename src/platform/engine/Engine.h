@@ -139,6 +139,8 @@ private:
     GameObject& Clone(const GameObject& original, Transform* parent, const Vector3* position,
                       const Quaternion* rotation);
     void Awaken(Component& c);
+    // Calls `visit` on each active child of `o`, as the children are when it starts.
+    void VisitActiveChildren(GameObject& o, void (Engine::*visit)(GameObject&));
     void EnableNow(Component& c);
     void DisableNow(Component& c);
     void RunStarts();
@@ -167,7 +169,10 @@ private:
     // components_, so the frame's passes never walk the many that have none.
     std::vector<Component*> hooked_[3];
     std::vector<Component*> startQueue_;
+    std::vector<Component*> startBatch_;  // RunStarts' spare buffer
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> spareRoutines_;  // finished states, reused by StartRoutine
+    std::vector<Transform*> activationStack_;  // children being walked by Activated/Deactivated
     std::vector<Invocation> invocations_;
     std::vector<PendingDestroy> destroyQueue_;
     std::uint64_t nextId_ = 1;

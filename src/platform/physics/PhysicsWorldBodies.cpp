@@ -325,16 +325,19 @@ int PhysicsWorld::Impl::DepthOf(const Transform& t) {
 void PhysicsWorld::Impl::Order() {
     orderDirty = false;
     writeOrder.clear();
+    int deepest = 0;
     for (auto& b : bodies) {
         const Transform& t = *b->transform;
         b->depth = DepthOf(t);
+        deepest = std::max(deepest, b->depth);
         b->parentTransform = t.parent();
         auto up = t.parent() ? bodyOf.find(&t.parent()->gameObject()) : bodyOf.end();
         b->parentBody = up != bodyOf.end() ? up->second : nullptr;
-        writeOrder.push_back(b.get());
     }
-    std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                     [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+    // By depth, in list order within a depth (a stable sort would take a buffer from the heap).
+    for (int d = 0; d <= deepest; ++d)
+        for (auto& b : bodies)
+            if (b->depth == d) writeOrder.push_back(b.get());
 }
 
 void PhysicsWorld::Impl::Teleport(BodyRec& b, const btTransform& pivot, bool inferVelocity) {

@@ -38,17 +38,19 @@ void PhysicsWorld::Impl::RefreshUnpaired(BodyRec& b) {
 }
 
 void PhysicsWorld::Impl::ForgetPairs(BodyRec& a, BodyRec& b) {
-    auto objects = [](BodyRec& x) {
-        std::vector<btCollisionObject*> list{x.body.get()};
+    // Each body's own object and its trigger objects, walked in place (joints are rebuilt in play).
+    auto each = [](BodyRec& x, auto&& f) {
+        f(x.body.get());
         for (ColliderRec* r : x.triggers)
-            if (r->object) list.push_back(r->object.get());
-        return list;
+            if (r->object) f(r->object.get());
     };
     auto* cache = world.getPairCache();
-    for (btCollisionObject* oa : objects(a))
-        for (btCollisionObject* ob : objects(b))
+    each(a, [&](btCollisionObject* oa) {
+        each(b, [&](btCollisionObject* ob) {
             if (oa->getBroadphaseHandle() && ob->getBroadphaseHandle())
                 cache->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), &dispatcher);
+        });
+    });
 }
 
 void PhysicsWorld::Impl::BuildJoint(JointRec& j) {

@@ -9,22 +9,31 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/Screen.h"
+#include "platform/render/StaticBatches.h"
 #include "platform/render/Window.h"
 
 namespace engine {
 
 namespace {
 
-struct MeshVertex {
-    float position[3];
-    float normal[3];
-    std::uint8_t color[4];
-};
+// A batch's vertices are uploaded as they are.
+using MeshVertex = StaticBatches::Vertex;
+
+// Position, normal and colour of the vertex buffer bound to GL_ARRAY_BUFFER, for the bound VAO.
+void MeshAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+}
 
 struct Instance {
     float model[16];
@@ -45,6 +54,11 @@ struct GpuMesh {
     GLsizei count = 0;
     std::uint64_t version = 0;
     std::weak_ptr<Mesh> owner;
+};
+
+struct GpuBatch {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::size_t indexCapacity = 0;  // bytes
 };
 
 struct GpuTexture {
@@ -111,13 +125,16 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, std::s
     return true;
 }
 
+// The sky's screen grid: fine enough that the gradient between its vertices reads as the exact one.
+constexpr int kSkyColumns = 16, kSkyRows = 32;
+
 void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 
 }  // namespace
 
 struct GLRenderSystem::Impl {
     bool ok = false, gles = false;
-    Program mesh, quad, sky;
+    Program mesh, quad, ui, uiPlain, sky;
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0, instanceVbo = 0, whiteTexture = 0;
     std::size_t instanceCapacity = 0, quadCapacity = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
@@ -128,7 +145,14 @@ struct GLRenderSystem::Impl {
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     std::vector<QuadVertex> quads;
+    StaticBatches statics;
+    std::vector<GpuBatch> gpuBatches;
+    bool batchesDirty = true;
     RenderStats* stats = nullptr;
+
+    void BuildBatches();
+    void ReleaseBatches();
+    void DrawBatches();
 
     bool Init(std::string& why);
     void Release();
@@ -150,6 +174,8 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     const char* header = glshaders::Header(gles);
     if (!Link(mesh, header, glshaders::kMeshVertex, glshaders::kMeshFragment, why)) return false;
     if (!Link(quad, header, glshaders::kQuadVertex, glshaders::kQuadFragment, why)) return false;
+    if (!Link(ui, header, glshaders::kQuadVertex, glshaders::kUiFragment, why)) return false;
+    if (!Link(uiPlain, header, glshaders::kQuadVertex, glshaders::kUiPlainFragment, why)) return false;
     if (!Link(sky, header, glshaders::kSkyVertex, glshaders::kSkyFragment, why)) return false;
     glGenVertexArrays(1, &skyVao);
     glGenVertexArrays(1, &quadVao);
@@ -170,8 +196,10 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glUseProgram(quad.id);
-    glUniform1i(quad.U("uTexture"), 0);
+    for (Program* p : {&quad, &ui}) {
+        glUseProgram(p->id);
+        glUniform1i(p->U("uTexture"), 0);
+    }
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         why = "GL error " + std::to_string(err) + " while setting up";
@@ -192,10 +220,11 @@ void GLRenderSystem::Impl::Release() {
         glDeleteTextures(1, &t.color);
         glDeleteRenderbuffers(1, &t.depth);
     }
+    ReleaseBatches();
     meshes.clear();
     textures.clear();
     targets.clear();
-    for (Program* p : {&mesh, &quad, &sky})
+    for (Program* p : {&mesh, &quad, &ui, &uiPlain, &sky})
         if (p->id) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &skyVao);
     glDeleteVertexArrays(1, &quadVao);
@@ -245,12 +274,7 @@ GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
         glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        MeshAttributes();
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (GLuint a = 3; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
@@ -350,10 +374,69 @@ void GLRenderSystem::Impl::StreamQuads() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
 }
 
+void GLRenderSystem::Impl::ReleaseBatches() {
+    for (GpuBatch& g : gpuBatches) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    gpuBatches.clear();
+}
+
+void GLRenderSystem::Impl::BuildBatches() {
+    batchesDirty = false;
+    ReleaseBatches();
+    statics.Build(engine::FindObjectsOfType<MeshRenderer>(true));
+    for (const StaticBatches::Batch& b : statics.batches()) {
+        GpuBatch& g = gpuBatches.emplace_back();
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(MeshVertex)), b.vertices.data(),
+                     GL_STATIC_DRAW);
+        MeshAttributes();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);  // the visible ranges, streamed each time
+    }
+    glBindVertexArray(0);
+}
+
+void GLRenderSystem::Impl::DrawBatches() {
+    auto& batches = statics.batches();
+    for (std::size_t i = 0; i < batches.size() && i < gpuBatches.size(); ++i) {
+        const StaticBatches::Batch& b = batches[i];
+        if (b.visible.empty()) continue;
+        GpuBatch& g = gpuBatches[i];
+        glBindVertexArray(g.vao);
+        std::size_t bytes = b.visible.size() * sizeof(std::uint32_t);
+        if (bytes > g.indexCapacity) g.indexCapacity = std::max(bytes, g.indexCapacity * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indexCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), b.visible.data());
+        // The vertices are in world space already: the per-instance inputs are constants here.
+        const Material& m = *b.material;
+        glVertexAttrib4f(3, 1, 0, 0, 0);
+        glVertexAttrib4f(4, 0, 1, 0, 0);
+        glVertexAttrib4f(5, 0, 0, 1, 0);
+        glVertexAttrib4f(6, 0, 0, 0, 1);
+        glVertexAttrib4f(7, m.color.r, m.color.g, m.color.b, m.color.a);
+        glVertexAttrib4f(8, m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f);
+        if (b.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.visible.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats->drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
 void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool grouped) {
     if (items.empty()) return;
     // Opaque items are drawn as one instanced call per mesh (and face mode), nearest group first;
-    // transparent ones keep their back-to-front order, one call each.
+    // transparent ones keep their back-to-front order, neighbours in it that share a mesh in one call
+    // (instances are drawn in order, so the blending comes out the same).
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (grouped) {
@@ -385,10 +468,9 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     while (k < order.size()) {
         const DrawItem& d = items[order[k]];
         std::size_t end = k + 1;
-        if (grouped)
-            while (end < order.size() && items[order[end]].mesh == d.mesh &&
-                   items[order[end]].material->doubleSided == d.material->doubleSided)
-                ++end;
+        while (end < order.size() && items[order[end]].mesh == d.mesh &&
+               items[order[end]].material->doubleSided == d.material->doubleSided)
+            ++end;
         GpuMesh* g = Upload(*d.renderer, *d.mesh);
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -426,8 +508,9 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
     SetColor3(sky.U("uTop"), cam.skyTop);
     SetColor3(sky.U("uHorizon"), cam.skyHorizon);
     SetColor3(sky.U("uBottom"), cam.skyBottom);
+    glUniform2i(sky.U("uGrid"), kSkyColumns, kSkyRows);
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats->drawCalls;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -540,6 +623,7 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
             ++stats->meshSubmissions;
             stats->triangles += d.mesh->triangleCount();
         }
+    statics.Claim(opaque);
     Matrix4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     Vector3 eye = cam.transform().position();
 
@@ -566,6 +650,7 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
     DrawMeshes(opaque, true);
+    DrawBatches();
     if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam);
     DrawBlobs(viewProj);
     if (!transparent.empty()) {
@@ -603,9 +688,10 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
     ortho[1][1] = 2.0f / static_cast<float>(h);
     ortho[3][0] = -1;
     ortho[3][1] = -1;
-    glUseProgram(quad.id);
-    glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
-    glUniform1i(quad.U("uMode"), 0);
+    for (Program* p : {&ui, &uiPlain}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
+    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -621,8 +707,9 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
         while (end < order.size() && items[order[end]].texture == first.texture &&
                items[order[end]].clipped == first.clipped && items[order[end]].clip == first.clip)
             ++end;
-        GLuint tex = TextureName(first.texture);
-        glBindTexture(GL_TEXTURE_2D, tex);
+        // Plain colour skips the texture fetch, the dearest per-pixel step of a software rasteriser.
+        if (first.texture) glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
+        glUseProgram(first.texture ? ui.id : uiPlain.id);
         if (first.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(first.clip.x)), static_cast<GLint>(std::floor(first.clip.y)),
@@ -664,6 +751,7 @@ void GLRenderSystem::Render() {
     }
     impl_->stats = &stats_;
     impl_->Sweep();
+    if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();
     std::vector<Camera*> cameras = Camera::allCameras();
     // The screen starts black, so a frame with no camera shows no garbage; skipped when the first
     // screen camera covers every pixel anyway (a full-screen clear costs a millisecond in software).
@@ -689,6 +777,8 @@ void GLRenderSystem::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (finishEachFrame) glFinish();
 }
+
+void GLRenderSystem::SceneUnloaded() { impl_->batchesDirty = true; }
 
 void GLRenderSystem::EndFrame() {
     if (window_) window_->SwapBuffers();

@@ -102,29 +102,53 @@ void main() {
 }
 )";
 
+// The 2D queue: no branch and no discard, so a software rasteriser runs the simplest code it has
+// (fully transparent pixels blend to what is there anyway).
+const char* const kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUV); }
+)";
+
+const char* const kUiPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The gradient is worked out per vertex of a screen grid (kSkyColumns x kSkyRows cells, drawn from
+// gl_VertexID alone), so a sky pixel costs no more than a mesh pixel: per pixel the pow and the
+// normalisation were the dearest work of a frame on a software rasteriser. The rows are packed
+// closer where the view crosses the horizon, where the gradient bends fastest.
 const char* const kSkyVertex = R"(
 uniform mat3 uCameraRotation;
 uniform vec2 uTanHalf;  // half extents of the view at distance 1
-out vec3 vDirection;
+uniform ivec2 uGrid;    // columns, rows
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 vColor;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    // Linear in screen space, so interpolating it gives every pixel its view ray.
-    vDirection = uCameraRotation * vec3(p.x * uTanHalf.x, p.y * uTanHalf.y, 1.0);
+    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    int cx = cell - (cell / uGrid.x) * uGrid.x, cy = cell / uGrid.x;
+    // Two clockwise triangles per cell: (0,0) (0,1) (1,1) and (0,0) (1,1) (1,0).
+    int dx = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int dy = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    vec2 p = vec2(float(cx + dx) / float(uGrid.x), float(cy + dy) / float(uGrid.y)) * 2.0 - 1.0;
+    vec3 d = normalize(uCameraRotation * vec3(p.x * uTanHalf.x, p.y * uTanHalf.y, 1.0));
+    float y = d.y;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.5));
+    vColor = vec4(c, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
+in vec4 vColor;
 out vec4 fragColor;
-void main() {
-    float y = normalize(vDirection).y;
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.5));
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace engine::glshaders
