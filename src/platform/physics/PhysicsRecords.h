@@ -86,6 +86,7 @@ struct BodyRec {
     bool shapeDirty = true;
     bool settingsDirty = true;
     bool refilter = false;
+    bool parked = false;  // on the Parked layer, put to sleep there
     bool kinematic = false;  // as last applied
     // Pending changes from forces, applied just before the next step.
     btVector3 impulse{0, 0, 0}, velocityChange{0, 0, 0};
