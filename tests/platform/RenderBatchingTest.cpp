@@ -1,15 +1,18 @@
-// The level's static batches through the GL renderer (offscreen, both dialects): merged pieces draw
-// the pixels they drew one by one, in fewer calls; each member is still culled and switched on its
-// own, one that moves leaves its batch and is drawn where it went; a new scene gets new batches.
+// Batched and instanced drawing through the GL renderer (offscreen): the level's static batches draw
+// the pixels their pieces drew one by one, in fewer calls (both dialects); each member is still culled
+// and switched on its own, one that moves leaves its batch and is drawn where it went; a new scene gets
+// new batches; particles are one instanced draw per system, each where and as large as it is.
 // Skipped when no GL context can be made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "support/OffscreenGL.h"
+#include "support/StillParticles.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/GLRenderSystem.h"
 #include "platform/render/Light.h"
@@ -199,6 +202,47 @@ TEST_F(RenderBatchingTest, AnotherSceneGetsItsOwnBatches) {
     EXPECT_FALSE(red(p.At(camera->WorldToScreenPoint(left)))) << "nothing left of the old one";
     EXPECT_EQ(render.stats().drawCalls, 2);
     EXPECT_EQ(render.stats().triangles, box->triangleCount());
+}
+
+TEST_F(RenderBatchingTest, ParticlesAreOneInstancedDrawPerSystemEachWhereItIs) {
+    for (bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "GLES 3.0" : "OpenGL 3.3");
+        window.Close();
+        if (!OpenWindow(gles)) GTEST_SKIP() << "no GL context here";
+        Engine engine;
+        auto& render = engine.AddSystem<GLRenderSystem>();
+        GameObject& eye = GameObject::Create("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.transform().SetPosition({0, 0, -10});
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.clearFlags = Camera::ClearFlags::SolidColor;
+        camera.backgroundColor = {0, 0, 0, 1};
+        // Forty particles of one size piled on one point per system: a red disc left, a blue
+        // additive square right (turned at random, so only its inscribed disc is sure to be covered).
+        auto pile = [](const Vector3& at, Color color, bool round, bool additive) {
+            ParticleSystem& p = StillParticles("Effect", at, 2, 40, color);
+            p.round = round;
+            p.blend = additive ? ParticleSystem::Blend::Additive : ParticleSystem::Blend::Alpha;
+        };
+        const Vector3 left(-1.5f, 0, 0), right(1.5f, 2, 0);
+        pile(left, {1, 0, 0, 1}, true, false);
+        pile(right, {0, 0, 0.1f, 1}, false, true);
+        engine.Frame(1 / 60.f);
+        EXPECT_EQ(render.stats().particles, 80);
+        EXPECT_EQ(render.stats().drawCalls, 2);
+        Picture p = Read();
+        const float pixelsPerMetre = static_cast<float>(p.h) / (2 * 10 * std::tan(30 * math::kDeg2Rad));
+        auto at = [&](const Vector3& world, float dx, float dy) {
+            Vector3 s = camera.WorldToScreenPoint(world);
+            return p.At({s.x + dx * pixelsPerMetre, s.y + dy * pixelsPerMetre, 0});
+        };
+        EXPECT_GT(at(left, 0, 0)[0], 200) << "the disc's middle";
+        EXPECT_GT(at(left, 0.25f, 0)[0], 150) << "inside its solid part";
+        EXPECT_LT(at(left, 0, 1.2f)[0], 10) << "beyond its radius";
+        EXPECT_GT(at(right, 0, 0)[2], 230) << "forty additive layers of a dark blue";
+        EXPECT_GT(at(right, 0.6f, -0.6f)[2], 230) << "inside the inscribed disc";
+        EXPECT_LT(at(right, 1.5f, 0)[2], 10) << "beyond the corners";
+    }
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ struct BodyRec {
     bool shapeDirty = true;
     bool settingsDirty = true;
     bool refilter = false;
+    bool parked = false;  // on the Parked layer, put to sleep there
     bool pending = false;
     bool hasMoveTarget = false;
     bool movePositionSet = false, moveRotationSet = false;

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/CharacterJoint.h"
@@ -150,6 +151,18 @@ void PhysicsWorld::Impl::AddBodyObject(BodyRec& b) {
     world.addRigidBody(b.body.get());
     b.inWorld = true;
     ApplyGravity(b);
+    // A body on the Parked layer (a pooled piece waiting for use) sleeps, kinematic or not, so it
+    // costs no step; leaving the layer wakes it.
+    const bool parked = b.proxy.layer == Layers::Parked;
+    if (parked) {
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+        b.body->forceActivationState(ISLAND_SLEEPING);
+    } else if (b.parked) {
+        b.body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        if (!b.kinematic) b.body->activate(true);
+    }
+    b.parked = parked;
 }
 
 void PhysicsWorld::Impl::ApplyGravity(BodyRec& b) {
@@ -465,7 +478,9 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     w.bodies.push_back(std::move(rec));
     w.structureDirty = true;
     w.orderDirty = true;
-    for (auto& j : w.joints) j->dirty = true;
+    // Joints waiting for this body build at the next sync; joints already built stay as they are.
+    for (auto& j : w.joints)
+        if (!j->constraint) j->dirty = true;
     w.jointsDirty = true;
 }
 

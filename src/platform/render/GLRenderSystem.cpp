@@ -41,6 +41,12 @@ struct Instance {
     float emission[4];
 };
 
+struct ParticleInstance {
+    float centerHalf[4];
+    float rotation;
+    std::uint8_t color[4];
+};
+
 struct QuadVertex {
     float position[3];
     float uv[2];
@@ -134,9 +140,10 @@ void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.
 
 struct GLRenderSystem::Impl {
     bool ok = false, gles = false;
-    Program mesh, quad, ui, uiPlain, sky;
+    Program mesh, quad, particle, ui, uiPlain, sky;
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0, instanceVbo = 0, whiteTexture = 0;
-    std::size_t instanceCapacity = 0, quadCapacity = 0;
+    GLuint particleVao = 0, particleVbo = 0;
+    std::size_t instanceCapacity = 0, quadCapacity = 0, particleCapacity = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, GpuTarget> targets;
@@ -145,6 +152,7 @@ struct GLRenderSystem::Impl {
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     std::vector<QuadVertex> quads;
+    std::vector<ParticleInstance> particleInstances;
     StaticBatches statics;
     std::vector<GpuBatch> gpuBatches;
     bool batchesDirty = true;
@@ -174,6 +182,7 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     const char* header = glshaders::Header(gles);
     if (!Link(mesh, header, glshaders::kMeshVertex, glshaders::kMeshFragment, why)) return false;
     if (!Link(quad, header, glshaders::kQuadVertex, glshaders::kQuadFragment, why)) return false;
+    if (!Link(particle, header, glshaders::kParticleVertex, glshaders::kQuadFragment, why)) return false;
     if (!Link(ui, header, glshaders::kQuadVertex, glshaders::kUiFragment, why)) return false;
     if (!Link(uiPlain, header, glshaders::kQuadVertex, glshaders::kUiPlainFragment, why)) return false;
     if (!Link(sky, header, glshaders::kSkyVertex, glshaders::kSkyFragment, why)) return false;
@@ -181,6 +190,14 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);
     glGenBuffers(1, &instanceVbo);
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    for (GLuint a = 0; a <= 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glEnableVertexAttribArray(0);
@@ -196,7 +213,7 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    for (Program* p : {&quad, &ui}) {
+    for (Program* p : {&quad, &particle, &ui}) {
         glUseProgram(p->id);
         glUniform1i(p->U("uTexture"), 0);
     }
@@ -224,12 +241,14 @@ void GLRenderSystem::Impl::Release() {
     meshes.clear();
     textures.clear();
     targets.clear();
-    for (Program* p : {&mesh, &quad, &ui, &uiPlain, &sky})
+    for (Program* p : {&mesh, &quad, &particle, &ui, &uiPlain, &sky})
         if (p->id) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &skyVao);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadVbo);
     glDeleteBuffers(1, &instanceVbo);
+    glDeleteVertexArrays(1, &particleVao);
+    glDeleteBuffers(1, &particleVbo);
     glDeleteTextures(1, &whiteTexture);
 }
 
@@ -506,9 +525,14 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
     float ty = cam.orthographic ? 0.5f : std::tan(0.5f * cam.fieldOfView * math::kDeg2Rad);
     glUniform2f(sky.U("uTanHalf"), ty * cam.aspect(), ty);
     SetColor3(sky.U("uTop"), cam.skyTop);
-    SetColor3(sky.U("uHorizon"), cam.skyHorizon);
+    SetColor3(sky.U("uHorizon3"), cam.skyHorizon);
     SetColor3(sky.U("uBottom"), cam.skyBottom);
     glUniform2i(sky.U("uGrid"), kSkyColumns, kSkyRows);
+    // Where a level horizon crosses the middle column: rot * (0, y * ty, 1) has no height there.
+    float horizon = std::fabs(rot[1][1] * ty) > 1e-6f ? -rot[2][1] / (rot[1][1] * ty) : 2.0f;
+    horizon = math::Clamp(horizon, -1.0f, 1.0f);
+    glUniform1f(sky.U("uHorizon"), horizon);
+    glUniform1i(sky.U("uRowsBelow"), static_cast<int>(std::lround((horizon + 1) * 0.5f * kSkyRows)));
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats->drawCalls;
@@ -553,42 +577,51 @@ void GLRenderSystem::Impl::DrawBlobs(const Matrix4& viewProj) {
 void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj) {
     RenderSystem::CollectParticles(cam, systems);
     if (systems.empty()) return;
-    Vector3 right = cam.transform().right(), up = cam.transform().up();
-    quads.clear();
+    // One instance per particle, one instanced draw per system (its blend and shape).
+    particleInstances.clear();
     struct Run {
         std::size_t first, count;
         bool additive, round;
     };
     std::vector<Run> runs;
     for (ParticleSystem* p : systems) {
-        std::size_t first = quads.size();
-        Matrix4 toWorld = p->simulationSpace == ParticleSystem::SimulationSpace::Local ? p->transform().localToWorldMatrix()
-                                                                                         : Matrix4(1);
+        std::size_t first = particleInstances.size();
+        const bool local = p->simulationSpace == ParticleSystem::SimulationSpace::Local;
+        const Matrix4 toWorld = local ? p->transform().localToWorldMatrix() : Matrix4(1);
         for (const auto& q : p->particles()) {
-            Vector3 c = Vector3(toWorld * Vector4(q.position, 1));
-            float h = q.size * 0.5f;
-            float cs = std::cos(q.rotation) * h, sn = std::sin(q.rotation) * h;
-            Vector3 ax = right * cs + up * sn, ay = up * cs - right * sn;
-            Vector3 v[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            std::uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
-            for (int i : {0, 1, 2, 0, 2, 3})
-                quads.push_back({{v[i].x, v[i].y, v[i].z}, {uv[i][0], uv[i][1]}, {col[0], col[1], col[2], col[3]}});
+            Vector3 c = local ? Vector3(toWorld * Vector4(q.position, 1)) : q.position;
+            particleInstances.push_back({{c.x, c.y, c.z, q.size * 0.5f},
+                                         q.rotation,
+                                         {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)}});
         }
         stats->particles += p->particleCount();
-        runs.push_back({first, quads.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
+        runs.push_back({first, particleInstances.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
     }
-    StreamQuads();
-    glUseProgram(quad.id);
-    glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    std::size_t bytes = particleInstances.size() * sizeof(ParticleInstance);
+    if (bytes > particleCapacity) particleCapacity = std::max(bytes, particleCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleInstances.data());
+    glUseProgram(particle.id);
+    glUniformMatrix4fv(particle.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    Vector3 right = cam.transform().right(), up = cam.transform().up();
+    glUniform3f(particle.U("uRight"), right.x, right.y, right.z);
+    glUniform3f(particle.U("uUp"), up.x, up.y, up.z);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(quadVao);
+    glBindVertexArray(particleVao);
     for (const Run& r : runs) {
-        glUniform1i(quad.U("uMode"), r.round ? 1 : 3);
+        std::size_t base = r.first * sizeof(ParticleInstance);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<void*>(base + offsetof(ParticleInstance, centerHalf)));
+        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<void*>(base + offsetof(ParticleInstance, rotation)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
+                              reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
+        glUniform1i(particle.U("uMode"), r.round ? 1 : 3);
         glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(r.count));
         ++stats->drawCalls;
     }
     glEnable(GL_CULL_FACE);
@@ -765,7 +798,7 @@ void GLRenderSystem::Render() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    RenderSystem::CollectShadows(impl_->blobs);
+    RenderSystem::CollectShadows(impl_->blobs, cameras);
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
     for (Camera* c : cameras)
         if (!c->drawsOverUI || c->targetTexture) impl_->DrawCamera(*c);

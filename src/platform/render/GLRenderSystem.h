@@ -2,7 +2,7 @@
 // The OpenGL 3.3 core / GLES 3.0 renderer. Per camera (target-texture cameras first, then by depth):
 // clear, opaque meshes instanced by mesh, the level's static batches (one draw per material), the sky
 // gradient where nothing was drawn, blob shadows, transparent meshes back to front, particles as
-// camera-facing quads; then the 2D queue over the screen. Swaps the window at
+// camera-facing quads (one instanced draw per system); then the 2D queue over the screen. Swaps the window at
 // the end of the frame, so end-of-frame routines can still read the finished picture (Screenshot).
 // If its shaders do not build it logs once and draws nothing.
 #include <memory>
