@@ -24,7 +24,11 @@ fi
 run_suite() {
   local dir=$1 skip=$2; shift 2
   echo "== configure and build $dir"
-  cmake -S . -B "$dir" -DRAGFALL_WERROR=ON "$@" >/dev/null
+  # Ninja starts a library's sources before the libraries it links are archived; a tree that
+  # was configured before keeps its generator.
+  local generator=()
+  [ -f "$dir/CMakeCache.txt" ] || ! command -v ninja >/dev/null || generator=(-G Ninja)
+  cmake -S . -B "$dir" "${generator[@]}" -DRAGFALL_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== test $dir"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 ${skip:+-E "$skip"}
