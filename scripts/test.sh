@@ -15,7 +15,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 sanitizer_skip='^AutoplayPictures\.'
 
 normal=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-sanitized=(-DCMAKE_BUILD_TYPE=Debug -DRAGFALL_SANITIZE=ON)
+sanitized=(-DCMAKE_BUILD_TYPE=Debug -DRAGFALL_SANITIZE=ON -DRAGFALL_PCH=ON)
 if [ -n "${CI:-}" ]; then
   normal+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
   sanitized+=("-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DRAGFALL_BENCHMARKS=OFF)
