@@ -58,6 +58,29 @@ inline int bucket = 0;
 inline int (*chooser)() = nullptr;
 inline thread_local bool inside = false;
 
+// (game site, first function it called on the way to the allocation) pairs, open addressing; the
+// callee is the symbol of the frame just inside the game frame, or the site itself when the game
+// function allocated directly (an inlined container growth, a coroutine frame).
+struct Pair {
+    std::size_t site = 0, callee = 0, count = 0;
+    int bucket = -1;
+};
+inline std::vector<Pair> pairs;  // sized in Prepare()
+inline bool innermostCallee = false;
+
+inline void NotePair(int b, std::size_t site, std::size_t callee) {
+    if (pairs.empty()) return;
+    std::size_t h = (site * 40503u ^ callee * 2654435761u ^ static_cast<std::size_t>(b)) % pairs.size();
+    for (std::size_t probe = 0; probe < pairs.size(); ++probe, h = (h + 1) % pairs.size()) {
+        Pair& p = pairs[h];
+        if (p.bucket < 0) p = {site, callee, 0, b};
+        if (p.bucket == b && p.site == site && p.callee == callee) {
+            ++p.count;
+            return;
+        }
+    }
+}
+
 inline Symbol::Kind KindOf(const std::string& f) {
     if (f.rfind("AutoplayBot", 0) == 0) return Symbol::Harness;
     if (f.rfind("game::", 0) == 0 || f.rfind("content::", 0) == 0) return Symbol::Game;
@@ -91,6 +114,19 @@ inline void Note() {
         } else {
             ++c.game;
             ++sites[b][index];
+            std::size_t callee = index;
+            for (int inner = innermostCallee ? 0 : k - 1; innermostCallee ? inner < k : inner >= 0;
+                 inner += innermostCallee ? 1 : -1) {
+                std::size_t i = 0;
+                const Symbol* cs = Find(frames[inner], &i);
+                if (!cs) continue;
+                const bool allocator = cs->name.rfind("operator new", 0) == 0 || cs->name.rfind("alloccount::", 0) == 0;
+                if (allocator && !innermostCallee) break;
+                if (allocator) continue;
+                callee = i;
+                break;
+            }
+            NotePair(b, index, callee);
         }
         break;
     }
@@ -124,6 +160,7 @@ inline void Prepare() {
     }
     std::sort(symbols.begin(), symbols.end(), [](const Symbol& x, const Symbol& y) { return x.address < y.address; });
     for (auto& s : sites) s.assign(symbols.size(), 0);
+    pairs.assign(16384, {});
     void* warm[4];
     backtrace(warm, 4);  // loads the unwinder before anything is counted
 }
@@ -135,10 +172,15 @@ inline void Start(int bucket = 0) {
 inline void Stop() { detail::counting = false; }
 // Picks the bucket of each allocation while counting (null: the one given to Start).
 inline void Chooser(int (*choose)()) { detail::chooser = choose; }
+// Whether PrintCallees names the function the game site called (the default) or the innermost
+// function that allocated.
+inline void InnermostCallees(bool on) { detail::innermostCallee = on; }
 inline Counts& Bucket(int bucket) { return detail::counts[bucket]; }
 inline void Reset(int bucket) {
     detail::counts[bucket] = {};
     std::fill(detail::sites[bucket].begin(), detail::sites[bucket].end(), 0);
+    for (auto& p : detail::pairs)
+        if (p.bucket == bucket) p.count = 0;
 }
 
 // The game functions that allocated in `bucket`, most first: "  count  function".
@@ -149,6 +191,28 @@ inline void PrintSites(int bucket, std::FILE* out, const char* prefix = "") {
         if (s[i]) list.emplace_back(s[i], i);
     std::sort(list.rbegin(), list.rend());
     for (auto& [n, i] : list) std::fprintf(out, "%8zu  %s%s\n", n, prefix, detail::symbols[i].name.substr(0, 120).c_str());
+}
+
+// For each game site of `bucket` (most first), the functions it called that allocated, most first:
+// what to change to stop it allocating. At most `perSite` callees a site.
+inline void PrintCallees(int bucket, std::FILE* out, std::size_t perSite = 4) {
+    using namespace detail;
+    std::vector<std::pair<std::size_t, std::size_t>> list;  // count, symbol
+    const auto& s = sites[bucket];
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i]) list.emplace_back(s[i], i);
+    std::sort(list.rbegin(), list.rend());
+    for (auto& [n, site] : list) {
+        std::fprintf(out, "%8zu  %s\n", n, symbols[site].name.substr(0, 120).c_str());
+        std::vector<std::pair<std::size_t, std::size_t>> callees;
+        for (const Pair& p : pairs)
+            if (p.bucket == bucket && p.site == site) callees.emplace_back(p.count, p.callee);
+        std::sort(callees.rbegin(), callees.rend());
+        if (callees.size() > perSite) callees.resize(perSite);
+        for (auto& [m, callee] : callees)
+            std::fprintf(out, "          %8zu  <- %s\n", m,
+                         callee == site ? "(itself)" : symbols[callee].name.substr(0, 110).c_str());
+    }
 }
 
 }  // namespace alloccount

@@ -1,11 +1,16 @@
 // Heap allocations of whole autoplayed levels, headless, counted per fixed step and per frame once
-// a level has started (its first frame is its load), with the game functions that made them. The
-// run plays in this process as `ragfall --headless --autoplay` does: same systems, same bot, same
-// seed. Exit status 1 when game code allocated in any fixed step of play, 0 when it did not.
+// a level has started (its first frame is its load), with the game functions that made them. Each
+// run of levels plays in this process as `ragfall --headless --autoplay --levels A-B` does: same
+// systems, same bot, same seed, a fresh engine and data directory. Exit status 1 when game code
+// allocated in any fixed step of play (or a level was not won), 0 when it did not.
 //
-//   bench_allocations [--levels 1-1] [--seed 1] [--strict]
+//   bench_allocations [--levels LIST] [--seed 1] [--strict] [--callees | --innermost]
 //
-// --strict fails on game allocations anywhere in the frames of play, not only in fixed steps.
+// LIST is ranges and levels separated by commas ("1-3,7,40"); the default is a set that holds
+// glass, saws, every weapon kind, standing and dropped enemies, every laser, fans, coins, parachutes
+// and a clone portal. --strict fails on game allocations anywhere in the frames of play, not only
+// in fixed steps. --callees also names, under each game site, the functions it called that
+// allocated (what to change); --innermost names the innermost function that allocated instead.
 // The counting itself is bench/AllocationCounter.h (docs/architecture.md says how to use it).
 #include "AllocationCounter.h"
 
@@ -15,6 +20,8 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "autoplay/AutoplayBot.h"
 #include "content/SceneBuilders.h"
@@ -29,6 +36,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/AdvertisingOverlay.h"
+#include "save/LoaderData.h"
 
 namespace {
 
@@ -40,6 +48,81 @@ struct SwitchWatch : engine::System {
     void SceneUnloaded() override { g_switching = true; }
 };
 
+constexpr const char* kDefaultLevels = "1,5,6,7,9,25,26,40";
+
+// "1-3,7" -> {1,3},{7,7}; empty on a malformed list.
+std::vector<std::pair<int, int>> ParseLevels(const char* text) {
+    std::vector<std::pair<int, int>> out;
+    std::string list = text;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        std::size_t comma = list.find(',', at);
+        std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        int a = 0, b = 0;
+        char extra = 0;
+        int n = std::sscanf(item.c_str(), "%d-%d%c", &a, &b, &extra);
+        if (n == 1) b = a;
+        if (n < 1 || n > 2 || a < 1 || b < a || b > 40) return {};
+        out.emplace_back(a, b);
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return out;
+}
+
+struct Played {
+    long frames = 0, steps = 0;
+    bool won = true;
+};
+
+// One bot run over levels first..last from a fresh engine and data directory, counting frames of play.
+void PlayRun(int first, int last, std::uint32_t seed, Played& played) {
+    char dir[] = "/tmp/ragfall-bench-allocations-XXXXXX";
+    engine::Paths::SetPersistentDataPath(mkdtemp(dir));
+    engine::PreferenceStore::Reload();
+    engine::Random::Seed(seed);
+    AutoplayOptions options;
+    options.firstLevel = first;
+    options.lastLevel = last;
+    options.seed = seed;
+    engine::Engine engine;
+    engine.AddSystem<engine::ServicesSystem>();
+    engine.AddSystem<engine::AudioSystem>(engine::AudioSystem::Output::Silent);
+    engine.AddSystem<engine::NullRenderSystem>();
+    engine.AddSystem<SwitchWatch>();
+    engine::AdvertisingOverlay::Create();
+    engine.SetBuildList(content::MakeBuildList());
+    engine.LoadSceneNow(0);
+    // Play starts at `first`, as `ragfall --levels` does: the start scene's store takes it and saves it.
+    if (game::LoaderData* store = game::LoaderData::Instance.get()) {
+        store->SetLevel(first);
+        store->Save();
+    }
+    std::ostringstream botLog;
+    AutoplayBot bot(options, botLog);
+    std::string scene;
+    long framesInScene = 0;
+    while (!bot.Done() && engine.unscaledTime() < 3600) {
+        std::string now = engine::SceneManager::GetActiveScene().name;
+        framesInScene = now == scene ? framesInScene + 1 : 0;
+        scene = now;
+        bool playing = scene.rfind("Level", 0) == 0 && framesInScene > 0;
+        auto steps = engine.fixedStepCount();
+        g_switching = false;
+        if (playing) alloccount::Start();
+        engine.Frame(1.0f / 60.0f);
+        alloccount::Stop();
+        if (playing) {
+            ++played.frames;
+            played.steps += engine.fixedStepCount() - steps;
+        }
+        bot.AfterFrame();
+    }
+    played.won = played.won && bot.ExitStatus() == 0;
+    engine.SendApplicationQuit();
+    engine::Services::Shutdown();
+}
+
 int ChooseBucket() {
     if (g_switching) return kLoadBucket;
     return engine::Engine::Exists() && engine::Engine::Current().inFixedStep() ? kStepBucket : kFrameBucket;
@@ -48,80 +131,60 @@ int ChooseBucket() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    AutoplayOptions options;
-    bool strict = false;
+    std::uint32_t seed = 1;
+    bool strict = false, callees = false;
+    const char* levelsText = kDefaultLevels;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--strict")) strict = true;
+        if (!std::strcmp(argv[i], "--callees")) callees = true;
+        if (!std::strcmp(argv[i], "--innermost")) callees = true, alloccount::InnermostCallees(true);
         if (i + 1 >= argc) continue;
-        if (!std::strcmp(argv[i], "--seed")) options.seed = static_cast<std::uint32_t>(std::atoi(argv[i + 1]));
-        if (!std::strcmp(argv[i], "--levels") &&
-            std::sscanf(argv[i + 1], "%d-%d", &options.firstLevel, &options.lastLevel) < 2)
-            options.lastLevel = options.firstLevel;
+        if (!std::strcmp(argv[i], "--seed")) seed = static_cast<std::uint32_t>(std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--levels")) levelsText = argv[i + 1];
+    }
+    const auto runs = ParseLevels(levelsText);
+    if (runs.empty()) {
+        std::fprintf(stderr, "bench_allocations: --levels wants levels 1-40 as ranges and numbers separated by commas "
+                             "(\"1-3,7\"), not \"%s\"\n", levelsText);
+        return 2;
     }
 
     engine::Log::SetSink([](const std::string&) {});
-    char dir[] = "/tmp/ragfall-bench-allocations-XXXXXX";
-    engine::Paths::SetPersistentDataPath(mkdtemp(dir));
-    engine::PreferenceStore::Reload();
-    engine::Random::Seed(options.seed);
     alloccount::Prepare();
     alloccount::Chooser(ChooseBucket);
-
-    long playFrames = 0, playSteps = 0;
-    int result = 1;
-    {
-        engine::Engine engine;
-        engine.AddSystem<engine::ServicesSystem>();
-        engine.AddSystem<engine::AudioSystem>(engine::AudioSystem::Output::Silent);
-        engine.AddSystem<engine::NullRenderSystem>();
-        engine.AddSystem<SwitchWatch>();
-        engine::AdvertisingOverlay::Create();
-        engine.SetBuildList(content::MakeBuildList());
-        engine.LoadSceneNow(0);
-        std::ostringstream botLog;
-        AutoplayBot bot(options, botLog);
-        std::string scene;
-        long framesInScene = 0;
-        while (!bot.Done() && engine.unscaledTime() < 3600) {
-            std::string now = engine::SceneManager::GetActiveScene().name;
-            framesInScene = now == scene ? framesInScene + 1 : 0;
-            scene = now;
-            bool playing = scene.rfind("Level", 0) == 0 && framesInScene > 0;
-            auto steps = engine.fixedStepCount();
-            g_switching = false;
-            if (playing) alloccount::Start();
-            engine.Frame(1.0f / 60.0f);
-            alloccount::Stop();
-            if (playing) {
-                ++playFrames;
-                playSteps += engine.fixedStepCount() - steps;
-            }
-            bot.AfterFrame();
-        }
-        result = bot.ExitStatus();
-        engine.SendApplicationQuit();
-        engine::Services::Shutdown();
-    }
+    Played played;
+    for (auto [first, last] : runs) PlayRun(first, last, seed, played);
 
     const alloccount::Counts& f = alloccount::Bucket(kFrameBucket);
     const alloccount::Counts& s = alloccount::Bucket(kStepBucket);
     auto per = [](std::size_t n, long d) { return d > 0 ? static_cast<double>(n) / static_cast<double>(d) : 0.0; };
-    std::printf("Autoplayed levels %d-%d, seed %u, headless (bot: %s): %ld frames and %ld fixed steps of play\n",
-                options.firstLevel, options.lastLevel, options.seed, result == 0 ? "won" : "did not win", playFrames,
-                playSteps);
-    std::printf("  in fixed steps:        %8zu allocations (%.2f a step), game code %zu (%.3f a step), bot %zu\n",
-                s.total, per(s.total, playSteps), s.game, per(s.game, playSteps), s.harness);
-    std::printf("  in the rest of frames: %8zu allocations (%.2f a frame), game code %zu (%.3f a frame), bot %zu\n",
-                f.total, per(f.total, playFrames), f.game, per(f.game, playFrames), f.harness);
+    std::printf("Autoplayed levels %s, seed %u, headless (bot: %s): %ld frames and %ld fixed steps of play\n",
+                levelsText, seed, played.won ? "won every level" : "did not win every level", played.frames, played.steps);
+    std::printf("                    allocations    game code     platform      bot\n");
+    auto row = [&](const char* what, const alloccount::Counts& c, long d) {
+        std::printf("  %-16s %9zu %9zu %7.3f %9zu %7.3f %6zu\n", what, c.total, c.game, per(c.game, d),
+                    c.total - c.game - c.harness, per(c.total - c.game - c.harness, d), c.harness);
+    };
+    row("fixed steps", s, played.steps);
+    row("rest of frames", f, played.frames);
+    std::printf("  (counts, then a step or a frame)\n");
+    auto sites = [&](int bucket) {
+        if (callees)
+            alloccount::PrintCallees(bucket, stdout);
+        else
+            alloccount::PrintSites(bucket, stdout);
+    };
     if (s.game) {
         std::printf("\ngame functions that allocated in fixed steps (innermost game frame):\n");
-        alloccount::PrintSites(kStepBucket, stdout);
+        sites(kStepBucket);
     }
     if (f.game) {
         std::printf("\ngame functions that allocated in the rest of frames:\n");
-        alloccount::PrintSites(kFrameBucket, stdout);
+        sites(kFrameBucket);
     }
-    bool failed = s.game > 0 || (strict && f.game > 0);
-    std::printf("\n%s\n", failed ? "FAILED: game code allocates during play" : "passed: no game allocation during play");
+    bool failed = s.game > 0 || (strict && f.game > 0) || !played.won;
+    std::printf("\n%s\n", !played.won                  ? "FAILED: the bot did not win every level"
+                           : s.game > 0 || (strict && f.game) ? "FAILED: game code allocates during play"
+                                                             : "passed: no game allocation during play");
     return failed ? 1 : 0;
 }

@@ -36,6 +36,7 @@
 #include "content/weapons/WeaponTemplates.h"
 #include "content/characters/CharacterPrefab.h"
 #include "content/course/CoursePrefabs.h"
+#include "PlayerGrid.h"
 #include "RagdollKit.h"
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
@@ -63,35 +64,11 @@ struct Run {
     int broken = 0;
 };
 
-// The level services a dressed player talks to, in the current engine.
-void MakeLevelServices() {
-    engine::PhysicsWorld::Instance();
-    engine::GameObject::Create("LoaderData").AddComponent<game::LoaderData>();
-    engine::GameObject::Create("General").AddComponent<game::General>();
-    engine::GameObject& uiObject = engine::GameObject::Create("UI");
-    auto& ui = uiObject.AddComponent<game::UI>();
-    ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
-    engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
-    engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
-}
-
 Run Measure(int ragdolls, int steps) {
     Run run;
     engine::Random::Seed(11);
     engine::Engine e;
-    MakeLevelServices();
-
-    // A grid of players 2.5 m apart, 14 m above a slab: about 1.4 s of falling, then the impacts.
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(ragdolls))));
-    content::MakeGroundSlab({0, -0.5f, 0}, {side * 2.5f + 10, 1, side * 2.5f + 10});
-    std::vector<game::Player*> players;
-    for (int i = 0; i < ragdolls; ++i) {
-        engine::Vector3 at{(i % side - side / 2.0f) * 2.5f, 14, (i / side - side / 2.0f) * 2.5f};
-        players.push_back(content::SpawnPlayer(at).GetComponent<game::Player>());
-    }
-    e.Frame(0.02f);
-    for (auto* p : players) p->Push();
-    for (int i = 0; i < 10; ++i) e.Frame(0.02f);  // under way: the bodies left their kinematic pose
+    std::vector<game::Player*> players = benchkit::DropPlayerGrid(e, ragdolls);
 
     auto phase = [&](Phase& ph, int n, int bucket) {
         alloccount::Counts before = alloccount::Bucket(bucket);
@@ -128,7 +105,7 @@ Drift MeasureDrift(int steps) {
     Drift d;
     engine::Random::Seed(13);
     engine::Engine e;
-    MakeLevelServices();
+    benchkit::MakeLevelServices();
     engine::GameObject::Create("SlowMoManager").AddComponent<game::SlowMoManager>();
     game::Player* player = content::SpawnPlayer({20, 1000, 0}).GetComponent<game::Player>();
     player->JoystickDirection = [] { return engine::Vector2(0); };
@@ -194,7 +171,7 @@ void MeasureRest(int steps) {
 
     engine::Random::Seed(5);
     engine::Engine e;
-    MakeLevelServices();
+    benchkit::MakeLevelServices();
     content::MakeGroundSlab({0, -0.5f, 0}, {30, 1, 30});
     std::vector<game::Player*> players;
     for (int i = 0; i < 10; ++i) {

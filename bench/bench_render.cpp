@@ -1,13 +1,22 @@
-// Renderer figures: frames per second at 540x960 and 1080x1920 with ~20k lit triangles and a few
-// hundred particles on screen (glFinish every frame, so a software rasteriser cannot queue frames),
-// time from process start to the first finished frame, and peak resident memory.
+// Renderer figures at 540x960 and 1080x1920: frames per second, median, p95 and p99 frame time, the
+// renderer's own median, draw calls and triangles (glFinish every frame, so a software rasteriser
+// cannot queue frames). Two cases:
+// - level: the busiest moment of a real level (level 17 unless --level says otherwise): the game's
+//   own scenes and systems, the autoplay bot playing until the character is in flight with the break
+//   close-up showing; that moment is held and drawn at each size.
+// - synthetic: a made-up course of ~20k lit triangles and a few hundred particles; also the time from
+//   process start to its first finished frame.
+// Then the peak resident memory.
 //
-//   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_render [--frames N] [--msaa N] [--gles]
-//                                                              [--screenshot FILE] [--only-small]
-//   SDL_VIDEODRIVER=offscreen build/bench_render               (no X server)
+//   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_render [--case level|synthetic|both] [--level N]
+//       [--seed N] [--frames N] [--msaa N] [--gles] [--screenshot FILE.png] [--only-small] [--only-large]
+//   SDL_VIDEODRIVER=offscreen build/bench_render ...          (no X server)
 // For the two-core figure pin it and tell llvmpipe: LP_NUM_THREADS=2 taskset -c 2,3 <command above>.
+// --screenshot FILE.png writes FILE-level-1080x1920.png and so on, one per case and size.
 // MSAA is off unless --msaa is given (4x costs about 40 % here).
+#include <SDL.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,13 +25,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayBot.h"
+#include "characters/Player.h"
+#include "content/SceneBuilders.h"
+#include "flow/BreakShower.h"
+#include "flow/General.h"
+#include "save/LoaderData.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/cameras/CameraBrain.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
 #include "platform/render/GLRenderSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -30,6 +52,11 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
+#include "platform/services/Services.h"
+#include "platform/services/ServicesSystem.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/AdvertisingOverlay.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
@@ -37,6 +64,16 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const Clock::time_point g_mainEntry = Clock::now();
+
+// Processor seconds this process has used, all threads: steadier than wall time on a shared machine.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The level drawn by default: the most pieces on screen in flight (see docs/architecture.md).
+constexpr int kBusiestLevel = 17;
 
 // Seconds since the kernel started this process (10 ms resolution), or since main as a fallback.
 double SecondsSinceProcessStart() {
@@ -183,12 +220,38 @@ void Animate(Scene& s, float t) {
 }
 
 struct Result {
-    double fps = 0, p50 = 0, p95 = 0;
-    int triangles = 0, particles = 0, drawCalls = 0, submissions = 0;
+    double fps = 0, p50 = 0, p95 = 0, p99 = 0, renderP50 = 0;
+    double cpuPerFrame = 0;  // ms of processor time a frame, every thread of the process (llvmpipe's too)
+    int triangles = 0, particles = 0, drawCalls = 0, submissions = 0, cameras = 0;
+    std::string moment;
 };
 
-Result RunSize(int w, int h, int frames, int msaa, bool gles, const std::string& screenshot, double* firstFrame) {
-    Result out;
+// Frame times in seconds, in the order they came, to the figures printed.
+void Summarise(std::vector<double> times, const std::vector<double>& renderTimes, Result& out) {
+    double total = 0;
+    for (double t : times) total += t;
+    std::sort(times.begin(), times.end());
+    auto at = [&](const std::vector<double>& v, int percent) { return v[std::min(v.size() - 1, v.size() * percent / 100)] * 1000; };
+    out.fps = static_cast<double>(times.size()) / total;
+    out.p50 = at(times, 50);
+    out.p95 = at(times, 95);
+    out.p99 = at(times, 99);
+    if (!renderTimes.empty()) {
+        std::vector<double> r = renderTimes;
+        std::sort(r.begin(), r.end());
+        out.renderP50 = at(r, 50);
+    }
+}
+
+void ReadStats(const RenderSystem& render, Result& out) {
+    out.triangles = render.stats().triangles;
+    out.particles = render.stats().particles;
+    out.drawCalls = render.stats().drawCalls;
+    out.submissions = render.stats().meshSubmissions;
+    out.cameras = render.stats().cameras;
+}
+
+WindowOptions BenchWindow(int w, int h, int msaa, bool gles) {
     WindowOptions o;
     o.width = w;
     o.height = h;
@@ -197,8 +260,13 @@ Result RunSize(int w, int h, int frames, int msaa, bool gles, const std::string&
     o.msaaSamples = msaa;
     o.gles = gles;
     o.resizable = false;
+    return o;
+}
+
+Result RunSynthetic(int w, int h, int frames, int msaa, bool gles, const std::string& screenshot, double* firstFrame) {
+    Result out;
     Window window;
-    if (!window.Open(o)) return out;
+    if (!window.Open(BenchWindow(w, h, msaa, gles))) return out;
     {
         Engine e;
         Random::Seed(7);
@@ -219,54 +287,223 @@ Result RunSize(int w, int h, int frames, int msaa, bool gles, const std::string&
             window.SwapBuffers();
             times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         }
-        double total = 0;
-        for (double t : times) total += t;
-        std::sort(times.begin(), times.end());
-        out.fps = static_cast<double>(frames) / total;
-        out.p50 = times[times.size() / 2] * 1000;
-        out.p95 = times[times.size() * 95 / 100] * 1000;
-        out.triangles = render.stats().triangles;
-        out.particles = render.stats().particles;
-        out.drawCalls = render.stats().drawCalls;
-        out.submissions = render.stats().meshSubmissions;
+        Summarise(times, {}, out);
+        ReadStats(render, out);
     }
     return out;
+}
+
+// The game's renderer, silent until the moment is reached: the bot plays up to it without drawing
+// (the same scene, the same simulation), then every frame is drawn, finished and timed.
+class GatedRenderSystem : public GLRenderSystem {
+public:
+    using GLRenderSystem::GLRenderSystem;
+    bool drawing = false;
+    double lastRender = 0;  // seconds the last drawn frame spent in the renderer
+    void Render() override {
+        if (!drawing) {
+            draw2D().Clear();
+            return;
+        }
+        auto t0 = Clock::now();
+        GLRenderSystem::Render();
+        lastRender = std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    void EndFrame() override {
+        if (drawing) GLRenderSystem::EndFrame();
+    }
+};
+
+// Saves the frame just drawn once, when given a path.
+class Shooter : public System {
+public:
+    std::string path;
+    void Render() override {
+        if (!path.empty()) Screenshot::SavePng(path);
+        path.clear();
+    }
+};
+
+int LiveParticles() {
+    int n = 0;
+    for (ParticleSystem* p : ParticleSystem::live()) n += p->particleCount();
+    return n;
+}
+
+struct Size {
+    int w, h;
+};
+
+// The busiest moment of a real level: the autoplay bot plays it from the start scene (the game's own
+// scenes, prefabs, systems and draw path) in a 540x960 window until the player is in flight with the
+// break close-up showing; the first frame of that close-up whose particle count stops rising is held
+// (time scale 0, so nothing moves and every frame draws the same picture). The window then takes
+// each size in turn and draws the held moment `frames` times. `shot(size)` names its picture.
+std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msaa, bool gles, int level, std::uint32_t seed,
+                             const std::function<std::string(const Size&)>& shot, std::string& moment) {
+    std::vector<Result> results;
+    Window window;
+    if (!window.Open(BenchWindow(540, 960, msaa, gles))) return results;
+    char dir[] = "/tmp/bench-render-XXXXXX";
+    if (!mkdtemp(dir)) return results;
+    Paths::SetPersistentDataPath(dir);
+    PreferenceStore::Reload();
+    Log::SetSink([](const std::string&) {});
+    {
+        Engine e;
+        Random::Seed(seed);
+        e.AddSystem<ServicesSystem>();
+        e.AddSystem<AudioSystem>(AudioSystem::Output::Silent);
+        auto& render = e.AddSystem<GatedRenderSystem>(&window);
+        render.finishEachFrame = true;
+        auto& shooter = e.AddSystem<Shooter>();  // after the renderer, before the swap
+        AdvertisingOverlay::Create();
+        e.SetBuildList(content::MakeBuildList());
+        e.LoadSceneNow(0);
+        // Play starts at the level asked for, as `ragfall --levels` does.
+        if (game::LoaderData* store = game::LoaderData::Instance.get()) {
+            store->SetLevel(level);
+            store->Save();
+        }
+        AutoplayOptions options;
+        options.firstLevel = options.lastLevel = level;
+        options.seed = seed;
+        std::ostringstream botLog;
+        AutoplayBot bot(options, botLog);
+        int previous = -1;
+        bool held = false;
+        while (!bot.Done() && e.unscaledTime() < 600) {
+            e.Frame(1 / 60.f);
+            bot.AfterFrame();
+            game::General* hub = game::General::Instance.get();
+            game::Player* player = hub ? hub->Player.get() : nullptr;
+            auto* shower = FindObjectOfType<game::BreakShower>();
+            bool flying = SceneManager::GetActiveScene().buildIndex == level && player && !player->IsFinish() &&
+                          !player->IsDead() && shower && shower->IsShowing();
+            int particles = flying ? LiveParticles() : -1;
+            if (flying && previous >= 0 && particles <= previous) {
+                held = true;
+                break;
+            }
+            previous = particles;
+        }
+        if (held) {
+            char text[160];
+            std::snprintf(text, sizeof text, "level %d, seed %u, held at %.2f s of game time: %d renderers live, %d particles",
+                          level, seed, e.time(), static_cast<int>(MeshRenderer::live().size()), LiveParticles());
+            moment = text;
+            render.drawing = true;
+            for (const Size& size : sizes) {
+                SDL_SetWindowSize(window.sdlWindow(), size.w, size.h);
+                window.PollEvents();
+                Result out;
+                std::vector<double> times, renderTimes;
+                constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
+                double cpu0 = 0;
+                for (int i = 0; i < frames + kWarmUp; ++i) {
+                    window.PollEvents();
+                    Time::SetTimeScale(0);
+                    if (i == kWarmUp - 1) shooter.path = shot(size);
+                    if (i == kWarmUp) cpu0 = ProcessCpuSeconds();
+                    auto t0 = Clock::now();
+                    e.Frame(1 / 60.f);
+                    if (i < kWarmUp) continue;
+                    times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+                    renderTimes.push_back(render.lastRender);
+                }
+                if (Screen::width() != size.w || Screen::height() != size.h) {
+                    std::fprintf(stderr, "the window could not take %dx%d (it is %dx%d)\n", size.w, size.h, Screen::width(),
+                                 Screen::height());
+                    break;
+                }
+                Summarise(times, renderTimes, out);
+                out.cpuPerFrame = (ProcessCpuSeconds() - cpu0) * 1000 / frames;
+                ReadStats(render, out);
+                results.push_back(out);
+            }
+        } else {
+            std::fprintf(stderr, "level %d, seed %u: no flight with a break close-up was reached\n", level, seed);
+        }
+        e.SendApplicationQuit();
+        Services::Shutdown();
+    }
+    Log::SetSink(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return results;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 300, msaa = 0;
-    bool gles = false, onlySmall = false;
+    int frames = 300, msaa = 0, level = kBusiestLevel;
+    std::uint32_t seed = 1;
+    bool gles = false, onlySmall = false, onlyLarge = false, synthetic = true, real = true;
     std::string screenshot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--msaa" && i + 1 < argc) msaa = std::atoi(argv[++i]);
-        else if (a == "--gles") gles = true;
+        else if (a == "--level" && i + 1 < argc) level = std::clamp(std::atoi(argv[++i]), 1, 40);
+        else if (a == "--seed" && i + 1 < argc) seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--case" && i + 1 < argc) {
+            std::string c = argv[++i];
+            synthetic = c != "level";
+            real = c != "synthetic";
+        } else if (a == "--gles") gles = true;
         else if (a == "--only-small") onlySmall = true;
+        else if (a == "--only-large") onlyLarge = true;
         else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
+        else {
+            std::fprintf(stderr, "bench_render: unknown option '%s'\n", a.c_str());
+            return 2;
+        }
     }
-    double firstFrame = 0;
     std::printf("bench_render: %d frames per size, msaa %d, %s, glFinish every frame\n", frames, msaa,
                 gles ? "GLES 3.0" : "OpenGL 3.3 core");
-    struct Size {
-        int w, h;
-    };
-    std::vector<Size> sizes = {{540, 960}};
+    std::vector<Size> sizes;
+    if (!onlyLarge) sizes.push_back({540, 960});
     if (!onlySmall) sizes.push_back({1080, 1920});
-    for (std::size_t k = 0; k < sizes.size(); ++k) {
-        Result r = RunSize(sizes[k].w, sizes[k].h, frames, msaa, gles, k == 0 ? screenshot : "", k == 0 ? &firstFrame : nullptr);
-        if (r.fps == 0) {
-            std::printf("%dx%d: no window could be opened\n", sizes[k].w, sizes[k].h);
-            return 1;
+    auto print = [](const char* name, const Size& s, const Result& r) {
+        char renderer[80] = "";
+        if (r.renderP50 > 0)
+            std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms, cpu %.1f ms a frame)", r.renderP50, r.cpuPerFrame);
+        std::printf("%-9s %4dx%-4d %6.1f fps  p50 %6.2f ms  p95 %6.2f ms  p99 %6.2f ms%s  %d draw calls, %d triangles in "
+                    "%d renderers, %d particles, %d cameras\n",
+                    name, s.w, s.h, r.fps, r.p50, r.p95, r.p99, renderer, r.drawCalls, r.triangles, r.submissions, r.particles,
+                    r.cameras);
+    };
+    // A file name per case and size: NAME.png becomes NAME-level-1080x1920.png and so on.
+    auto shot = [&](const char* name, const Size& s) {
+        if (screenshot.empty()) return std::string();
+        std::string stem = screenshot, ext = ".png";
+        if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+        return stem + "-" + name + "-" + std::to_string(s.w) + "x" + std::to_string(s.h) + ext;
+    };
+    int status = 0;
+    if (synthetic) {
+        double firstFrame = 0;
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            Result r = RunSynthetic(sizes[k].w, sizes[k].h, frames, msaa, gles, shot("synthetic", sizes[k]),
+                                    k == 0 ? &firstFrame : nullptr);
+            if (r.fps == 0) {
+                std::printf("%dx%d: no window could be opened\n", sizes[k].w, sizes[k].h);
+                return 1;
+            }
+            print("synthetic", sizes[k], r);
+            if (k == 0) std::printf("start to first frame: %.0f ms\n", firstFrame * 1000);
         }
-        std::printf("%dx%d: %.1f fps (median %.2f ms, p95 %.2f ms), %d triangles in %d renderers, %d particles, %d draw calls\n",
-                    sizes[k].w, sizes[k].h, r.fps, r.p50, r.p95, r.triangles, r.submissions, r.particles, r.drawCalls);
-        if (k == 0) std::printf("start to first frame: %.0f ms\n", firstFrame * 1000);
+    }
+    if (real) {
+        std::string moment;
+        std::vector<Result> results =
+            RunLevel(sizes, frames, msaa, gles, level, seed, [&](const Size& s) { return shot("level", s); }, moment);
+        if (!moment.empty()) std::printf("busiest moment: %s\n", moment.c_str());
+        for (std::size_t k = 0; k < results.size(); ++k) print("level", sizes[k], results[k]);
+        if (results.size() != sizes.size()) status = 1;
     }
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     std::printf("peak RSS: %.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
-    return 0;
+    return status;
 }

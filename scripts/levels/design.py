@@ -293,7 +293,9 @@ def l32(L):
     L.fight("Nunchucks", 455)
     L.spawner(3)
     S.rings(L, 440, -40, 16, radius=1.4)
-    S.well(L, 430, 30, 5, sides=6, kind="slab", length=4)
+    # The pillars start below the fight: a limb clipping a ledge on the way to the guards is a hard
+    # hit, and a hard hit takes the weapon away.
+    S.well(L, 340, 30, 5, sides=6, kind="slab", length=4)
 
 
 @level(33, "lumberjack", "A chainsaw among the saws and wooden rings of a timber yard.")

@@ -23,7 +23,7 @@ void MeterUsingScript::OnDisable() {
 }
 
 void MeterUsingScript::Update() {
-    // The game's own keys (D also ends a run) stay the game's while the panels are closed.
+    // S and D steer: they are the meters' keys only while the panels are open.
     if (!_panel || !_panel->IsOpen()) return;
     if (engine::Input::GetKeyDown(engine::KeyCode::S)) {
         if (engine::Meter* m = curvedMeter.get()) m->Trigger();

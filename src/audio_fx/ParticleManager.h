@@ -3,11 +3,16 @@
 // reached as ParticleManager::Instance, one per level scene. Every effect is made on the manager's
 // first frame; a request restarts the oldest one of its pool at the new place, so play never
 // allocates. The templates are settings the level content fills (the effects' looks live there).
+// It also keeps copies of the one-off effects the level's objects play (a coin's sparkle), made on
+// the same first frame for every template they name: a copy plays for its life and is put away.
 #include <deque>
+#include <vector>
 
 #include "audio_fx/PooledParticle.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ObjectPool.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace game {
 
@@ -39,15 +44,40 @@ public:
     const std::deque<engine::Ref<PooledParticle>>& fallParticles() const { return _fallParticles; }
     const std::deque<engine::Ref<PooledParticle>>& fallOnParachuteParticles() const { return _fallOnParachuteParticles; }
 
+    // Plays `effect` once at `point` for `life` seconds (scaled): a copy made on the first frame when
+    // the level declared the template (the oldest playing one when all are out), else a fresh copy.
+    // Works without a manager too (a fresh copy).
+    static void PlayOnce(const engine::ParticleSystem& effect, const engine::Vector3& point, float life);
+    // Copies of `effect` to keep for PlayOnce (at most kOnceCopies; the first frame calls it for coins).
+    void PrepareOnce(const engine::ParticleSystem& effect, int copies);
+    static constexpr int kOnceCopies = 12;
+    int OnceCopies(const engine::ParticleSystem& effect) const;
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+    ParticleManager() = default;
+    ParticleManager(const ParticleManager& o);
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     void Fill(const PooledParticles& setting, std::deque<engine::Ref<PooledParticle>>& pool);
 
+    struct Once {
+        const engine::ParticleSystem* effect;
+        engine::ObjectPool copies;
+    };
+    struct Playing {
+        engine::Ref<engine::GameObject> copy;
+        std::size_t pool;  // index in _once
+        double until;
+    };
+    Once* OnceFor(const engine::ParticleSystem& effect);
+
     std::deque<engine::Ref<PooledParticle>> _hitParticles, _fallParticles, _fallOnParachuteParticles;
+    std::vector<Once> _once;
+    std::vector<Playing> _playing;  // room for every copy, made with them
     int _hits = 0, _falls = 0, _parachuteFalls = 0;
     engine::Vector3 _lastPoint{0};
 };

@@ -1,6 +1,8 @@
 #include "characters/PartOfBody.h"
 
 #include "audio_fx/ParticleManager.h"
+#include "characters/ArmourPiece.h"
+#include "characters/ArmourPool.h"
 #include "characters/Enemy.h"
 #include "characters/Human.h"
 #include "characters/PartsManager.h"
@@ -81,6 +83,10 @@ void PartOfBody::Initialize(PartsManager& manager) {
         auto* next = body->GetComponent<engine::CharacterJoint>();
         body = next ? next->connectedBody() : nullptr;
     }
+
+    // The plain mesh takes the current renderer's materials when the part is cut: room made now.
+    if (engine::GameObject* plain = _staticRenderer.get())
+        if (auto* renderer = plain->GetComponent<engine::MeshRenderer>()) renderer->sharedMaterials.reserve(8);
 
     // 4. Link the chain.
     _parentPart = nullptr;
@@ -265,7 +271,7 @@ void PartOfBody::Skeletion() {
     if (_isCut || _isSkeletion || IsDestroyed) return;
     _isSkeletion = true;
     if (auto* skeleton = SkeletionskinnedRenderer.get()) skeleton->SetEnabled(true);
-    FlyingArmor(false);
+    FlyCurrentPartArmour();  // FlyingArmor(false) without the list
     if (auto* player = dynamic_cast<Player*>(_human.get())) player->SkeletionOnePart(*this);
 }
 
@@ -285,8 +291,10 @@ engine::GameObject* PartOfBody::MakeArmour(bool withPhysics) {
     engine::Transform* templ = manager ? manager->ArmorParent() : nullptr;
     if (!skin || !templ) return nullptr;
 
-    // 2. A fresh armour at the origin.
-    engine::GameObject& armour = engine::Instantiate(templ->gameObject());
+    // 2. An armour at the origin: a flying one from the level's pool, else a fresh copy.
+    ArmourPool* pool = withPhysics ? ArmourPool::Instance.get() : nullptr;
+    engine::GameObject* taken = pool ? pool->Take(templ->gameObject()) : nullptr;
+    engine::GameObject& armour = taken ? *taken : engine::Instantiate(templ->gameObject());
     engine::Transform& root = armour.transform();
     root.SetPosition(Vector3(0));
     root.SetEulerAngles(Vector3(0));
@@ -305,9 +313,10 @@ engine::GameObject* PartOfBody::MakeArmour(bool withPhysics) {
         filter->mesh = skin->sharedMesh();
         renderer->sharedMaterials = skin->sharedMaterials;
         if (withPhysics && filter->mesh) {
-            auto& box = meshObject.AddComponent<engine::BoxCollider>();
-            box.SetCenter(filter->mesh->bounds().center);
-            box.SetSize(filter->mesh->bounds().size());
+            auto* box = meshObject.GetComponent<engine::BoxCollider>();
+            if (!box) box = &meshObject.AddComponent<engine::BoxCollider>();
+            box->SetCenter(filter->mesh->bounds().center);
+            box->SetSize(filter->mesh->bounds().size());
         }
         meshObject.transform().SetLocalPosition(-renderer->bounds().center);
     }
@@ -324,12 +333,10 @@ engine::GameObject* PartOfBody::MakeArmour(bool withPhysics) {
 engine::GameObject* PartOfBody::FlyCurrentPartArmour() {
     engine::GameObject* armour = MakeArmour(true);
     if (!armour) return nullptr;
-    // 5. Shrink to nothing over half a second, then go.
-    engine::Transform& t = armour->transform();
-    engine::Ref<engine::GameObject> handle(armour);
-    engine::Tweens::Scale(t, t.localScale() * 0.005f, 0.5f).OnComplete([handle] {
-        if (engine::GameObject* o = handle.get()) engine::Destroy(*o);
-    });
+    // 5. Shrink to nothing over half a second, then leave play (back to the pool, or destroyed).
+    auto* flight = armour->GetComponent<ArmourPiece>();
+    if (!flight) flight = &armour->AddComponent<ArmourPiece>();
+    flight->Fly(armour->transform().localScale() * 0.005f, 0.5f);
     return armour;
 }
 

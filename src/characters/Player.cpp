@@ -1,6 +1,7 @@
 #include "characters/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "audio_fx/AudioManager.h"
@@ -82,10 +83,11 @@ engine::Vector2 Player::ReadJoystick() const {
 
 void Player::Update() {
 #ifndef NDEBUG
-    // Debug keys of a hardware keyboard: P takes the equipper's weapon, D dies.
+    // Debug keys of a hardware keyboard: P takes the equipper's weapon, K dies. Never a key that
+    // play uses (D steers right).
     if (engine::Input::GetKeyDown(engine::KeyCode::P))
         if (WeaponEquipper* equipper = _weaponEquipper.get()) EquipWeapon(equipper->CurrentWeapon());
-    if (engine::Input::GetKeyDown(engine::KeyCode::D)) Die();
+    if (engine::Input::GetKeyDown(kDebugDieKey)) Die();
 #endif
 }
 
@@ -350,27 +352,39 @@ void Player::GroupParts() {
             if (p && p->ConnectedCount() == level) p->Group();
 }
 
-void Player::ThrowFromCannon(const Vector3& velocity) {
-    EnableRagdoll();
-    if (game::PartsManager* parts = _partsManager.get())
-        for (PartOfBody* p : parts->Parts())
-            if (p) p->ChangeVelocity(velocity * engine::Random::Range(0.9f, 1.1f));
-    StartRoutine(DanceAfterStop());
+float Player::ShotFlightTime(float upSpeed, float height, float gravity) {
+    if (!(gravity > 0)) return 0;
+    // Up, over the top and down past the start by `height`: y(t) = -height.
+    const float reach = upSpeed * upSpeed + 2 * gravity * height;
+    return std::max((upSpeed + std::sqrt(std::max(reach, 0.0f))) / gravity, 0.0f);
 }
 
-engine::Routine Player::DanceAfterStop() {
+void Player::ThrowFromCannon(const Vector3& velocity) {
+    EnableRagdoll();
+    game::PartsManager* parts = _partsManager.get();
+    if (parts)
+        for (PartOfBody* p : parts->Parts())
+            if (p) p->ChangeVelocity(velocity * engine::Random::Range(0.9f, 1.1f));
+    PartOfBody* pelvis = parts ? parts->Part(0) : nullptr;
+    const float height = (pelvis ? pelvis->transform().position().y : transform().position().y) - _finishPositionY;
+    StartRoutine(DanceAfterStop(ShotFlightTime(velocity.y, height, -engine::Physics::gravity().y)));
+}
+
+engine::Routine Player::DanceAfterStop(float flightSeconds) {
     // 1. Wait until the pelvis is simulated and has come to rest.
     auto moving = [this] {
         game::PartsManager* parts = _partsManager.get();
         PartOfBody* pelvis = parts ? parts->Part(0) : nullptr;
         return pelvis && (pelvis->IsKinematic() || engine::math::Magnitude(pelvis->RigigbodyVelocity()) > 0.4f);
     };
-    // A body that never settles (still held kinematic by a cut-scene cut short, or rolling on for
-    // ever) must not keep the level from ending: after kMaxCannonRestWait it dances where it is.
+    // A body that never settles (still held kinematic, or rolling on for ever) must not keep the
+    // level from ending: kMaxCannonRestWait after it should have come down it dances where it is.
+    // The wait counts from the landing, not the shot: a full shot is some 10 s in the air.
     const float since = engine::Time::time();
     while (moving()) {
-        if (engine::Time::time() - since > kMaxCannonRestWait) {
-            engine::Log::Debug("Player: still moving ", kMaxCannonRestWait, " s after the cannon shot; the finish goes on");
+        if (engine::Time::time() - since > flightSeconds + kMaxCannonRestWait) {
+            engine::Log::Debug("Player: still moving ", kMaxCannonRestWait, " s after the shot body came down (",
+                               engine::Time::time() - since, " s after the cannon shot); the finish goes on");
             break;
         }
         co_await engine::EndOfFrame();

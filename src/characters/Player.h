@@ -9,6 +9,7 @@
 #include "combat/WeaponEquipper.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Transform.h"
+#include "platform/input/KeyCode.h"
 #include "platform/ui/Joystick.h"
 
 namespace game {
@@ -20,6 +21,8 @@ class PartOfBody;
 class Player : public engine::Behaviour<Player, Human> {
 public:
     static constexpr const char* kTypeName = "Player";
+    // Debug builds: the hardware key that kills the player (P equips the current weapon).
+    static constexpr engine::KeyCode kDebugDieKey = engine::KeyCode::K;
 
     // Settings (the prefab and the level fill them).
     engine::Ref<engine::Joystick> _joystick;  // the on-screen stick (enabled again on revival)
@@ -59,6 +62,9 @@ public:
     void EndChargeCannon();
     void GroupParts();
     void ThrowFromCannon(const engine::Vector3& velocity);
+    // Seconds until a body thrown at `upSpeed` (upwards, m/s) comes down `height` metres below
+    // where it left, under `gravity` (m/s², positive); 0 without gravity.
+    static float ShotFlightTime(float upSpeed, float height, float gravity);
     void EquipWeapon(WeaponEquipper::Weapons weaponType);
     void SetupWeaponForAttack();
     void RemoveWeapon();
@@ -92,8 +98,9 @@ private:
     // Whether a part of the body that is still attached lies inside the finish trigger.
     bool InsideFinish() const;
     engine::Routine ChargeCannon();
-    engine::Routine DanceAfterStop();
-    static constexpr float kMaxCannonRestWait = 8;  // game seconds the shot body may take to settle
+    // `flightSeconds`: how long the shot body should be in the air before it is back down.
+    engine::Routine DanceAfterStop(float flightSeconds);
+    static constexpr float kMaxCannonRestWait = 8;  // game seconds the landed shot body may take to settle
     void Vibrate();
     void FollowWithCamera();
     engine::Vector2 ReadJoystick() const;

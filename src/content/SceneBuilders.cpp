@@ -10,6 +10,7 @@
 
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
+#include "characters/ArmourPool.h"
 #include "flow/General.h"
 #include "flow/UI.h"
 #include "flow/UIBody.h"
@@ -52,6 +53,7 @@ game::General& BuildDeveloperLevelServices() {
     auto& ui = uiObject.AddComponent<game::UI>();
     ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
     engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
+    engine::GameObject::Create("ArmourPool").AddComponent<game::ArmourPool>();
     if (!game::AudioManager::Instance) engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
     return hub;
 }

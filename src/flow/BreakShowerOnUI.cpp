@@ -11,10 +11,15 @@ void BreakShowerOnUI::Start() {
 void BreakShowerOnUI::SetVisible(bool on) {
     _visible = on;
     gameObject().SetActive(on);
+    if (on) UpdateTexture();  // sized before the break camera's first picture
 }
 
+// The close-up is drawn at the size it shows at on this screen, not at a fixed larger one.
 void BreakShowerOnUI::UpdateTexture() {
-    if (engine::RawImage* image = _image.get()) image->texture = _renderTexture;
+    if (engine::RawImage* image = _image.get()) {
+        image->texture = _renderTexture;
+        image->FitRenderTexture();
+    }
 }
 
 }  // namespace game

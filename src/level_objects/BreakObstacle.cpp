@@ -3,16 +3,49 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
 
+void BreakObstacle::Start() { ParkShards(); }
+
+void BreakObstacle::ParkShards() {
+    engine::GameObject* parent = _shardsParent.get();
+    if (_isBreak || !parent || parent->activeSelf() || !_parked.empty()) return;
+    // Hidden and out of play on the Parked layer, but in the physics world from now on.
+    std::vector<engine::Transform*> walk;
+    for (auto& s : _shards)
+        if (engine::Transform* shard = s.get()) walk.push_back(shard);
+    while (!walk.empty()) {
+        engine::Transform* t = walk.back();
+        walk.pop_back();
+        _parked.push_back({engine::Ref<engine::GameObject>(&t->gameObject()), t->gameObject().layer()});
+        t->gameObject().SetLayer(engine::Layers::Parked);
+        for (engine::Transform* child : t->children()) walk.push_back(child);
+    }
+    for (engine::MeshRenderer* r : parent->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->enabled()) {
+            _hidden.emplace_back(r);
+            r->SetEnabled(false);
+        }
+    parent->SetActive(true);
+}
+
+void BreakObstacle::UnparkShards() {
+    for (Parked& p : _parked)
+        if (engine::GameObject* o = p.object.get()) o->SetLayer(p.layer);
+    for (auto& r : _hidden)
+        if (engine::MeshRenderer* renderer = r.get()) renderer->SetEnabled(true);
+}
+
 void BreakObstacle::Break(engine::GameObject& collisiton) {
     if (_isBreak) return;
     _isBreak = true;
     if (engine::GameObject* whole = _firtsObject.get()) whole->SetActive(false);
+    UnparkShards();
     if (engine::GameObject* shards = _shardsParent.get()) shards->SetActive(true);
     StartRoutine(Shattering(collisiton.transform().position()));
 }

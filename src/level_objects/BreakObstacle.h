@@ -1,11 +1,15 @@
 #pragma once
 // Turns an intact level piece (glass pane, wooden ring) into flying shards the first time it is touched.
 // The shards are prepared under a hidden shards parent, each with a kinematic body and a collider.
+// On the level's first frame the shards join the physics world parked (hidden, asleep, on the
+// Parked layer), so the break only shows them and puts them back on their layers: no body joins
+// the world in play.
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace game {
 
@@ -20,6 +24,9 @@ public:
     // Blows the shards away from `collisiton` (the body part that touched); only the first call acts.
     void Break(engine::GameObject& collisiton);
     bool IsBreak() const { return _isBreak; }
+    bool ShardsParked() const { return !_parked.empty(); }
+
+    void Start() override;
 
     void Fields(engine::FieldVisitor& f) override {
         f("_firtsObject", _firtsObject);
@@ -30,7 +37,16 @@ public:
 
 private:
     engine::Routine Shattering(engine::Vector3 p);
+    void ParkShards();
+    void UnparkShards();
 
+    // What parking changed, to put back at the break: each object's layer, the renderers it hid.
+    struct Parked {
+        engine::Ref<engine::GameObject> object;
+        int layer = 0;
+    };
+    std::vector<Parked> _parked;
+    std::vector<engine::Ref<engine::MeshRenderer>> _hidden;
     bool _isBreak = false;
 };
 

@@ -1,6 +1,7 @@
 #include "level_objects/Coin.h"
 
 #include "audio_fx/AudioManager.h"
+#include "audio_fx/ParticleManager.h"
 #include "flow/General.h"
 #include "platform/engine/Engine.h"
 #include "save/LoaderData.h"
@@ -16,10 +17,7 @@ bool Coin::Get() {
 void Coin::Recycle() {
     if (!Get()) return;
     // 1. The sparkle, cleared once it has played.
-    if (engine::ParticleSystem* vfx = _coinPickVFX.get()) {
-        engine::GameObject& sparkle = engine::Instantiate(vfx->gameObject(), transform().position(), engine::math::Identity());
-        engine::Destroy(sparkle, kSparkleLife);
-    }
+    if (engine::ParticleSystem* vfx = _coinPickVFX.get()) ParticleManager::PlayOnce(*vfx, transform().position(), kSparkleLife);
     // 2-4. The coin goes; sound, vibration, money.
     engine::Destroy(gameObject());
     if (AudioManager* audio = AudioManager::Instance.get()) audio->Play(AudioManager::SoundTypes::CoinPickUp);

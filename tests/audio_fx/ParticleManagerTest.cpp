@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_fx/ParticleManager.h"
+#include "level_objects/Coin.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/NullRenderSystem.h"
 #include "platform/render/ParticleSystem.h"
@@ -100,6 +101,56 @@ TEST_F(ParticleManagerTest, RequestsWithoutTemplatesOrBeforeTheFirstFrameAreCoun
     EXPECT_EQ(m.FallCount(), 1);
     EXPECT_EQ(m.FallOnParachuteCount(), 1);
     EXPECT_TRUE(m.hitParticles().empty());
+}
+
+TEST_F(ParticleManagerTest, CoinSparklesPlayFromCopiesMadeOnTheFirstFrameAndArePutAwayAfterTheirLife) {
+    engine::GameObject& t = e.CreateTemplate("Sparkle");
+    auto& sparkle = t.AddComponent<engine::ParticleSystem>();
+    sparkle.looping = true;  // it must be put away, not left to end
+    for (int i = 0; i < 3; ++i) engine::GameObject::Create("Coin").AddComponent<game::Coin>()._coinPickVFX = &sparkle;
+    ParticleManager& m = Make(1, 1, 1);
+    e.RunFrames(1);
+    ASSERT_EQ(m.OnceCopies(sparkle), 3);  // one per coin of the level, up to kOnceCopies
+    auto copies = [&] {
+        std::vector<engine::GameObject*> out;
+        for (engine::Transform* c : m.transform().children())
+            if (c->gameObject().name() == "Sparkle(Clone)") out.push_back(&c->gameObject());
+        return out;
+    };
+    auto playingAt = [&](const engine::Vector3& p) {
+        int n = 0;
+        for (engine::GameObject* c : copies()) n += c->activeSelf() && c->transform().position() == p;
+        return n;
+    };
+    const auto made = copies();
+    ASSERT_EQ(made.size(), 3u);
+    for (engine::GameObject* c : made) EXPECT_FALSE(c->activeSelf());
+
+    const engine::Vector3 at[4] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        ParticleManager::PlayOnce(sparkle, at[i], 2);
+        e.RunFrames(6);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(playingAt(at[i]), 1) << i;
+    // A fourth while all three play: the first one moves, nothing is made.
+    ParticleManager::PlayOnce(sparkle, at[3], 2);
+    EXPECT_EQ(playingAt(at[0]), 0);
+    EXPECT_EQ(playingAt(at[3]), 1);
+    EXPECT_EQ(copies(), made);
+    // Each is put away two seconds after it started.
+    e.RunFrames(110);
+    EXPECT_EQ(playingAt(at[1]), 0);
+    EXPECT_EQ(playingAt(at[3]), 1);
+    e.RunFrames(20);
+    for (engine::GameObject* c : made) EXPECT_FALSE(c->activeSelf());
+
+    // A template the level did not declare plays a fresh copy, removed after its life.
+    engine::GameObject& other = e.CreateTemplate("Other");
+    other.AddComponent<engine::ParticleSystem>();
+    ParticleManager::PlayOnce(*other.GetComponent<engine::ParticleSystem>(), at[0], 1);
+    EXPECT_NE(engine::Find("Other(Clone)"), nullptr);
+    e.RunFrames(70);
+    EXPECT_EQ(engine::Find("Other(Clone)"), nullptr);
 }
 
 }  // namespace

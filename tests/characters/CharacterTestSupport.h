@@ -12,6 +12,7 @@
 
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
+#include "characters/ArmourPool.h"
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
@@ -49,6 +50,7 @@ struct Level {
     game::UI* ui = nullptr;
     game::UIBody* body = nullptr;
     game::ParticleManager* particles = nullptr;
+    game::ArmourPool* armour = nullptr;
     game::AudioManager* audio = nullptr;
     game::General* hub = nullptr;
 
@@ -64,6 +66,7 @@ struct Level {
         body = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
         ui->UIBody = body;
         particles = &engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
+        armour = &engine::GameObject::Create("ArmourPool").AddComponent<game::ArmourPool>();
         audio = &engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
         hub = &engine::GameObject::Create("General").AddComponent<game::General>();
     }

@@ -60,10 +60,11 @@ TEST_F(PartCutterTest, UnmarkedCollidersCauseNothing) {
 TEST_F(PartCutterTest, AnAlreadyCutPartLosesItsMarkerAndShowsTheHit) {
     Part(game::kRightArm).gameObject().AddComponent<CuttablePart>();
     EXPECT_EQ(Part(game::kRightArm).CutCurrentPart().size(), 3u);
-    const auto bodies = engine::FindObjectsOfType<engine::Rigidbody>().size();
+    const int flying = level.armour->inUse();
+    EXPECT_EQ(flying, 3);
     cutter->OnTriggerExit(ColliderOf(game::kRightArm));
     EXPECT_EQ(Effects(), 1);
-    EXPECT_EQ(engine::FindObjectsOfType<engine::Rigidbody>().size(), bodies);  // no more armour
+    EXPECT_EQ(level.armour->inUse(), flying);  // no more armour
     level.Frames(1);
     EXPECT_EQ(Part(game::kRightArm).GetComponent<CuttablePart>(), nullptr);
 }

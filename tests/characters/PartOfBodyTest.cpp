@@ -11,6 +11,8 @@
 #include "level_objects/Ground.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/engine/Layers.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/engine/Time.h"
@@ -97,9 +99,9 @@ TEST_F(PartOfBodyTest, BreakShowsSkeletonThrowsArmourAndCountsOnce) {
     EXPECT_FLOAT_EQ(player->PartsManager()->MaxDamage, 20);
 
     // A second hard hit of the same part: no armour, no count.
-    const auto armours = engine::FindObjectsOfType<engine::Rigidbody>().size();
+    EXPECT_EQ(level.armour->inUse(), 1);
     Impact(calf, 20, 0, *ground);
-    EXPECT_EQ(engine::FindObjectsOfType<engine::Rigidbody>().size(), armours);
+    EXPECT_EQ(level.armour->inUse(), 1);
     EXPECT_EQ(level.body->Count(), 14);
 }
 
@@ -147,20 +149,37 @@ TEST_F(PartOfBodyTest, ArmourTakesThePieceShrinksAndGoes) {
     engine::GameObject* armour = head.FlyCurrentPartArmour();
     ASSERT_NE(armour, nullptr);
     EXPECT_NEAR(glm::distance(armour->transform().position(), centre), 0, 1e-4f);
-    EXPECT_NE(armour->GetComponent<engine::Rigidbody>(), nullptr);
+    // A piece of the level's pool, flying with physics: a dynamic body that falls, a box to hit with.
+    EXPECT_EQ(level.armour->inUse(), 1);
+    auto* body = armour->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_TRUE(body->useGravity());
+    EXPECT_NE(armour->layer(), engine::Layers::Parked);
     auto* mesh = armour->GetComponentInChildren<engine::MeshFilter>();
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->mesh, piece);
     EXPECT_NE(mesh->gameObject().GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_TRUE(mesh->gameObject().GetComponent<engine::MeshRenderer>()->enabled());
     // The piece's own mesh bounds are centred on the armour's pivot.
     EXPECT_NEAR(glm::length(mesh->transform().localPosition() + piece->bounds().center), 0, 1e-4f);
 
     engine::Ref<engine::GameObject> handle(armour);
+    const float startY = armour->transform().position().y;
     level.Frames(20);
     ASSERT_TRUE(handle);
     EXPECT_LT(handle->transform().localScale().x, 0.9f);
+    EXPECT_LT(handle->transform().position().y, startY - 0.1f);  // falling
     level.Frames(20);
-    EXPECT_FALSE(handle);
+    // Gone from play: back in the pool, hidden, asleep, on the layer nothing meets or queries.
+    EXPECT_EQ(level.armour->inUse(), 0);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(handle->layer(), engine::Layers::Parked);
+    EXPECT_FALSE(mesh->gameObject().GetComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_FALSE(body->useGravity());
+    const Vector3 parked = handle->transform().position();
+    level.Frames(10);
+    EXPECT_EQ(handle->transform().position(), parked);
 }
 
 TEST_F(PartOfBodyTest, ArmourWithoutPhysicsStaysPut) {

@@ -17,6 +17,7 @@
 #include "level_objects/Ground.h"
 #include "level_objects/Parachute.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Animator.h"
 #include "rewards/BonusLevel.h"
@@ -213,6 +214,25 @@ TEST_F(PlayerTest, FallingIntoADeathTriggerKills) {
     level.RunUntil([&] { return player->IsDead(); }, 3);
     EXPECT_TRUE(player->IsDead());
     EXPECT_EQ(level.ui->RevivalScreenOpenings(), 1);
+}
+
+// Debug builds have a key that kills the player; it must not be one the player steers with.
+TEST_F(PlayerTest, SteeringKeysNeverKillAndTheDebugKeyDoes) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the debug keys exist only in debug builds";
+#endif
+    using engine::KeyCode;
+    Launch({0, 0, 0});
+    engine::Input::Find();
+    for (KeyCode key : {KeyCode::W, KeyCode::A, KeyCode::S, KeyCode::D, KeyCode::UpArrow, KeyCode::LeftArrow,
+                        KeyCode::DownArrow, KeyCode::RightArrow}) {
+        engine::Input::InjectKeyPress(key);
+        level.Frames(3);
+        EXPECT_FALSE(player->IsDead()) << "key " << static_cast<int>(key);
+    }
+    engine::Input::InjectKeyPress(game::Player::kDebugDieKey);
+    level.Frames(3);
+    EXPECT_TRUE(player->IsDead());
 }
 
 TEST_F(PlayerTest, NoDeathInABonusLevel) {

@@ -14,6 +14,7 @@
 #include "combat/CombatEvents.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rope.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -84,6 +85,43 @@ TEST_P(EveryKind, TakesTheEnemyApartAndLeavesThePlayerFlyingAtNormalSpeed) {
     EXPECT_EQ(f.rig.weaponCamera->Current(), nullptr);
     EXPECT_FALSE(f.player->IsFrozen());
     EXPECT_TRUE(f.player->JoystickEnable() || !f.player->IsDead());
+}
+
+// A death in the middle of the cut-scene, then a revival: nothing of the fight holds the body
+// (frozen, kinematic, animated, slowed, steered on the root's body), and it falls and comes to rest
+// on the floor below like any ragdoll.
+TEST_P(EveryKind, CutShortByADeathAndARevivalTheBodyIsAPlainRagdollThatComesToRest) {
+    Fight f(GetParam());
+    engine::GameObject& floor = engine::GameObject::Create("Floor");
+    floor.transform().SetPosition({0, -65, 0});
+    floor.AddComponent<engine::BoxCollider>().SetSize({200, 10, 200});
+    ASSERT_TRUE(f.level.RunUntil([&] { return f.weapon && f.weapon->IsAttacking(); }, 8));
+    f.level.Frames(20);
+    f.player->Die();
+    f.level.Frames(10);  // the flail lets go a tenth of a second late
+    f.player->Revive();
+    f.level.Frames(2);
+    EXPECT_FALSE(f.weapon);
+    EXPECT_FALSE(f.player->IsUsingWeapon());
+    EXPECT_FALSE(f.player->IsFrozen());
+    EXPECT_FALSE(f.player->Animator()->enabled());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+    game::PartOfBody* pelvis = f.player->PartsManager()->Part(0);
+    EXPECT_EQ(f.player->CurrentRigidbodyToMove(), pelvis->Rigidbody());
+    for (game::PartOfBody* p : f.player->PartsManager()->Parts()) {
+        if (p && !p->IsCut()) {
+            EXPECT_FALSE(p->IsKinematic()) << p->gameObject().name();
+        }
+    }
+    const float from = engine::Time::time();
+    EXPECT_TRUE(f.level.RunUntil(
+        [&] {
+            return engine::Time::time() > from + 1 && pelvis->transform().position().y < -55 &&
+                   glm::length(pelvis->RigigbodyVelocity()) <= 0.4f;
+        },
+        12))
+        << "the pelvis is at " << pelvis->transform().position().y << ", moving at "
+        << glm::length(pelvis->RigigbodyVelocity());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(Weapons::Saw, Weapons::Shotgun, Weapons::GrenadeLauncher, Weapons::Canister,

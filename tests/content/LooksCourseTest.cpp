@@ -1,4 +1,4 @@
-// Course pieces: closed meshes that take the size the level file gives them, with the finish rings
+// Course pieces: closed meshes (spikes stand open on their block, which covers them) that take the size the level file gives them, with the finish rings
 // and squares in their own colours and the cannon pointing along +z.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ struct Sized {
     std::function<MeshPtr(float k)> make;  // the piece at k times its base size
     Vector3 baseSize;                      // expected bounds size at k = 1 (zero: free-form shards)
     float tolerance;                       // relative, for pieces with protruding detail
+    bool coveredOpenings = false;          // open where it covers itself (see looks_test::IsClosed)
 };
 
 // Slabs, blocks and boxes fill exactly the box the level gives; round pieces scale with their radius.
@@ -27,7 +28,7 @@ std::vector<Sized> Pieces() {
         {"Ramp", [](float k) { return content::RampMesh(Vector3(2, 1, 3) * k); }, {2, 1, 3}, 0.08f},
         {"GlassPane", [](float k) { return content::GlassPaneMesh(Vector3(2, 1.5f, 0.05f) * k); }, {2, 1.5f, 0.05f}, 0.001f},
         {"GlassBlock", [](float k) { return content::GlassBlockMesh(Vector3(1, 1, 1) * k); }, {1, 1, 1}, 0.001f},
-        {"SpikeBlock", [](float k) { return content::SpikeBlockMesh(Vector3(2, 0.6f, 1) * k); }, {2, 0.6f, 1}, 0.001f},
+        {"SpikeBlock", [](float k) { return content::SpikeBlockMesh(Vector3(2, 0.6f, 1) * k); }, {2, 0.6f, 1}, 0.001f, true},
         {"Crate", [](float k) { return content::CrateMesh(Vector3(1, 1, 1) * k); }, {1, 1, 1}, 0.001f},
         {"DeathTrigger", [](float k) { return content::DeathTriggerMesh(Vector3(3, 2, 1) * k); }, {3, 2, 1}, 0.001f},
         {"Barrel", [](float k) { return content::BarrelMesh(0.4f * k, 1.2f * k); }, {0.8f, 1.212f, 0.8f}, 0.03f},
@@ -48,7 +49,7 @@ TEST_P(CoursePiece, ClosedAndSizedByItsParameters) {
     ASSERT_TRUE(one && two);
     ASSERT_GT(one->triangleCount(), 0);
     std::string why;
-    EXPECT_TRUE(looks_test::IsClosed(*one, why)) << why;
+    EXPECT_TRUE(looks_test::IsClosed(*one, why, p.coveredOpenings)) << why;
     EXPECT_GT(looks_test::SignedVolume(*one), 0);
     if (p.baseSize != Vector3(0)) {
         for (int a = 0; a < 3; ++a)
@@ -70,7 +71,7 @@ TEST(CourseLooks, NonsenseSizesStillGiveSmallValidMeshes) {
         ASSERT_NE(m, nullptr);
         for (const Vector3& p : m->positions) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << m->name;
         std::string why;
-        EXPECT_TRUE(looks_test::IsClosed(*m, why)) << m->name << ": " << why;
+        EXPECT_TRUE(looks_test::IsClosed(*m, why, m->name == "SpikeBlock")) << m->name << ": " << why;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 
@@ -17,7 +18,10 @@ inline Key KeyOf(const engine::Vector3& p) {
 }
 
 // Closed and consistently wound: every directed edge (by position) is matched by as many reverse ones.
-inline bool IsClosed(const engine::Mesh& m, std::string& why) {
+// With `coveredOpenings`, openings are allowed where the piece covers them itself: every unmatched
+// edge lies in one horizontal plane in which the piece has an upward face (spikes standing open on
+// their block's top).
+inline bool IsClosed(const engine::Mesh& m, std::string& why, bool coveredOpenings = false) {
     std::map<std::pair<Key, Key>, int> edges;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3)
         for (int k = 0; k < 3; ++k) {
@@ -25,15 +29,34 @@ inline bool IsClosed(const engine::Mesh& m, std::string& why) {
             Key b = KeyOf(m.positions[m.indices[i + static_cast<std::size_t>((k + 1) % 3)]]);
             if (a != b) ++edges[{a, b}];
         }
+    std::vector<long> openHeights;
     for (auto& [e, n] : edges) {
         auto rev = edges.find({e.second, e.first});
         int back = rev == edges.end() ? 0 : rev->second;
         if (n != back) {
+            if (coveredOpenings && std::get<1>(e.first) == std::get<1>(e.second)) {
+                openHeights.push_back(std::get<1>(e.first));
+                continue;
+            }
             why = "an edge is used " + std::to_string(n) + " times one way and " + std::to_string(back) + " the other";
             return false;
         }
     }
-    return true;
+    if (openHeights.empty()) return true;
+    if (std::any_of(openHeights.begin(), openHeights.end(), [&](long y) { return y != openHeights.front(); })) {
+        why = "openings at more than one height";
+        return false;
+    }
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const auto& a = m.positions[m.indices[i]];
+        const auto& b = m.positions[m.indices[i + 1]];
+        const auto& c = m.positions[m.indices[i + 2]];
+        bool inPlane = std::get<1>(KeyOf(a)) == openHeights.front() && std::get<1>(KeyOf(b)) == openHeights.front() &&
+                       std::get<1>(KeyOf(c)) == openHeights.front();
+        if (inPlane && glm::cross(b - a, c - a).y > 0) return true;
+    }
+    why = "openings that no upward face of the piece covers";
+    return false;
 }
 
 // Positive when the faces point out (cross(b - a, c - a) outward).

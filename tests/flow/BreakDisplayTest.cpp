@@ -3,6 +3,7 @@
 #include "LevelUIFixture.h"
 
 #include "flow/BreakShowerOnUI.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace leveltest {
@@ -76,6 +77,11 @@ TEST_F(BreakDisplayTest, TheCloseUpPutsTheBrokenPartAtTheStageAndCopiesThePose) 
     EXPECT_TRUE(stage._breakCam->activeSelf());
     EXPECT_TRUE(picture.gameObject().activeInHierarchy() || !panels.gamePanel->activeSelf());
     EXPECT_EQ(picture._image->texture, picture._renderTexture);
+    // The close-up is drawn at the size the picture covers on screen, not larger.
+    const engine::Rect shown = engine::RectTransform::Of(picture._image->gameObject()).screenRect();
+    EXPECT_EQ(picture._renderTexture->width(), static_cast<int>(std::ceil(shown.width)));
+    EXPECT_EQ(picture._renderTexture->height(), static_cast<int>(std::ceil(shown.height)));
+    EXPECT_LT(picture._renderTexture->width(), 512);
     // The head sits at the stage, the other parts around it as on the player.
     const engine::Vector3 offset = Part(8).transform().position() - stage.transform().position();
     for (int i = 0; i < 15; ++i) {

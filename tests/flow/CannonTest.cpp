@@ -12,6 +12,7 @@
 #include "flow/FinishPoint.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -193,7 +194,54 @@ TEST_F(CannonRestTest, AShotBodyThatNeverSettlesStillDancesAndFinishes) {
     engine::Animator* animator = p.gameObject().GetComponentInChildren<engine::Animator>(true);
     ASSERT_NE(animator, nullptr);
     EXPECT_TRUE(RunUntil([&] { return animator->GetInteger("state") >= 11; }, 12));
-    EXPECT_TRUE(Logged("after the cannon shot; the finish goes on"));
+    EXPECT_TRUE(Logged("Player: still moving"));
+    EXPECT_TRUE(Logged("the finish goes on"));
+}
+
+TEST(ShotFlightTime, UpOverTheTopAndDownPastTheStart) {
+    struct Case {
+        float up, height, gravity, seconds;
+    };
+    const Case cases[] = {
+        {0, 0, 9.81f, 0},          // dropped where it lands
+        {0, 4.905f, 9.81f, 1},     // a plain 1 s drop
+        {9.81f, 0, 9.81f, 2},      // up and back to the start
+        {47.5f, 25, 9.81f, 10.19f},  // a full shot from a muzzle 25 m over the finish
+        {-5, -10, 9.81f, 0},       // never gets that high: no flight to wait for
+        {10, 5, 0, 0},             // no gravity
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(game::Player::ShotFlightTime(c.up, c.height, c.gravity), c.seconds, 0.01f)
+            << c.up << " m/s, " << c.height << " m";
+}
+
+// A full-strength shot is some 10 s in the air: the body lands, comes to rest, and only then
+// dances; the rest wait must not run out while it is still flying.
+TEST_F(CannonRestTest, AFullShotLandsAndRestsBeforeTheDance) {
+    engine::GameObject& floor = engine::GameObject::Create("Floor");
+    floor.transform().SetPosition({0, -72, 0});
+    floor.AddComponent<engine::BoxCollider>().SetSize({400, 10, 400});
+    game::Player& p = AddPlayer({0, -42, 0});
+    p._finishPositionY = -67;
+    Frames(2);
+    p.SetJoystickEnable(false);  // as after the finish: nothing steers the shot body
+    const float shot = engine::Time::time();
+    p.ThrowFromCannon({0, 47.5f, 5});
+    engine::Animator* animator = p.gameObject().GetComponentInChildren<engine::Animator>(true);
+    ASSERT_NE(animator, nullptr);
+    game::PartOfBody* pelvis = p.PartsManager()->Part(0);
+    float restedAt = -1;
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            if (restedAt < 0 && !pelvis->IsKinematic() && glm::length(pelvis->RigigbodyVelocity()) <= 0.4f &&
+                engine::Time::time() - shot > 1)
+                restedAt = engine::Time::time();
+            return animator->GetInteger("state") >= 11;
+        },
+        25));
+    EXPECT_FALSE(Logged("Player: still moving"));
+    EXPECT_GT(restedAt - shot, 9);  // it flew the whole shot
+    EXPECT_GE(engine::Time::time() - restedAt, 0.95f);  // the win music's second after the rest
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include "characters/CharacterTestSupport.h"
 #include "level_objects/BreakObstacle.h"
+#include "platform/engine/Layers.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/physics/MeshCollider.h"
 
 namespace {
@@ -100,6 +104,39 @@ TEST(BreakObstacleTest, ASecondTouchDoesNothingAndTheShardsGoInTheEnd) {
     level.Frames(5);
     for (auto& s : o.shell->_shards) EXPECT_FALSE(s);
     EXPECT_TRUE(o.shell->IsBreak());
+}
+
+TEST(BreakObstacleTest, ShardsWaitParkedInTheWorldSoTheBreakAddsNoBody) {
+    chartest::Level level(false);
+    Obstacle o(6, true);
+    for (auto* b : o.bodies) b->gameObject().AddComponent<engine::MeshRenderer>();
+    o.own->SetEnabled(false);  // so that a ray down through the shards can only meet a shard
+    level.Frames(1);  // the level's first frame parks them
+    ASSERT_TRUE(o.shell->ShardsParked());
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Instance();
+    const int bodies = world.bodyCount(), colliders = world.colliderCount();
+    EXPECT_GE(bodies, 6);
+    engine::RaycastHit hit;
+    const Vector3 above = o.bodies[0]->transform().position() + Vector3(0.05f, 1, 0.05f);
+    for (auto* b : o.bodies) {
+        EXPECT_EQ(b->gameObject().layer(), engine::Layers::Parked);
+        EXPECT_FALSE(b->GetComponent<engine::MeshRenderer>()->enabled());
+    }
+    EXPECT_FALSE(engine::Physics::Raycast(above, {0, -1, 0}, hit, 2.0f, ~0));
+
+    engine::GameObject& toucher = engine::GameObject::Create("Toucher");
+    toucher.transform().SetPosition({0, -1, 0});
+    o.shell->Break(toucher);
+    for (auto* b : o.bodies) {
+        EXPECT_EQ(b->gameObject().layer(), 0);
+        EXPECT_TRUE(b->GetComponent<engine::MeshRenderer>()->enabled());
+    }
+    level.Frames(1);
+    EXPECT_TRUE(engine::Physics::Raycast(above, {0, -1, 0}, hit, 2.0f, ~0));  // shown and solid
+    level.Frames(5);
+    EXPECT_EQ(o.Released(), 6);
+    EXPECT_EQ(world.bodyCount(), bodies);
+    EXPECT_EQ(world.colliderCount(), colliders);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -257,6 +258,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicsLayerMatrix,
                              return "ball" + std::to_string(c.ballLayer) + "_ground" + std::to_string(c.groundLayer) +
                                     (c.ignore ? "_ignored" : "_colliding") + (c.lands ? "_lands" : "_passes");
                          });
+
+TEST(PhysicsWorld, AParkedBodySleepsMeetsNothingAndNoQuerySeesIt) {
+    Engine e;
+    Ground();
+    // Whatever is asked, the parked layer pairs with no layer.
+    Physics::IgnoreLayerCollision(0, Layers::Parked, false);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(0, Layers::Parked));
+    GameObject& aside = Ball({50, 0, 0});
+    GameObject& sunk = Ball({0, 0, 0});  // half inside the ground
+    aside.SetLayer(Layers::Parked);
+    sunk.SetLayer(Layers::Parked);
+    e.RunFrames(60);
+    // Asleep where they were put: no fall, no push out of the ground.
+    EXPECT_EQ(aside.transform().position().y, 0);
+    EXPECT_EQ(sunk.transform().position().y, 0);
+    EXPECT_TRUE(aside.GetComponent<Rigidbody>()->IsSleeping());
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({50, 5, 0}, {0, -1, 0}, hit, 10.0f, ~0));
+    Collider* found[4] = {};
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({50, 0, 0}, 1.0f, found, 4, ~0), 0);
+    // Back on a layer of play: seen again, awake, falling or pushed onto the ground.
+    aside.SetLayer(0);
+    sunk.SetLayer(0);
+    e.RunFrames(2);  // a layer change counts from the next step
+    EXPECT_TRUE(Physics::Raycast({50, 5, 0}, {0, -1, 0}, hit, 10.0f, ~0));
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({50, 0, 0}, 1.0f, found, 4, ~0), 1);
+    e.RunFrames(60);
+    EXPECT_LT(aside.transform().position().y, -1.0f);
+    EXPECT_NEAR(sunk.transform().position().y, 0.5f, 0.05f);
+}
 
 TEST(PhysicsWorld, ChangingALayerInPlayTakesEffectAtTheNextStep) {
     Engine e;

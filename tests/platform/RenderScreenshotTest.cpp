@@ -3,6 +3,8 @@
 // and the same shaders build and draw under GLES 3.0. Skipped when no GL context can be made.
 #include <gtest/gtest.h>
 
+#include "support/OffscreenGL.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -16,10 +18,6 @@
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace engine;
 
 namespace {
@@ -28,22 +26,8 @@ struct Pixel {
     int r, g, b;
 };
 
-class RenderScreenshotTest : public ::testing::Test {
+class RenderScreenshotTest : public OffscreenGLTest {
 protected:
-    void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa keeps driver state it never frees, in a module unloaded before the leak check can
-        // name it; what is allocated while these tests run is not counted as a leak.
-        __lsan_disable();
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    void TearDown() override {
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
 
     bool OpenWindow(bool gles) {
         WindowOptions o;

@@ -2,6 +2,7 @@
 // blob shadows and the 2D queue.
 #include <gtest/gtest.h>
 
+#include "support/StillParticles.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -135,6 +136,32 @@ TEST_F(RenderSystemTest, ShadowBlobLiesOnTheReceiverBelowAndFadesWithHeight) {
     ground.gameObject().SetActive(false);
     RenderSystem::CollectShadows(blobs);
     EXPECT_TRUE(blobs.empty()) << "an inactive receiver takes no shadow";
+}
+
+TEST_F(RenderSystemTest, ParticlesOutsideTheViewAreNotDrawnThoseStraddlingItAre) {
+    auto still = [](const char* name, const Vector3& at, float size) {
+        StillParticles(name, at, size, 5, {1, 1, 1, 1}, ParticleSystem::SimulationSpace::World);
+    };
+    still("inView", {0, 0, 0}, 0.2f);
+    still("behind", {0, 0, -30}, 0.2f);
+    still("farLeft", {-100, 0, 0}, 0.2f);
+    still("straddling", {-4.5f, 0, 0}, 4);  // centre outside (half-width 3.25 at z 0), its quads reach in
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(render.stats().particles, 10);
+}
+
+TEST_F(RenderSystemTest, ShadowsAreSkippedOnlyForCastersWhoseBlobNoViewCanShow) {
+    MeshRenderer& ground = Box("ground", {0, -1, 0});
+    ground.transform().SetLocalScale({400, 1, 400});
+    MeshRenderer& above = Box("aboveTheView", {0, 7, 0});  // itself out of view, its blob below in it
+    MeshRenderer& aside = Box("farAside", {150, 1, 0});    // blob and all out of view
+    above.castShadows = aside.castShadows = true;
+    std::vector<ShadowBlob> blobs;
+    RenderSystem::CollectShadows(blobs);
+    EXPECT_EQ(blobs.size(), 2u) << "no cameras given: every caster";
+    RenderSystem::CollectShadows(blobs, {camera});
+    ASSERT_EQ(blobs.size(), 1u);
+    EXPECT_NEAR(blobs[0].center.x, 0, 0.01f);
 }
 
 TEST_F(RenderSystemTest, OverlaysPaintEveryFrameAndTheQueueEmpties) {

@@ -4,6 +4,8 @@
 // keeps the picture to look at.
 #include <gtest/gtest.h>
 
+#include "support/OffscreenGL.h"
+
 #include <cstdlib>
 
 #include "platform/engine/Engine.h"
@@ -23,10 +25,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UISprites.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace engine;
 
 namespace {
@@ -35,20 +33,8 @@ struct Pixel {
     int r, g, b;
 };
 
-class UiRenderTest : public ::testing::Test {
+class UiRenderTest : public OffscreenGLTest {
 protected:
-    void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // Mesa's own driver state is never freed
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    void TearDown() override {
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
     Pixel At(float sx, float sy) const {
         int x = static_cast<int>(sx), y = h - 1 - static_cast<int>(sy);
         std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;

@@ -1,5 +1,6 @@
 #include "content/characters/CharacterEffects.h"
 
+#include "characters/ArmourPiece.h"
 #include "content/characters/CharacterLayers.h"
 #include "content/looks/EffectLooks.h"
 #include "platform/engine/Engine.h"
@@ -22,6 +23,7 @@ engine::GameObject& ArmourTemplate() {
     mesh.SetLayer(kArmourLayer);
     mesh.AddComponent<engine::MeshFilter>();
     mesh.AddComponent<engine::MeshRenderer>().castShadows = true;
+    root.AddComponent<game::ArmourPiece>();
     cache = &root;
     return root;
 }

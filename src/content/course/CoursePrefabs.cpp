@@ -81,7 +81,7 @@ engine::GameObject& MakeGroundSlab(const Vector3& position, const Vector3& size,
     engine::GameObject& o = Place("GroundSlab", position, euler, parent);
     Box(o, size);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
-    Show(o, GroundSlabMesh(size), CourseMaterial());
+    Show(o, GroundSlabMesh(size), CourseMaterial()).isStatic = true;
     return o;
 }
 
@@ -92,7 +92,7 @@ engine::GameObject& MakeRamp(const Vector3& position, const Vector3& size, const
     // A wedge is convex: as a hull a body clipping its edge is pushed out, never trapped inside.
     MeshShape(o, *mesh, true);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
-    Show(o, mesh, CourseMaterial());
+    Show(o, mesh, CourseMaterial()).isStatic = true;
     return o;
 }
 
@@ -150,13 +150,15 @@ engine::GameObject& MakeGlassStructure(const Vector3& position, const Vector3& s
 
     // Loose blocks stand on the pane.
     const float block = std::max(0.2f, std::min(size.x, size.z) / 4);
+    // One mesh for all of them, so the renderer draws them together.
+    const engine::MeshPtr blockMesh = GlassBlockMesh(Vector3(block));
     for (int i = 0; i < looseBlocks; ++i) {
         const float a = 2 * engine::math::kPi * static_cast<float>(i) / static_cast<float>(std::max(1, looseBlocks));
         const Vector3 local{std::cos(a) * size.x * 0.3f, size.y / 2 + block / 2, std::sin(a) * size.z * 0.3f};
         engine::GameObject& box = engine::GameObject::Create("GlassBlock" + std::to_string(i), &o.transform());
         box.transform().SetLocalPosition(local);
         Box(box, Vector3(block));
-        Show(box, GlassBlockMesh(Vector3(block)), GlassMaterial());
+        Show(box, blockMesh, GlassMaterial());
         auto& body = box.AddComponent<engine::Rigidbody>();
         body.SetMass(2);
         body.SetIsKinematic(true);
@@ -174,7 +176,7 @@ engine::GameObject& MakeWoodRing(const Vector3& position, float radius, int shar
     auto& shell = o.AddComponent<game::BreakObstacle>();
 
     engine::GameObject& whole = engine::GameObject::Create("Ring", &o.transform());
-    Show(whole, ringMesh, CourseMaterial(), true);
+    Show(whole, ringMesh, CourseMaterial(), true).isStatic = true;
     shell._firtsObject = &whole;
 
     engine::GameObject& shardsParent = engine::GameObject::Create("Shards", &o.transform());
@@ -239,7 +241,7 @@ engine::GameObject& MakeSoftLanding(const Vector3& position, const Vector3& size
     box.SetFriction(1);
     // A catching surface: the parts that land here report nothing and break nothing.
     o.AddComponent<Ground>(Ground::ObstaclesType::Parachute);
-    Show(o, GroundSlabMesh(size), CourseMaterial());
+    Show(o, GroundSlabMesh(size), CourseMaterial()).isStatic = true;
     return o;
 }
 

@@ -2,6 +2,7 @@
 
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
+#include "characters/ArmourPool.h"
 #include "audio_fx/PooledParticle.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
@@ -99,8 +100,9 @@ engine::VirtualCamera& Virtual(const char* name, const Vector3& at, int priority
     return v;
 }
 
-// Pools of the impact effects the particle manager plays.
+// Pools of the impact effects the particle manager plays, and of the flying armour pieces.
 void BuildParticleManager() {
+    engine::GameObject::Create("ArmourPool").AddComponent<game::ArmourPool>();
     engine::GameObject& o = engine::GameObject::Create("ParticleManager");
     auto& manager = o.AddComponent<game::ParticleManager>();
     auto pool = [](EffectKind kind, int count) {

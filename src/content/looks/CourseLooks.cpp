@@ -205,9 +205,11 @@ MeshPtr SpikeBlockMesh(const Vector3& sizeIn) {
     int nz = std::clamp(static_cast<int>(std::lround(size.z / 0.3f)), 1, 24);
     float cx = size.x / static_cast<float>(nx), cz = size.z / static_cast<float>(nz);
     float r = std::min(cx, cz) * 0.42f, height = size.y - base;
+    // The spikes stand on the block, so their bases are never seen: half the triangles of a spike field.
+    const Mesh spike = MeshBuilder::Cone(r, height, 6, kSteel, false);
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j)
-            b.Add(MeshBuilder::Cone(r, height, 6, kSteel),
+            b.Add(spike,
                   TRS({-size.x * 0.5f + cx * (static_cast<float>(i) + 0.5f), -size.y * 0.5f + base + height * 0.5f,
                        -size.z * 0.5f + cz * (static_cast<float>(j) + 0.5f)}));
     return Shared(b);

@@ -44,7 +44,13 @@ bool NoSoundDeviceHere() {
 }  // namespace
 
 AudioSystem::AudioSystem(Output output) {
+    voices_.reserve(64);
+    owners_.reserve(64);
     if (output == Output::Device) open_ = Open();
+}
+
+std::vector<AudioSystem::VoiceEntry>::iterator AudioSystem::FindVoice(int id) {
+    return std::find_if(voices_.begin(), voices_.end(), [id](const VoiceEntry& e) { return e.id == id; });
 }
 
 AudioSystem::~AudioSystem() {
@@ -154,9 +160,9 @@ void AudioSystem::ReleaseChannel(int ch) {
     int previous = channelVoice_[ch];
     if (!previous) return;
     channelVoice_[ch] = 0;
-    auto it = voices_.find(previous);
+    auto it = FindVoice(previous);
     if (it == voices_.end()) return;
-    AudioSource* owner = it->second.owner;
+    AudioSource* owner = it->voice.owner;
     voices_.erase(it);
     if (owner) owner->VoiceLost(previous);
 }
@@ -182,14 +188,14 @@ int AudioSystem::StartVoice(AudioSource& owner, const AudioClipPtr& clip, bool l
             }
         }
     }
-    voices_[id] = {&owner, channel};
+    voices_.push_back({id, {&owner, channel}});
     return id;
 }
 
 void AudioSystem::StopVoice(int voice) {
-    auto it = voices_.find(voice);
+    auto it = FindVoice(voice);
     if (it == voices_.end()) return;
-    int ch = it->second.channel;
+    int ch = it->voice.channel;
     voices_.erase(it);
     if (ch >= 0 && channelVoice_[ch] == voice) {
         channelVoice_[ch] = 0;
@@ -198,17 +204,17 @@ void AudioSystem::StopVoice(int voice) {
 }
 
 void AudioSystem::SetVoiceVolume(int voice, float volume) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.channel < 0 || !open_) return;
-    Mix_Volume(it->second.channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    auto it = FindVoice(voice);
+    if (it == voices_.end() || it->voice.channel < 0 || !open_) return;
+    Mix_Volume(it->voice.channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void AudioSystem::Forget(AudioSource& owner) {
     for (auto it = voices_.begin(); it != voices_.end();) {
-        if (it->second.owner == &owner) {
-            if (it->second.channel >= 0 && channelVoice_[it->second.channel] == it->first) {
-                channelVoice_[it->second.channel] = 0;
-                if (open_) Mix_HaltChannel(it->second.channel);
+        if (it->voice.owner == &owner) {
+            if (it->voice.channel >= 0 && channelVoice_[it->voice.channel] == it->id) {
+                channelVoice_[it->voice.channel] = 0;
+                if (open_) Mix_HaltChannel(it->voice.channel);
             }
             it = voices_.erase(it);
         } else {
@@ -258,10 +264,10 @@ void AudioSystem::Animate(float, float unscaledDelta) {
         Purge();
     }
     if (AudioListener::pause()) return;
-    std::vector<AudioSource*> owners;
+    owners_.clear();
     for (auto& [id, v] : voices_)
-        if (std::find(owners.begin(), owners.end(), v.owner) == owners.end()) owners.push_back(v.owner);
-    for (AudioSource* s : owners) {
+        if (std::find(owners_.begin(), owners_.end(), v.owner) == owners_.end()) owners_.push_back(v.owner);
+    for (AudioSource* s : owners_) {
         // An earlier source's Advance may have ended this one's voices; only those still listed advance.
         bool listed = false;
         for (auto& [id, v] : voices_) listed = listed || v.owner == s;

@@ -71,7 +71,15 @@ private:
     std::string driver_;
     int deviceRate_ = kRate, deviceChannels_ = 2;
     unsigned short deviceFormat_ = 0;
-    std::map<int, Voice> voices_;
+    // By id, oldest first; a flat list sized once (a handful sound at a time), so starting a sound
+    // in play allocates nothing.
+    struct VoiceEntry {
+        int id;
+        Voice voice;
+    };
+    std::vector<VoiceEntry> voices_;
+    std::vector<AudioSource*> owners_;  // scratch for Animate
+    std::vector<VoiceEntry>::iterator FindVoice(int id);
     int channelVoice_[kChannels] = {};
     int nextVoice_ = 1;
     std::map<std::uint64_t, Chunk> chunks_;

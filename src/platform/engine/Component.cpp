@@ -5,6 +5,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 
@@ -18,7 +20,11 @@ std::string ShortTypeName(const std::type_info& type) {
     return cut == std::string::npos ? name : name.substr(cut + 2);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+int Component::ClassIndexOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, int> indices;
+    return indices.try_emplace(std::type_index(type), static_cast<int>(indices.size())).first->second;
+}
+
 const std::string& Component::name() const { return gameObject_->name(); }
 bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
 

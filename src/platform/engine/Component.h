@@ -31,6 +31,13 @@ public:
     const std::string& name() const;
     bool CompareTag(const std::string& tag) const;
 
+    // A dense number for the object's concrete class, from 0, the same for every object of it.
+    int classIndex() const {
+        if (classIndex_ < 0) classIndex_ = ClassIndexOf(typeid(*this));
+        return classIndex_;
+    }
+    static int ClassIndexOf(const std::type_info& type);
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     // Enabled and on an object active in the hierarchy: the state in which callbacks run.
@@ -96,7 +103,24 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
+    mutable int classIndex_ = -1;
 };
+
+// The component as a T, or null: what dynamic_cast<T*> gives. Lookups by type (GetComponent,
+// FindObjectsOfType) ask this of many components in every frame, and dynamic_cast compares type
+// names on the way, so the answer is kept per concrete class and T; only a match is cast.
+template <class T>
+T* ComponentCast(Component* c) {
+    static std::vector<unsigned char> known;  // per class index: 0 not asked yet, 1 a T, 2 not a T
+    const auto k = static_cast<std::size_t>(c->classIndex());
+    if (k >= known.size()) known.resize(k + 1, 0);
+    if (known[k] == 0) known[k] = dynamic_cast<T*>(c) ? 1 : 2;
+    if (known[k] == 2) return nullptr;
+    if constexpr (requires(Component* p) { static_cast<T*>(p); })
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);  // T is no plain base class of components (an interface, say)
+}
 
 std::string ShortTypeName(const std::type_info& type);
 
@@ -123,6 +147,7 @@ public:
 #include "platform/engine/GameObject.h"
 
 namespace engine {
+inline Transform& Component::transform() const { return gameObject_->transform(); }
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);

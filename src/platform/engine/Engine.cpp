@@ -10,7 +10,15 @@ namespace engine {
 
 static Engine* g_current = nullptr;
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() : previous_(g_current) {
+    g_current = this;
+    // Room enough that waking objects and starting routines in play does not grow these lists.
+    startQueue_.reserve(1024);
+    startBatch_.reserve(1024);
+    routines_.reserve(512);
+    spareRoutines_.reserve(512);
+    activationStack_.reserve(1024);
+}
 
 Engine::~Engine() {
     // OnDestroy may create objects: walk a copy of the roots, and again until nothing is left.
@@ -55,8 +63,14 @@ bool Engine::Eligible(const Component* c, bool includeInactive) {
     return includeInactive ? !o.isTemplate() : o.activeInHierarchy();
 }
 
-void Engine::Attached(Component& c) {
+void Engine::Track(Component& c) {
     components_.push_back(&c);
+    for (unsigned char hook : {Component::kUpdateHook, Component::kFixedUpdateHook, Component::kLateUpdateHook})
+        if (c.hooks_ & hook) hooked_[HookSlot(hook)].push_back(&c);
+}
+
+void Engine::Attached(Component& c) {
+    Track(c);
     if (c.gameObject().activeInHierarchy()) {
         Awaken(c);
         if (c.enabled_) EnableNow(c);
@@ -89,9 +103,17 @@ void Engine::Activated(GameObject& o) {
         Awaken(c);
         if (c.enabled_ && o.activeInHierarchy()) EnableNow(c);
     }
-    auto children = o.transform().children();
-    for (Transform* t : children)
-        if (t->gameObject().activeSelf_) Activated(t->gameObject());
+    VisitActiveChildren(o, &Engine::Activated);
+}
+
+void Engine::VisitActiveChildren(GameObject& o, void (Engine::*visit)(GameObject&)) {
+    // The children as they are now (a callback may reparent them), kept on a shared stack: no copy.
+    const std::size_t base = activationStack_.size();
+    for (Transform* t : o.transform().children()) activationStack_.push_back(t);
+    const std::size_t top = activationStack_.size();
+    for (std::size_t i = base; i < top; ++i)
+        if (activationStack_[i]->gameObject().activeSelf_) (this->*visit)(activationStack_[i]->gameObject());
+    activationStack_.resize(base);
 }
 
 void Engine::Deactivated(GameObject& o) {
@@ -99,9 +121,7 @@ void Engine::Deactivated(GameObject& o) {
         StopAllRoutines(*c);
         DisableNow(*c);
     }
-    auto children = o.transform().children();
-    for (Transform* t : children)
-        if (t->gameObject().activeSelf_) Deactivated(t->gameObject());
+    VisitActiveChildren(o, &Engine::Deactivated);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool on) {
@@ -181,7 +201,7 @@ GameObject& Engine::Clone(const GameObject& original, Transform* parent, const V
     // Placed before anything wakes, so Awake sees the final pose.
     if (position) root.transform_.SetPosition(*position);
     if (rotation) root.transform_.SetRotation(*rotation);
-    for (Component* c : cloned) components_.push_back(c);
+    for (Component* c : cloned) Track(*c);
     if (root.activeInHierarchy()) Activated(root);
     return root;
 }
@@ -233,6 +253,7 @@ void Engine::CollectDead() {
     deadPending_ = false;
     auto dead = [](Component* c) { return c->destroying_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    for (auto& list : hooked_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
     for (auto& o : objects_) {
         auto& list = o->components_;
@@ -300,7 +321,14 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     }
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spareRoutines_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+        *state = RoutineState{};
+    }
     state->id = nextId_++;
     state->owner = &owner;
     state->root = h;
@@ -363,8 +391,18 @@ void Engine::StopAllRoutines(const Component& owner) {
 
 void Engine::CompactRoutines() {
     if (routineDepth_ > 0) return;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return !r->root; }),
-                    routines_.end());
+    // Order kept (it is the order of resumption); finished states go to the spares.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i]->root) {
+            if (kept != i) routines_[kept] = std::move(routines_[i]);
+            ++kept;
+        } else {
+            routines_[i]->predicate = nullptr;  // let go of what it captured now
+            spareRoutines_.push_back(std::move(routines_[i]));
+        }
+    }
+    routines_.resize(kept);
 }
 
 void Engine::ResumeRoutines(bool (*ready)(const RoutineState&, const Engine&)) {
@@ -416,16 +454,19 @@ void Engine::RunInvocations() {
 template <class F>
 void Engine::ForEachLive(unsigned char hook, F&& f) {
     // Components added during the pass wait for their Start; removed ones are skipped.
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if ((c->hooks_ & hook) && c->started_ && c->enabledCalled_ && !c->destroying_) f(*c);
+    std::vector<Component*>& list = hooked_[HookSlot(hook)];
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabledCalled_ && !c->destroying_) f(*c);
     }
 }
 
 void Engine::RunStarts() {
     while (!startQueue_.empty()) {
-        std::vector<Component*> batch;
+        // The queue and the batch trade buffers, so neither is allocated again once grown.
+        std::vector<Component*> batch = std::move(startBatch_);
+        batch.clear();
         batch.swap(startQueue_);
         for (Component* c : batch) {
             if (c->started_ || c->destroying_) continue;
@@ -433,6 +474,7 @@ void Engine::RunStarts() {
             c->started_ = true;
             c->Start();
         }
+        if (startBatch_.capacity() < batch.capacity()) startBatch_ = std::move(batch);
     }
 }
 

@@ -63,16 +63,14 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
-            if (Eligible(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = ComponentCast<T>(c); t && Eligible(c, includeInactive)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (Eligible(c, includeInactive))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c); t && Eligible(c, includeInactive)) out.push_back(t);
         return out;
     }
     std::size_t objectCount() const { return objects_.size(); }
@@ -141,10 +139,16 @@ private:
     GameObject& Clone(const GameObject& original, Transform* parent, const Vector3* position,
                       const Quaternion* rotation);
     void Awaken(Component& c);
+    // Calls `visit` on each active child of `o`, as the children are when it starts.
+    void VisitActiveChildren(GameObject& o, void (Engine::*visit)(GameObject&));
     void EnableNow(Component& c);
     void DisableNow(Component& c);
     void RunStarts();
     template <class F> void ForEachLive(unsigned char hook, F&& f);
+    void Track(Component& c);
+    static int HookSlot(unsigned char hook) {
+        return hook == Component::kUpdateHook ? 0 : hook == Component::kFixedUpdateHook ? 1 : 2;
+    }
     void ResumeRoutines(bool (*ready)(const RoutineState&, const Engine&));
     void Resume(RoutineState& s);
     void Stamp(RoutineState& s);
@@ -161,8 +165,14 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // The components whose class has Update, FixedUpdate or LateUpdate, in the order of
+    // components_, so the frame's passes never walk the many that have none.
+    std::vector<Component*> hooked_[3];
     std::vector<Component*> startQueue_;
+    std::vector<Component*> startBatch_;  // RunStarts' spare buffer
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::vector<std::unique_ptr<RoutineState>> spareRoutines_;  // finished states, reused by StartRoutine
+    std::vector<Transform*> activationStack_;  // children being walked by Activated/Deactivated
     std::vector<Invocation> invocations_;
     std::vector<PendingDestroy> destroyQueue_;
     std::uint64_t nextId_ = 1;

@@ -8,6 +8,7 @@
 //   }
 //   StartRoutine(PlayingSlowMotion());  // runs to its first wait at once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +17,17 @@ namespace engine {
 class Component;
 
 enum class WaitKind { None, Seconds, Realtime, NextFrame, EndOfFrame, FixedStep, Until };
+
+// Where routine frames live: size classes of 64 bytes kept on free lists, carved from 256 KiB
+// chunks, so starting a routine in play reuses a frame a finished one left instead of allocating.
+// A chunk is taken only when a class's list is empty and the current chunk is used up (the first
+// is taken at start-up). Sanitizer builds use the heap directly, so frames stay checked.
+namespace routine_frames {
+void* Allocate(std::size_t bytes);
+void Release(void* frame, std::size_t bytes) noexcept;
+// Frames handed out and not yet released (tests).
+std::size_t Live();
+}  // namespace routine_frames
 
 // Shared by a routine and the routines nested in it; the engine's scheduler owns it.
 struct RoutineState {
@@ -51,6 +63,8 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        static void* operator new(std::size_t bytes) { return routine_frames::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { routine_frames::Release(frame, bytes); }
     };
 
     Routine() = default;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
@@ -20,7 +21,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& w) : owner(w), filter(*this) {
     world.getWorldInfo().m_gravity = ToBt(gravity);
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    std::fill(std::begin(collide), std::end(collide), 0xFFFFFFFFu);
+    std::fill(std::begin(collide), std::end(collide), ~(1u << Layers::Parked));
+    collide[Layers::Parked] = 0;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -90,9 +92,9 @@ void PhysicsWorld::Impl::CheckTransforms() {
     for (auto& c : colliders) {
         ColliderRec& r = *c;
         if (!r.placed) continue;
-        const Transform& t = r.collider->transform();
         if (r.object && r.proxy.layer != r.collider->gameObject().layer()) Refilter(r);
         if (r.onBodyObject) continue;  // moves with its body
+        const Transform& t = r.collider->transform();
         std::uint64_t v = t.version();
         if (v == r.seenVersion) continue;
         r.seenVersion = v;
@@ -116,7 +118,7 @@ void PhysicsWorld::Impl::CheckTransforms() {
     for (auto& up : bodies) {
         BodyRec& b = *up;
         if (b.proxy.layer != b.rigidbody->gameObject().layer()) b.refilter = true;
-        const Transform& t = b.rigidbody->transform();
+        const Transform& t = *b.transform;
         b.versionNow = t.version();
         if (!b.inWorld || b.shapeDirty) continue;
         if (b.versionNow == b.writtenVersion) continue;
@@ -242,6 +244,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         return;
     }
     auto set = [&](int x, int y) {
+        if (x == Layers::Parked || y == Layers::Parked) return;  // parked pieces meet nothing, whatever is asked
         if (ignore)
             impl_->collide[x] &= ~(1u << y);
         else

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RaycastHit.h"
@@ -21,12 +22,14 @@ ColliderRec* PhysicsWorld::Impl::ColliderFor(const Proxy& p, int index) const {
 
 bool PhysicsWorld::Impl::Visible(const Proxy& p, int mask, bool triggers) const {
     if (p.kind == ProxyKind::Trigger && !triggers) return false;
+    if (p.layer == Layers::Parked) return false;
     if (p.kind != ProxyKind::Body && !(mask & LayerBit(p.collider->collider->gameObject().layer()))) return false;
     return true;
 }
 
 bool PhysicsWorld::Impl::Accept(const ColliderRec* c, int mask) const {
-    return c && (mask & LayerBit(c->collider->gameObject().layer()));
+    const int layer = c ? c->collider->gameObject().layer() : Layers::Parked;
+    return layer != Layers::Parked && (mask & LayerBit(layer));
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,

@@ -9,27 +9,42 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/Screen.h"
+#include "platform/render/StaticBatches.h"
 #include "platform/render/Window.h"
 
 namespace engine {
 
 namespace {
 
-struct MeshVertex {
-    float position[3];
-    float normal[3];
-    std::uint8_t color[4];
-};
+// A batch's vertices are uploaded as they are.
+using MeshVertex = StaticBatches::Vertex;
+
+// Position, normal and colour of the vertex buffer bound to GL_ARRAY_BUFFER, for the bound VAO.
+void MeshAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+}
 
 struct Instance {
     float model[16];
     float tint[4];
     float emission[4];
+};
+
+struct ParticleInstance {
+    float centerHalf[4];
+    float rotation;
+    std::uint8_t color[4];
 };
 
 struct QuadVertex {
@@ -45,6 +60,11 @@ struct GpuMesh {
     GLsizei count = 0;
     std::uint64_t version = 0;
     std::weak_ptr<Mesh> owner;
+};
+
+struct GpuBatch {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::size_t indexCapacity = 0;  // bytes
 };
 
 struct GpuTexture {
@@ -111,15 +131,19 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, std::s
     return true;
 }
 
+// The sky's screen grid: fine enough that the gradient between its vertices reads as the exact one.
+constexpr int kSkyColumns = 16, kSkyRows = 32;
+
 void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 
 }  // namespace
 
 struct GLRenderSystem::Impl {
     bool ok = false, gles = false;
-    Program mesh, quad, sky;
+    Program mesh, quad, particle, ui, uiPlain, sky;
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0, instanceVbo = 0, whiteTexture = 0;
-    std::size_t instanceCapacity = 0, quadCapacity = 0;
+    GLuint particleVao = 0, particleVbo = 0;
+    std::size_t instanceCapacity = 0, quadCapacity = 0, particleCapacity = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, GpuTarget> targets;
@@ -128,7 +152,15 @@ struct GLRenderSystem::Impl {
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     std::vector<QuadVertex> quads;
+    std::vector<ParticleInstance> particleInstances;
+    StaticBatches statics;
+    std::vector<GpuBatch> gpuBatches;
+    bool batchesDirty = true;
     RenderStats* stats = nullptr;
+
+    void BuildBatches();
+    void ReleaseBatches();
+    void DrawBatches();
 
     bool Init(std::string& why);
     void Release();
@@ -150,11 +182,22 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     const char* header = glshaders::Header(gles);
     if (!Link(mesh, header, glshaders::kMeshVertex, glshaders::kMeshFragment, why)) return false;
     if (!Link(quad, header, glshaders::kQuadVertex, glshaders::kQuadFragment, why)) return false;
+    if (!Link(particle, header, glshaders::kParticleVertex, glshaders::kQuadFragment, why)) return false;
+    if (!Link(ui, header, glshaders::kQuadVertex, glshaders::kUiFragment, why)) return false;
+    if (!Link(uiPlain, header, glshaders::kQuadVertex, glshaders::kUiPlainFragment, why)) return false;
     if (!Link(sky, header, glshaders::kSkyVertex, glshaders::kSkyFragment, why)) return false;
     glGenVertexArrays(1, &skyVao);
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);
     glGenBuffers(1, &instanceVbo);
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    for (GLuint a = 0; a <= 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glEnableVertexAttribArray(0);
@@ -170,8 +213,10 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glUseProgram(quad.id);
-    glUniform1i(quad.U("uTexture"), 0);
+    for (Program* p : {&quad, &particle, &ui}) {
+        glUseProgram(p->id);
+        glUniform1i(p->U("uTexture"), 0);
+    }
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         why = "GL error " + std::to_string(err) + " while setting up";
@@ -192,15 +237,18 @@ void GLRenderSystem::Impl::Release() {
         glDeleteTextures(1, &t.color);
         glDeleteRenderbuffers(1, &t.depth);
     }
+    ReleaseBatches();
     meshes.clear();
     textures.clear();
     targets.clear();
-    for (Program* p : {&mesh, &quad, &sky})
+    for (Program* p : {&mesh, &quad, &particle, &ui, &uiPlain, &sky})
         if (p->id) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &skyVao);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteBuffers(1, &quadVbo);
     glDeleteBuffers(1, &instanceVbo);
+    glDeleteVertexArrays(1, &particleVao);
+    glDeleteBuffers(1, &particleVbo);
     glDeleteTextures(1, &whiteTexture);
 }
 
@@ -245,12 +293,7 @@ GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
         glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        MeshAttributes();
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (GLuint a = 3; a <= 8; ++a) {
             glEnableVertexAttribArray(a);
@@ -350,10 +393,69 @@ void GLRenderSystem::Impl::StreamQuads() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
 }
 
+void GLRenderSystem::Impl::ReleaseBatches() {
+    for (GpuBatch& g : gpuBatches) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    gpuBatches.clear();
+}
+
+void GLRenderSystem::Impl::BuildBatches() {
+    batchesDirty = false;
+    ReleaseBatches();
+    statics.Build(engine::FindObjectsOfType<MeshRenderer>(true));
+    for (const StaticBatches::Batch& b : statics.batches()) {
+        GpuBatch& g = gpuBatches.emplace_back();
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(MeshVertex)), b.vertices.data(),
+                     GL_STATIC_DRAW);
+        MeshAttributes();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);  // the visible ranges, streamed each time
+    }
+    glBindVertexArray(0);
+}
+
+void GLRenderSystem::Impl::DrawBatches() {
+    auto& batches = statics.batches();
+    for (std::size_t i = 0; i < batches.size() && i < gpuBatches.size(); ++i) {
+        const StaticBatches::Batch& b = batches[i];
+        if (b.visible.empty()) continue;
+        GpuBatch& g = gpuBatches[i];
+        glBindVertexArray(g.vao);
+        std::size_t bytes = b.visible.size() * sizeof(std::uint32_t);
+        if (bytes > g.indexCapacity) g.indexCapacity = std::max(bytes, g.indexCapacity * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indexCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), b.visible.data());
+        // The vertices are in world space already: the per-instance inputs are constants here.
+        const Material& m = *b.material;
+        glVertexAttrib4f(3, 1, 0, 0, 0);
+        glVertexAttrib4f(4, 0, 1, 0, 0);
+        glVertexAttrib4f(5, 0, 0, 1, 0);
+        glVertexAttrib4f(6, 0, 0, 0, 1);
+        glVertexAttrib4f(7, m.color.r, m.color.g, m.color.b, m.color.a);
+        glVertexAttrib4f(8, m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f);
+        if (b.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.visible.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats->drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
 void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool grouped) {
     if (items.empty()) return;
     // Opaque items are drawn as one instanced call per mesh (and face mode), nearest group first;
-    // transparent ones keep their back-to-front order, one call each.
+    // transparent ones keep their back-to-front order, neighbours in it that share a mesh in one call
+    // (instances are drawn in order, so the blending comes out the same).
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (grouped) {
@@ -385,10 +487,9 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     while (k < order.size()) {
         const DrawItem& d = items[order[k]];
         std::size_t end = k + 1;
-        if (grouped)
-            while (end < order.size() && items[order[end]].mesh == d.mesh &&
-                   items[order[end]].material->doubleSided == d.material->doubleSided)
-                ++end;
+        while (end < order.size() && items[order[end]].mesh == d.mesh &&
+               items[order[end]].material->doubleSided == d.material->doubleSided)
+            ++end;
         GpuMesh* g = Upload(*d.renderer, *d.mesh);
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -424,10 +525,16 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
     float ty = cam.orthographic ? 0.5f : std::tan(0.5f * cam.fieldOfView * math::kDeg2Rad);
     glUniform2f(sky.U("uTanHalf"), ty * cam.aspect(), ty);
     SetColor3(sky.U("uTop"), cam.skyTop);
-    SetColor3(sky.U("uHorizon"), cam.skyHorizon);
+    SetColor3(sky.U("uHorizon3"), cam.skyHorizon);
     SetColor3(sky.U("uBottom"), cam.skyBottom);
+    glUniform2i(sky.U("uGrid"), kSkyColumns, kSkyRows);
+    // Where a level horizon crosses the middle column: rot * (0, y * ty, 1) has no height there.
+    float horizon = std::fabs(rot[1][1] * ty) > 1e-6f ? -rot[2][1] / (rot[1][1] * ty) : 2.0f;
+    horizon = math::Clamp(horizon, -1.0f, 1.0f);
+    glUniform1f(sky.U("uHorizon"), horizon);
+    glUniform1i(sky.U("uRowsBelow"), static_cast<int>(std::lround((horizon + 1) * 0.5f * kSkyRows)));
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats->drawCalls;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -470,42 +577,51 @@ void GLRenderSystem::Impl::DrawBlobs(const Matrix4& viewProj) {
 void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewProj) {
     RenderSystem::CollectParticles(cam, systems);
     if (systems.empty()) return;
-    Vector3 right = cam.transform().right(), up = cam.transform().up();
-    quads.clear();
+    // One instance per particle, one instanced draw per system (its blend and shape).
+    particleInstances.clear();
     struct Run {
         std::size_t first, count;
         bool additive, round;
     };
     std::vector<Run> runs;
     for (ParticleSystem* p : systems) {
-        std::size_t first = quads.size();
-        Matrix4 toWorld = p->simulationSpace == ParticleSystem::SimulationSpace::Local ? p->transform().localToWorldMatrix()
-                                                                                         : Matrix4(1);
+        std::size_t first = particleInstances.size();
+        const bool local = p->simulationSpace == ParticleSystem::SimulationSpace::Local;
+        const Matrix4 toWorld = local ? p->transform().localToWorldMatrix() : Matrix4(1);
         for (const auto& q : p->particles()) {
-            Vector3 c = Vector3(toWorld * Vector4(q.position, 1));
-            float h = q.size * 0.5f;
-            float cs = std::cos(q.rotation) * h, sn = std::sin(q.rotation) * h;
-            Vector3 ax = right * cs + up * sn, ay = up * cs - right * sn;
-            Vector3 v[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            std::uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
-            for (int i : {0, 1, 2, 0, 2, 3})
-                quads.push_back({{v[i].x, v[i].y, v[i].z}, {uv[i][0], uv[i][1]}, {col[0], col[1], col[2], col[3]}});
+            Vector3 c = local ? Vector3(toWorld * Vector4(q.position, 1)) : q.position;
+            particleInstances.push_back({{c.x, c.y, c.z, q.size * 0.5f},
+                                         q.rotation,
+                                         {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)}});
         }
         stats->particles += p->particleCount();
-        runs.push_back({first, quads.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
+        runs.push_back({first, particleInstances.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
     }
-    StreamQuads();
-    glUseProgram(quad.id);
-    glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    std::size_t bytes = particleInstances.size() * sizeof(ParticleInstance);
+    if (bytes > particleCapacity) particleCapacity = std::max(bytes, particleCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleInstances.data());
+    glUseProgram(particle.id);
+    glUniformMatrix4fv(particle.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    Vector3 right = cam.transform().right(), up = cam.transform().up();
+    glUniform3f(particle.U("uRight"), right.x, right.y, right.z);
+    glUniform3f(particle.U("uUp"), up.x, up.y, up.z);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(quadVao);
+    glBindVertexArray(particleVao);
     for (const Run& r : runs) {
-        glUniform1i(quad.U("uMode"), r.round ? 1 : 3);
+        std::size_t base = r.first * sizeof(ParticleInstance);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<void*>(base + offsetof(ParticleInstance, centerHalf)));
+        glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<void*>(base + offsetof(ParticleInstance, rotation)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
+                              reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
+        glUniform1i(particle.U("uMode"), r.round ? 1 : 3);
         glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(r.count));
         ++stats->drawCalls;
     }
     glEnable(GL_CULL_FACE);
@@ -540,6 +656,7 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
             ++stats->meshSubmissions;
             stats->triangles += d.mesh->triangleCount();
         }
+    statics.Claim(opaque);
     Matrix4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     Vector3 eye = cam.transform().position();
 
@@ -566,6 +683,7 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
     DrawMeshes(opaque, true);
+    DrawBatches();
     if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam);
     DrawBlobs(viewProj);
     if (!transparent.empty()) {
@@ -603,9 +721,10 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
     ortho[1][1] = 2.0f / static_cast<float>(h);
     ortho[3][0] = -1;
     ortho[3][1] = -1;
-    glUseProgram(quad.id);
-    glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
-    glUniform1i(quad.U("uMode"), 0);
+    for (Program* p : {&ui, &uiPlain}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
+    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -621,8 +740,9 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
         while (end < order.size() && items[order[end]].texture == first.texture &&
                items[order[end]].clipped == first.clipped && items[order[end]].clip == first.clip)
             ++end;
-        GLuint tex = TextureName(first.texture);
-        glBindTexture(GL_TEXTURE_2D, tex);
+        // Plain colour skips the texture fetch, the dearest per-pixel step of a software rasteriser.
+        if (first.texture) glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
+        glUseProgram(first.texture ? ui.id : uiPlain.id);
         if (first.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(first.clip.x)), static_cast<GLint>(std::floor(first.clip.y)),
@@ -664,6 +784,7 @@ void GLRenderSystem::Render() {
     }
     impl_->stats = &stats_;
     impl_->Sweep();
+    if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();
     std::vector<Camera*> cameras = Camera::allCameras();
     // The screen starts black, so a frame with no camera shows no garbage; skipped when the first
     // screen camera covers every pixel anyway (a full-screen clear costs a millisecond in software).
@@ -677,7 +798,7 @@ void GLRenderSystem::Render() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    RenderSystem::CollectShadows(impl_->blobs);
+    RenderSystem::CollectShadows(impl_->blobs, cameras);
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
     for (Camera* c : cameras)
         if (!c->drawsOverUI || c->targetTexture) impl_->DrawCamera(*c);
@@ -689,6 +810,8 @@ void GLRenderSystem::Render() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (finishEachFrame) glFinish();
 }
+
+void GLRenderSystem::SceneUnloaded() { impl_->batchesDirty = true; }
 
 void GLRenderSystem::EndFrame() {
     if (window_) window_->SwapBuffers();

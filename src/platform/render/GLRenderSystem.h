@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core / GLES 3.0 renderer. Per camera (target-texture cameras first, then by depth):
-// sky gradient or clear, opaque meshes instanced by mesh, blob shadows, transparent meshes back to
-// front, particles as camera-facing quads; then the 2D queue over the screen. Swaps the window at
+// clear, opaque meshes instanced by mesh, the level's static batches (one draw per material), the sky
+// gradient where nothing was drawn, blob shadows, transparent meshes back to front, particles as
+// camera-facing quads (one instanced draw per system); then the 2D queue over the screen. Swaps the window at
 // the end of the frame, so end-of-frame routines can still read the finished picture (Screenshot).
 // If its shaders do not build it logs once and draws nothing.
 #include <memory>
@@ -25,6 +26,8 @@ public:
 
     void Render() override;
     void EndFrame() override;
+    // The next frame merges the new scene's static pieces again.
+    void SceneUnloaded() override;
 
 private:
     struct Impl;

@@ -102,29 +102,89 @@ void main() {
 }
 )";
 
+// Particles, one instance each: a camera-facing quad around its centre, turned by its rotation, its
+// corners made from gl_VertexID (two triangles), so a particle costs 24 bytes instead of six vertices.
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec4 iCenterHalf;  // world centre, half the size
+layout(location = 1) in float iRotation;   // radians
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    // Corners 0 1 2 0 2 3 of the quad (0,0) (1,0) (1,1) (0,1).
+    int k = gl_VertexID == 3 ? 0 : (gl_VertexID == 4 ? 2 : (gl_VertexID == 5 ? 3 : gl_VertexID));
+    vec2 uv = vec2(k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0);
+    float cs = cos(iRotation) * iCenterHalf.w, sn = sin(iRotation) * iCenterHalf.w;
+    vec3 ax = uRight * cs + uUp * sn, ay = uUp * cs - uRight * sn;
+    vec3 p = iCenterHalf.xyz + ax * (uv.x * 2.0 - 1.0) + ay * (uv.y * 2.0 - 1.0);
+    vUV = uv;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+// The 2D queue: no branch and no discard, so a software rasteriser runs the simplest code it has
+// (fully transparent pixels blend to what is there anyway).
+const char* const kUiFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUV); }
+)";
+
+const char* const kUiPlainFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// The gradient is worked out per vertex of a screen grid (columns x rows cells, drawn from
+// gl_VertexID alone), so a sky pixel costs no more than a mesh pixel: per pixel the pow and the
+// normalisation were dear work on a software rasteriser. The rows are packed closer where the view
+// crosses the horizon, where the gradient bends fastest.
 const char* const kSkyVertex = R"(
 uniform mat3 uCameraRotation;
 uniform vec2 uTanHalf;  // half extents of the view at distance 1
-out vec3 vDirection;
+uniform ivec2 uGrid;    // columns, rows
+uniform float uHorizon; // where the horizon crosses the middle of the screen, -1..1
+uniform int uRowsBelow; // rows of the grid below it
+uniform vec3 uTop;
+uniform vec3 uHorizon3;
+uniform vec3 uBottom;
+out vec4 vColor;
 void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    // Linear in screen space, so interpolating it gives every pixel its view ray.
-    vDirection = uCameraRotation * vec3(p.x * uTanHalf.x, p.y * uTanHalf.y, 1.0);
+    int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+    int cx = cell - (cell / uGrid.x) * uGrid.x, cy = cell / uGrid.x;
+    // Two clockwise triangles per cell: (0,0) (0,1) (1,1) and (0,0) (1,1) (1,0).
+    int dx = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int dy = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int row = cy + dy;
+    // Rows close in quadratically on the horizon from both screen edges.
+    float y;
+    if (row <= uRowsBelow) {
+        float t = uRowsBelow > 0 ? 1.0 - float(row) / float(uRowsBelow) : 0.0;
+        y = uHorizon + (-1.0 - uHorizon) * t * t;
+    } else {
+        float t = float(row - uRowsBelow) / float(uGrid.y - uRowsBelow);
+        y = uHorizon + (1.0 - uHorizon) * t * t;
+    }
+    vec2 p = vec2(float(cx + dx) / float(uGrid.x) * 2.0 - 1.0, y);
+    vec3 d = normalize(uCameraRotation * vec3(p.x * uTanHalf.x, p.y * uTanHalf.y, 1.0));
+    float h = d.y;
+    vec3 c = h >= 0.0 ? mix(uHorizon3, uTop, pow(h, 0.6)) : mix(uHorizon3, uBottom, pow(-h, 0.5));
+    vColor = vec4(c, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec3 vDirection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
+in vec4 vColor;
 out vec4 fragColor;
-void main() {
-    float y = normalize(vDirection).y;
-    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.5));
-    fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vColor; }
 )";
 
 }  // namespace engine::glshaders

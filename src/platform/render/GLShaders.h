@@ -11,7 +11,10 @@ extern const char* const kMeshVertex;    // lit meshes, one instance per rendere
 extern const char* const kMeshFragment;
 extern const char* const kQuadVertex;    // 2D quads, billboards and blob shadows
 extern const char* const kQuadFragment;
-extern const char* const kSkyVertex;     // one full-screen triangle
+extern const char* const kParticleVertex;  // instanced billboards (kQuadFragment)
+extern const char* const kUiFragment;       // 2D quads with a texture (kQuadVertex)
+extern const char* const kUiPlainFragment;  // 2D quads of plain colour (kQuadVertex)
+extern const char* const kSkyVertex;     // the sky gradient on a screen grid (no vertex buffer)
 extern const char* const kSkyFragment;
 
 }  // namespace engine::glshaders

@@ -30,7 +30,12 @@ public:
         in_ = false;
     }
     static std::vector<T*>& All() {
-        static std::vector<T*> list;
+        // Sized once, so enabling pieces in play (pooled effects, armour) never grows it.
+        static std::vector<T*> list = [] {
+            std::vector<T*> l;
+            l.reserve(2048);
+            return l;
+        }();
         return list;
     }
 

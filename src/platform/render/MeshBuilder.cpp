@@ -256,7 +256,7 @@ Mesh MeshBuilder::Cylinder(float radius, float height, int segments, Color color
     return s.Finish("Cylinder");
 }
 
-Mesh MeshBuilder::Cone(float radius, float height, int segments, Color color) {
+Mesh MeshBuilder::Cone(float radius, float height, int segments, Color color, bool base) {
     segments = std::max(segments, 3);
     float h = height * 0.5f;
     Soup s(color);
@@ -265,7 +265,7 @@ Mesh MeshBuilder::Cone(float radius, float height, int segments, Color color) {
         float a0 = 2 * math::kPi * static_cast<float>(g) / static_cast<float>(segments);
         float a1 = 2 * math::kPi * static_cast<float>(g + 1) / static_cast<float>(segments);
         s.Tri(OnCircle(radius, a0, -h), OnCircle(radius, a1, -h), Vector3(0, h, 0), 0, inside);
-        s.Tri(Vector3(0, -h, 0), OnCircle(radius, a0, -h), OnCircle(radius, a1, -h), 0, inside);
+        if (base) s.Tri(Vector3(0, -h, 0), OnCircle(radius, a0, -h), OnCircle(radius, a1, -h), 0, inside);
     }
     return s.Finish("Cone");
 }

@@ -28,8 +28,9 @@ public:
     // Along y; `height` includes both caps and is raised to 2 * radius when smaller.
     static Mesh Capsule(float radius, float height, int segments = 12, int capRings = 4, Color color = {});
     static Mesh Cylinder(float radius, float height, int segments = 12, Color color = {});
-    // Base at -height/2, apex at +height/2.
-    static Mesh Cone(float radius, float height, int segments = 12, Color color = {});
+    // Base at -height/2, apex at +height/2; without `base` the bottom disc is left out (a cone standing
+    // on a surface, whose base nobody can see).
+    static Mesh Cone(float radius, float height, int segments = 12, Color color = {}, bool base = true);
     // A ring around the y axis.
     static Mesh Torus(float majorRadius, float minorRadius, int majorSegments = 16, int minorSegments = 8,
                       Color color = {});

@@ -20,6 +20,9 @@ public:
     // Casts a soft blob shadow on the shadow receivers below it.
     bool castShadows = false;
     bool receiveShadows = true;
+    // Never moves and keeps its mesh and material: drawn merged with the level's other static pieces
+    // of its material (see StaticBatches). One that moves anyway is simply drawn on its own.
+    bool isStatic = false;
 
     const MaterialPtr& material() const;
     void SetMaterial(MaterialPtr m);
@@ -36,6 +39,7 @@ public:
     void Fields(FieldVisitor& f) override {
         f("castShadows", castShadows);
         f("receiveShadows", receiveShadows);
+        f("isStatic", isStatic);
     }
 
     // Every renderer that is enabled on an active object, in no particular order.

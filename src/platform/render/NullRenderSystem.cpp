@@ -7,7 +7,8 @@ void NullRenderSystem::Render() {
     if (collect_) {
         std::vector<DrawItem> opaque, transparent;
         std::vector<ParticleSystem*> systems;
-        for (Camera* c : Camera::allCameras()) {
+        const std::vector<Camera*> cameras = Camera::allCameras();
+        for (Camera* c : cameras) {
             ++stats_.cameras;
             Collect(*c, opaque, transparent);
             for (auto* list : {&opaque, &transparent})
@@ -19,7 +20,7 @@ void NullRenderSystem::Render() {
             for (ParticleSystem* p : systems) stats_.particles += p->particleCount();
         }
         std::vector<ShadowBlob> blobs;
-        CollectShadows(blobs);
+        CollectShadows(blobs, cameras);
         stats_.shadowBlobs = static_cast<int>(blobs.size());
         PaintOverlays();
         stats_.quads2D = static_cast<int>(draw2D_.items().size());

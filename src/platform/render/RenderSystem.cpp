@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -83,17 +84,37 @@ void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, 
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
+namespace {
+
+// The box around a system's live particles in world space, sizes included.
+Bounds ParticleBounds(const ParticleSystem& p) {
+    const bool local = p.simulationSpace == ParticleSystem::SimulationSpace::Local;
+    const Matrix4 toWorld = local ? p.transform().localToWorldMatrix() : Matrix4(1);
+    Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const auto& q : p.particles()) {
+        Vector3 c = local ? Vector3(toWorld * Vector4(q.position, 1)) : q.position;
+        lo = glm::min(lo, c - Vector3(q.size * 0.5f));
+        hi = glm::max(hi, c + Vector3(q.size * 0.5f));
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
+
+}  // namespace
+
 void RenderSystem::CollectParticles(const Camera& camera, std::vector<ParticleSystem*>& out) {
     out.clear();
+    Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
     for (ParticleSystem* p : ParticleSystem::live())
-        if (p->particleCount() > 0 && p->isActiveAndEnabled() && InLayers(camera, p->gameObject())) out.push_back(p);
+        if (p->particleCount() > 0 && p->isActiveAndEnabled() && InLayers(camera, p->gameObject()) &&
+            frustum.Sees(ParticleBounds(*p)))
+            out.push_back(p);
     Vector3 eye = camera.transform().position();
     std::sort(out.begin(), out.end(), [&](ParticleSystem* a, ParticleSystem* b) {
         return math::SqrMagnitude(a->transform().position() - eye) > math::SqrMagnitude(b->transform().position() - eye);
     });
 }
 
-void RenderSystem::CollectShadows(std::vector<ShadowBlob>& out) {
+void RenderSystem::CollectShadows(std::vector<ShadowBlob>& out, const std::vector<Camera*>& cameras) {
     out.clear();
     const auto& all = MeshRenderer::live();
     bool any = false;
@@ -112,9 +133,17 @@ void RenderSystem::CollectShadows(std::vector<ShadowBlob>& out) {
             !r->material()->transparent)
             receivers.push_back({r, r->bounds()});
     constexpr float kReach = 12;  // no blob for casters higher than this above their receiver
+    std::vector<Frustum> views;
+    for (const Camera* c : cameras) views.emplace_back(c->projectionMatrix() * c->worldToCameraMatrix());
     for (MeshRenderer* caster : all) {
         if (!caster->castShadows || !caster->isActiveAndEnabled() || !caster->mesh()) continue;
         Bounds cb = caster->bounds();
+        if (!views.empty()) {
+            // Where its blob can be: down to kReach below it and as wide as the widest blob.
+            float size = std::max(cb.extents.x, cb.extents.z), spread = size * (1.5f + 0.15f * kReach);
+            Bounds reach = Bounds::FromMinMax(cb.min() - Vector3(spread, kReach, spread), cb.max() + Vector3(spread, 0, spread));
+            if (std::none_of(views.begin(), views.end(), [&](const Frustum& f) { return f.Sees(reach); })) continue;
+        }
         Ray down{Vector3(cb.center.x, cb.min().y + 0.01f, cb.center.z), Vector3(0, -1, 0)};
         float best = kReach;
         Vector3 hitNormal(0, 1, 0);

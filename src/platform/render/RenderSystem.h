@@ -56,9 +56,10 @@ public:
 
     // What `camera` draws: opaque items nearest first, transparent ones farthest first.
     static void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
-    // Particle systems with live particles in the camera's layers, farthest first.
+    // Particle systems with live particles in the camera's layers and view, farthest first.
     static void CollectParticles(const Camera& camera, std::vector<ParticleSystem*>& out);
-    static void CollectShadows(std::vector<ShadowBlob>& out);
+    // With `cameras`, casters whose blob could not land in any of their views are skipped (no rays).
+    static void CollectShadows(std::vector<ShadowBlob>& out, const std::vector<Camera*>& cameras = {});
 
 protected:
     // Runs the overlays into draw2D().
