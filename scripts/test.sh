@@ -37,7 +37,10 @@ run_suite() {
 start=$SECONDS
 run_suite build "" "${normal[@]}"
 if [ "${1:-}" != "--quick" ]; then
-  UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan "$sanitizer_skip" "${sanitized[@]}"
+  # LeakSanitizer's final check can crash on a bogus dynamic-TLS range that the GL driver's libraries
+  # leave behind (seen under ctest only); not intercepting __tls_get_addr avoids it.
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}intercept_tls_get_addr=0" UBSAN_OPTIONS=print_stacktrace=1 \
+    run_suite build-asan "$sanitizer_skip" "${sanitized[@]}"
 
   # Fuzzing: each libFuzzer target (save reader, save JSON, legacy data, preferences, level file)
   # runs 20 s on its seed corpus in a clang build of its own (build-fuzz): about 12 CPU-minutes, so a
