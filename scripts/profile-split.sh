@@ -7,12 +7,18 @@
 #
 # BENCH_STEP is a built bench_step program. `--baseline TREE` also builds bench/bench_step.cpp
 # against the libraries of TREE/build (an older checkout, built), into a scratch directory, and
-# measures it first. Each program is profiled once (perf record, self time of the timed steps only)
-# and then timed R times, the programs taking turns; the per-step figure is the median of those runs.
+# measures it first. Each round profiles one run of each program, the programs taking turns (perf
+# record, self time of the timed steps only; the run times its own steps). A figure is the median over
+# the rounds of that figure: microseconds per step, and per kind its share of the self time and its
+# share of the step in microseconds. The last column is the digest of the final poses (the same for
+# builds that simulate alike). Figures on a shared machine move by a third: compare builds measured
+# in one sitting only.
+# Bullet is its libraries plus its inline code compiled into the program (symbols bt*); platform is
+# engine:: (with glm and std code of no other namespace); game is game:: and content::.
 set -eu
 
 cpu=14
-rounds=3
+rounds=5
 baseline=
 while [ $# -gt 0 ]; do
     case $1 in
@@ -45,28 +51,24 @@ fi
 for p in "$@"; do programs="$programs $p"; done
 [ -n "$programs" ] || { echo "$0: no bench_step program given" >&2; exit 2; }
 
-i=0
-for p in $programs; do
-    i=$((i + 1))
-    mkfifo "$work/ctl" "$work/ack"
-    taskset -c "$cpu" perf record -q -F 4000 -o "$work/perf$i.data" --control "fifo:$work/ctl,$work/ack" -D -1 \
-        -- "$p" --runs 3 --perf-control "$work/ctl,$work/ack" > /dev/null 2>&1
-    rm -f "$work/ctl" "$work/ack"
-    perf report -i "$work/perf$i.data" --no-children --sort dso,sym --stdio -q 2> /dev/null > "$work/report$i.txt"
-done
+# Rounds of one profiled run per program, the programs taking turns; a run times its own steps.
 r=0
 while [ "$r" -lt "$rounds" ]; do
     r=$((r + 1))
     i=0
     for p in $programs; do
         i=$((i + 1))
-        taskset -c "$cpu" "$p" --runs 3 >> "$work/times$i.txt"
+        mkfifo "$work/ctl" "$work/ack"
+        taskset -c "$cpu" perf record -q -F 2000 -o "$work/perf.data" --control "fifo:$work/ctl,$work/ack" -D -1 \
+            -- "$p" --runs 3 --perf-control "$work/ctl,$work/ack" >> "$work/times$i.txt" 2> /dev/null
+        rm -f "$work/ctl" "$work/ack"
+        perf report -i "$work/perf.data" --no-children --sort dso,sym --stdio -q 2> /dev/null > "$work/report$i.$r.txt"
     done
 done
 
-python3 - "$work" $programs <<'EOF'
+python3 - "$work" "$rounds" $programs <<'EOF'
 import re, statistics, sys
-work, programs = sys.argv[1], sys.argv[2:]
+work, rounds, programs = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 
 def kind(dso, sym):
     if dso.startswith(('libBullet', 'libLinearMath')):
@@ -90,15 +92,27 @@ def kind(dso, sym):
     return 'platform' if sym.startswith(('glm::', 'std::')) else 'other'
 
 kinds = ['Bullet', 'platform', 'game', 'libc', 'kernel', 'other']
-print('%-28s %9s  %s' % ('program', 'us/step', '  '.join('%14s' % k for k in kinds)))
+print('%-28s %9s  %s  %s' % ('program', 'us/step', '  '.join('%14s' % k for k in kinds), 'poses'))
 for i, program in enumerate(programs, 1):
-    split = dict.fromkeys(kinds, 0.0)
-    for line in open('%s/report%d.txt' % (work, i)):
-        m = re.match(r'\s*([\d.]+)%\s+(\S+)\s+\[[.k]\]\s+(.*)', line)
-        if m:
-            split[kind(m.group(2), m.group(3).strip())] += float(m.group(1))
-    medians = [float(re.search(r': ([\d.]+) us/step', l).group(1)) for l in open('%s/times%d.txt' % (work, i))]
-    us = statistics.median(medians)
+    lines = open('%s/times%d.txt' % (work, i)).read().splitlines()
+    poses = sorted(set(re.search(r'poses (\w+)', l).group(1) for l in lines))
+    shares = {k: [] for k in kinds}
+    micros = {k: [] for k in kinds}
+    steps = []
+    for r, line in enumerate(lines, 1):
+        us = float(re.search(r': ([\d.]+) us/step', line).group(1))
+        split = dict.fromkeys(kinds, 0.0)
+        for row in open('%s/report%d.%d.txt' % (work, i, r)):
+            m = re.match(r'\s*([\d.]+)%\s+(\S+)\s+\[[.k]\]\s+(.*)', row)
+            if m:
+                split[kind(m.group(2), m.group(3).strip())] += float(m.group(1))
+        steps.append(us)
+        for k in kinds:
+            shares[k].append(split[k])
+            micros[k].append(split[k] * us / 100)
+    med = statistics.median
     name = program.replace(work + '/', '')
-    print('%-28s %9.1f  %s' % (name[-28:], us, '  '.join('%5.1f%% %6.0fus' % (split[k], split[k] * us / 100) for k in kinds)))
+    print('%-28s %9.1f  %s  %s' % (name[-28:], med(steps),
+                                   '  '.join('%5.1f%% %6.0fus' % (med(shares[k]), med(micros[k])) for k in kinds),
+                                   ' '.join(poses)))
 EOF

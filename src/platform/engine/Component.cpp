@@ -25,7 +25,6 @@ int Component::ClassIndexOf(const std::type_info& type) {
     return indices.try_emplace(std::type_index(type), static_cast<int>(indices.size())).first->second;
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
 

@@ -88,24 +88,24 @@ private:
     void Clean() const;
     void Detach();
 
+    // World values cached from the parent chain; valid while !dirty_. A dirty transform's
+    // descendants are all dirty too, so marking stops at the first one already marked. What a read
+    // of a clean transform's stamp or pose touches comes first, on as few cache lines as can be.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    std::uint64_t localVersion_ = 0;
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable Vector3 worldPosition_{0};
+    mutable Quaternion worldRotation_ = math::Identity();
     Vector3 localPosition_{0};
     Quaternion localRotation_ = math::Identity();
     Vector3 localScale_{1};
-    std::uint64_t localVersion_ = 0;
-
-    // World values cached from the parent chain; valid while !dirty_. A dirty transform's
-    // descendants are all dirty too, so marking stops at the first one already marked.
+    mutable Vector3 worldScale_{1};
+    std::vector<Transform*> children_;
     mutable Matrix4 world_{1};
     mutable Matrix4 worldInverse_{1};
-    mutable Vector3 worldPosition_{0};
-    mutable Quaternion worldRotation_ = math::Identity();
-    mutable Vector3 worldScale_{1};
-    mutable std::uint64_t worldVersion_ = 0;
-    mutable bool dirty_ = true;
-    mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class Joint;
+class Transform;
 class PhysicsWorld;
 }  // namespace engine
 
@@ -40,66 +41,95 @@ struct ColliderRec;
 
 enum class ProxyKind : std::uint8_t { Static, Body, Trigger };
 
-// The user pointer of every Bullet object of the world.
-struct Proxy {
+// The user pointer of every Bullet object of the world. The pair filter runs for every overlap the
+// broadphase meets in a step, so what it reads of a body is kept here, in the body's own proxy,
+// on one cache line: the body's flags and the bodies its joints let pass through it.
+struct alignas(64) Proxy {
+    Proxy() = default;
+    Proxy(ProxyKind k, BodyRec* b, ColliderRec* c, int l) : kind(k), layer(l), body(b), collider(c) {}
+
     ProxyKind kind = ProxyKind::Static;
+    // A body's own proxy: BodyRec::kinematic (as last applied) and Rigidbody::detectCollisions.
+    bool kinematic = false;
+    bool detectCollisions = true;
+    std::uint8_t unpairedCount = 0;  // over kInlineUnpaired: the list is BodyRec::unpaired
+    int layer = 0;                    // the layer the collision matrix reads
     BodyRec* body = nullptr;          // Body, and triggers that belong to a body
     ColliderRec* collider = nullptr;  // Static and Trigger: their one collider
-    int layer = 0;                    // the layer the collision matrix reads
+    static constexpr int kInlineUnpaired = 5;
+    const BodyRec* unpaired[kInlineUnpaired] = {};  // the first of BodyRec::unpaired
 };
 
 struct ColliderRec {
-    Collider* collider = nullptr;
-    std::uint64_t id = 0;  // registration order; keeps event order repeatable
-    BuiltShape built;
+    // Read for every collider in every step (CheckTransforms): kept together at the front.
+    bool placed = false;
+    bool onBodyObject = false;
     bool shapeDirty = true;
     bool placedTrigger = false;
-    BodyRec* body = nullptr;  // attached body; null when static
-    bool onBodyObject = false;
-    int childIndex = -1;                          // among the body's solid shapes
+    bool inWorld = false;
+    Collider* collider = nullptr;
     std::unique_ptr<btCollisionObject> object;    // own object of static and trigger colliders
+    BodyRec* body = nullptr;  // attached body; null when static
+    std::uint64_t seenVersion = 0;
+
+    std::uint64_t id = 0;  // registration order; keeps event order repeatable
+    BuiltShape built;
+    int childIndex = -1;                          // among the body's solid shapes
     Proxy proxy;
     btTransform local = btTransform::getIdentity();  // shape pose relative to the body's pivot
-    std::uint64_t seenVersion = 0;
     Vector3 seenScale{1};
-    bool inWorld = false;
-    bool placed = false;
 };
 
 struct JointRec;
 
 struct BodyRec {
+    // What every step's walks over the bodies read first (sync, write-back), kept together.
     Rigidbody* rigidbody = nullptr;
-    std::uint64_t id = 0;
+    Transform* transform = nullptr;  // the rigidbody's, which never moves to another object
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;
-    std::vector<ColliderRec*> solids;
-    std::vector<ColliderRec*> triggers;
-    std::vector<JointRec*> joints;  // joints on either side
-    btTransform frame = btTransform::getIdentity();  // pivot to centre-of-mass frame
-    Proxy proxy;
-    float thickness = 0;
-    btVector3 inertia{1, 1, 1};  // principal inertia for `inertiaMass`
-    float inertiaMass = 1;
     bool inWorld = false;
+    bool kinematic = false;  // as last applied; proxy.kinematic mirrors it
     bool shapeDirty = true;
     bool settingsDirty = true;
     bool refilter = false;
     bool parked = false;  // on the Parked layer, put to sleep there
-    bool kinematic = false;  // as last applied
+    bool pending = false;
+    bool hasMoveTarget = false;
+    bool movePositionSet = false, moveRotationSet = false;
+    bool awakeBeforeStep = false;
+    std::uint64_t writtenVersion = 0;
+    std::uint64_t versionNow = 0;  // read once per sync
+    std::uint64_t writtenStep = 0;
+    // Write-back order and a shortcut: a body whose parent transform is another body's takes its
+    // local pose from the pose just written to that parent.
+    const void* parentTransform = nullptr;
+    BodyRec* parentBody = nullptr;
+    std::vector<ColliderRec*> triggers;
+    // Colliders of this body on objects below its own, whose stamps the write-back refreshes.
+    std::vector<ColliderRec*> offObject;
+    btTransform frame = btTransform::getIdentity();  // pivot to centre-of-mass frame
+    Vector3 pivotPosition{0};
+    Quaternion pivotRotation{1, 0, 0, 0};
+    Vector3 seenScale{1};
+
+    std::uint64_t id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderRec*> solids;
+    std::vector<JointRec*> joints;  // joints on either side
+    // The bodies a joint of this one lets pass through it (no collision): the pair filter asks
+    // this for every overlap the broadphase meets, so it is kept apart from the joint records.
+    std::vector<const BodyRec*> unpaired;  // the proxy holds the first few
+    Proxy proxy;
+    float thickness = 0;
+    btVector3 inertia{1, 1, 1};  // principal inertia for `inertiaMass`
+    float inertiaMass = 1;
     // Pending changes from forces, applied just before the next step.
     btVector3 impulse{0, 0, 0}, velocityChange{0, 0, 0};
     btVector3 angularImpulse{0, 0, 0}, angularVelocityChange{0, 0, 0};
-    bool pending = false;
-    bool hasMoveTarget = false;
     Vector3 movePosition{0};
     Quaternion moveRotation{1, 0, 0, 0};
-    bool movePositionSet = false, moveRotationSet = false;
-    std::uint64_t writtenVersion = 0;
-    Vector3 seenScale{1};
     btVector3 preStepVelocity{0, 0, 0};
-    bool awakeBeforeStep = false;
     float sleepTimerBeforeStep = 0;
     float restMotion = 0;  // averaged speed over the sleep threshold (1: at the threshold)
     // Continuous collision: where the step began, and how many more steps the sweep stays off after
@@ -108,15 +138,7 @@ struct BodyRec {
     int sweepPaused = 0;
     int heldSteps = 0;  // steps in a row it should have moved but did not
     float pausedThreshold = 0, pausedRadius = 0;  // the sweep to turn back on
-    std::uint64_t versionNow = 0;  // read once per sync
     int depth = 0;
-    // Write-back order and a shortcut: a body whose parent transform is another body's takes its
-    // local pose from the pose just written to that parent.
-    const void* parentTransform = nullptr;
-    BodyRec* parentBody = nullptr;
-    std::uint64_t writtenStep = 0;
-    Vector3 pivotPosition{0};
-    Quaternion pivotRotation{1, 0, 0, 0};
 };
 
 struct JointRec {

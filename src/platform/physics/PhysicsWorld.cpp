@@ -92,9 +92,9 @@ void PhysicsWorld::Impl::CheckTransforms() {
     for (auto& c : colliders) {
         ColliderRec& r = *c;
         if (!r.placed) continue;
-        const Transform& t = r.collider->transform();
         if (r.object && r.proxy.layer != r.collider->gameObject().layer()) Refilter(r);
         if (r.onBodyObject) continue;  // moves with its body
+        const Transform& t = r.collider->transform();
         std::uint64_t v = t.version();
         if (v == r.seenVersion) continue;
         r.seenVersion = v;
@@ -118,7 +118,7 @@ void PhysicsWorld::Impl::CheckTransforms() {
     for (auto& up : bodies) {
         BodyRec& b = *up;
         if (b.proxy.layer != b.rigidbody->gameObject().layer()) b.refilter = true;
-        const Transform& t = b.rigidbody->transform();
+        const Transform& t = *b.transform;
         b.versionNow = t.version();
         if (!b.inWorld || b.shapeDirty) continue;
         if (b.versionNow == b.writtenVersion) continue;

@@ -19,7 +19,7 @@ btTransform PhysicsWorld::Impl::ColliderWorld(const Collider& c) {
 }
 
 btTransform PhysicsWorld::Impl::ComputeLocal(const ColliderRec& r, const BodyRec& b) {
-    return Pivot(b.rigidbody->transform()).inverse() * ColliderWorld(*r.collider);
+    return Pivot(*b.transform).inverse() * ColliderWorld(*r.collider);
 }
 
 void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRec& r) {
     if (!r.placed) return;
     RemoveOwnObject(r);
     if (r.body) {
+        EraseValue(r.body->offObject, &r);
         if (r.placedTrigger) {
             EraseValue(r.body->triggers, &r);
         } else {
@@ -84,7 +85,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
     o->setUserPointer(&r.proxy);
     o->setFriction(Combined(c.friction()));
     o->setRestitution(Combined(c.bounciness()));
-    o->setWorldTransform(r.body ? Pivot(r.body->rigidbody->transform()) * r.local : ColliderWorld(c));
+    o->setWorldTransform(r.body ? Pivot(*r.body->transform) * r.local : ColliderWorld(c));
     if (trigger) {
         world.addCollisionObject(o);
         // Triggers of bodies move every step; static ones only when game code moves them.
@@ -106,6 +107,7 @@ void PhysicsWorld::Impl::Place(ColliderRec& r, BodyRec* b) {
     BuildShape(r);
     r.seenVersion = c.transform().version();
     if (b) r.local = ComputeLocal(r, *b);
+    if (b && !r.onBodyObject) b->offObject.push_back(&r);
     if (b && !r.placedTrigger) {
         b->solids.push_back(&r);
         std::sort(b->solids.begin(), b->solids.end(),
@@ -240,7 +242,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
     RemoveBodyObject(b);
     bool kinematic = rb.isKinematic();
     bool wasKinematic = b.kinematic;
-    b.kinematic = kinematic;
+    b.kinematic = b.proxy.kinematic = kinematic;
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -258,6 +260,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
             body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
+    b.proxy.detectCollisions = rb.detectCollisions();
     if (!rb.detectCollisions()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -337,7 +340,7 @@ void PhysicsWorld::Impl::Order() {
     writeOrder.clear();
     int deepest = 0;
     for (auto& b : bodies) {
-        const Transform& t = b->rigidbody->transform();
+        const Transform& t = *b->transform;
         b->depth = DepthOf(t);
         deepest = std::max(deepest, b->depth);
         b->parentTransform = t.parent();
@@ -368,7 +371,7 @@ void PhysicsWorld::Impl::MoveBodies() {
         if (b.versionNow != b.writtenVersion) {
             // A write that leaves the body where it is (a parent moved and put back, a pose read
             // back and written again) is no teleport: teleports wake the body, so it never slept.
-            btTransform pivot = Pivot(b.rigidbody->transform());
+            btTransform pivot = Pivot(*b.transform);
             if (!SamePose(pivot, b.body->getWorldTransform() * b.frame.inverse())) Teleport(b, pivot, false);
             b.writtenVersion = b.versionNow;
         }
@@ -416,7 +419,7 @@ void PhysicsWorld::Impl::WriteBack() {
     ++stepCount;
     for (BodyRec* b : writeOrder) {
         if (!b->inWorld) continue;
-        Transform& t = b->rigidbody->transform();
+        Transform& t = *b->transform;
         if (b->kinematic) {
             if (!b->hasMoveTarget) continue;
             b->hasMoveTarget = false;
@@ -445,12 +448,9 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     // Stamps are read after every write, since a parent's write changes its children's stamps.
     for (BodyRec* b : written) {
-        b->writtenVersion = b->rigidbody->transform().version();
+        b->writtenVersion = b->transform->version();
         UpdateTriggerPoses(*b);
-        for (ColliderRec* r : b->solids)
-            if (!r->onBodyObject) r->seenVersion = r->collider->transform().version();
-        for (ColliderRec* r : b->triggers)
-            if (!r->onBodyObject) r->seenVersion = r->collider->transform().version();
+        for (ColliderRec* r : b->offObject) r->seenVersion = r->collider->transform().version();
     }
 }
 
@@ -465,12 +465,14 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     }
     auto rec = std::make_unique<BodyRec>();
     rec->rigidbody = &rb;
+    rec->transform = &rb.transform();
     rec->id = w.nextId++;
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), 1e-4f), nullptr, &rec->empty);
     rec->body = std::make_unique<btRigidBody>(info);
     rec->proxy = Proxy{ProxyKind::Body, rec.get(), nullptr, rb.gameObject().layer()};
     rec->body->setUserPointer(&rec->proxy);
-    rec->kinematic = rb.isKinematic();
+    rec->kinematic = rec->proxy.kinematic = rb.isKinematic();
+    rec->proxy.detectCollisions = rb.detectCollisions();
     rb.SetRecord(rec.get());
     w.bodyOf[&rb.gameObject()] = rec.get();
     w.bodies.push_back(std::move(rec));

@@ -11,10 +11,11 @@
 namespace engine {
 
 bool PhysicsWorld::Impl::JointIgnored(const BodyRec* a, const BodyRec* b) const {
-    for (const JointRec* j : a->joints)
-        if (j->constraint && !j->joint->enableCollision() &&
-            ((j->a == a && j->b == b) || (j->a == b && j->b == a)))
-            return true;
+    const Proxy& p = a->proxy;
+    if (p.unpairedCount > Proxy::kInlineUnpaired)
+        return std::find(a->unpaired.begin(), a->unpaired.end(), b) != a->unpaired.end();
+    for (int i = 0; i < p.unpairedCount; ++i)
+        if (p.unpaired[i] == b) return true;
     return false;
 }
 
@@ -22,16 +23,17 @@ bool PhysicsWorld::Impl::ShouldPair(const Proxy& a, const Proxy& b) const {
     if (!a.body && !b.body) return false;
     if (a.body == b.body) return false;
     if (!(collide[a.layer & 31] & static_cast<std::uint32_t>(LayerBit(b.layer)))) return false;
-    if (a.body && !a.body->rigidbody->detectCollisions()) return false;
-    if (b.body && !b.body->rigidbody->detectCollisions()) return false;
+    // Jointed neighbours always overlap: they are turned away first, from the body records alone.
+    if (a.body && b.body && JointIgnored(a.body, b.body)) return false;
+    if (a.body && !a.body->proxy.detectCollisions) return false;
+    if (b.body && !b.body->proxy.detectCollisions) return false;
     bool trigger = a.kind == ProxyKind::Trigger || b.kind == ProxyKind::Trigger;
     if (!trigger) {
         // Contacts need a simulated body on one side; kinematic and static ones only meet triggers.
-        bool dynA = a.body && a.kind == ProxyKind::Body && !a.body->kinematic;
-        bool dynB = b.body && b.kind == ProxyKind::Body && !b.body->kinematic;
+        bool dynA = a.body && a.kind == ProxyKind::Body && !a.body->proxy.kinematic;
+        bool dynB = b.body && b.kind == ProxyKind::Body && !b.body->proxy.kinematic;
         if (!dynA && !dynB) return false;
     }
-    if (a.body && b.body && JointIgnored(a.body, b.body)) return false;
     return true;
 }
 

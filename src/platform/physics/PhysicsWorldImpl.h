@@ -224,6 +224,7 @@ struct PhysicsWorld::Impl {
 
     void RemoveConstraint(JointRec& j);
     void Unlink(JointRec& j);
+    static void RefreshUnpaired(BodyRec& b);
     void ForgetPairs(BodyRec& a, BodyRec& b);
     void BuildJoint(JointRec& j);
     void ApplyBreakThreshold(JointRec& j);

@@ -19,9 +19,22 @@ void PhysicsWorld::Impl::RemoveConstraint(JointRec& j) {
 
 void PhysicsWorld::Impl::Unlink(JointRec& j) {
     RemoveConstraint(j);
-    if (j.a) EraseValue(j.a->joints, &j);
-    if (j.b) EraseValue(j.b->joints, &j);
+    for (BodyRec* side : {j.a, j.b})
+        if (side) {
+            EraseValue(side->joints, &j);
+            RefreshUnpaired(*side);
+        }
     j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::RefreshUnpaired(BodyRec& b) {
+    b.unpaired.clear();
+    for (const JointRec* j : b.joints)
+        if (j->constraint && !j->joint->enableCollision() && j->a && j->b)
+            b.unpaired.push_back(j->a == &b ? j->b : j->a);
+    const std::size_t n = b.unpaired.size();
+    b.proxy.unpairedCount = static_cast<std::uint8_t>(std::min<std::size_t>(n, Proxy::kInlineUnpaired + 1));
+    for (std::size_t i = 0; i < Proxy::kInlineUnpaired; ++i) b.proxy.unpaired[i] = i < n ? b.unpaired[i] : nullptr;
 }
 
 void PhysicsWorld::Impl::ForgetPairs(BodyRec& a, BodyRec& b) {
@@ -65,20 +78,20 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
     Vector3 pb(0);
     Quaternion rbq = math::Identity();
     if (b) {
-        pb = b->rigidbody->transform().position();
-        rbq = b->rigidbody->transform().rotation();
+        pb = b->transform->position();
+        rbq = b->transform->rotation();
     }
     Vector3 worldAnchor = ta.TransformPoint(joint.anchor());
     if (j.reconfigure || !j.configured) {
         j.restRelative = glm::normalize(glm::inverse(rbq) * ra);
         if (joint.autoConfigureConnectedAnchor())
-            joint.SetConnectedAnchorFromSetUp(b ? b->rigidbody->transform().InverseTransformPoint(worldAnchor)
+            joint.SetConnectedAnchorFromSetUp(b ? b->transform->InverseTransformPoint(worldAnchor)
                                                 : worldAnchor);
         j.configured = true;
         j.reconfigure = false;
     }
     Vector3 anchorA = glm::inverse(ra) * (worldAnchor - pa);
-    Vector3 anchorB = b ? glm::inverse(rbq) * (b->rigidbody->transform().TransformPoint(joint.connectedAnchor()) - pb)
+    Vector3 anchorB = b ? glm::inverse(rbq) * (b->transform->TransformPoint(joint.connectedAnchor()) - pb)
                         : joint.connectedAnchor();
 
     btRigidBody& bodyA = *a->body;
@@ -134,7 +147,11 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
     j.a = a;
     j.b = b;
     a->joints.push_back(&j);
-    if (b) b->joints.push_back(&j);
+    RefreshUnpaired(*a);
+    if (b) {
+        b->joints.push_back(&j);
+        RefreshUnpaired(*b);
+    }
     ApplyBreakThreshold(j);
     world.addConstraint(made, false);
     if (b && !joint.enableCollision()) ForgetPairs(*a, *b);
@@ -188,6 +205,8 @@ void PhysicsWorld::JointChanged(Joint& j, bool reconfigure) {
     if (!rec) return;
     rec->dirty = true;
     if (reconfigure) rec->reconfigure = true;
+    for (BodyRec* side : {rec->a, rec->b})  // collision between the two may have been switched
+        if (side) Impl::RefreshUnpaired(*side);
     impl_->jointsDirty = true;
 }
 

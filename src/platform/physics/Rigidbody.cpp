@@ -83,6 +83,7 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode m) {
 void Rigidbody::SetDetectCollisions(bool on) {
     if (on == detectCollisions_) return;
     detectCollisions_ = on;
+    if (BodyRec* r = rec_.get()) r->proxy.detectCollisions = on;  // the pair filter reads it at once
     SettingsChanged();
 }
 void Rigidbody::SetConstraints(int bits) {
