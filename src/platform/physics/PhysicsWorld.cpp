@@ -89,10 +89,12 @@ void PhysicsWorld::Impl::Rebuild() {
 }
 
 void PhysicsWorld::Impl::CheckTransforms() {
+    const bool layersChanged = GameObject::layerChanges() != seenLayerChanges;
+    seenLayerChanges = GameObject::layerChanges();
     for (auto& c : colliders) {
         ColliderRec& r = *c;
         if (!r.placed) continue;
-        if (r.object && r.proxy.layer != r.owner->layer()) Refilter(r);
+        if (layersChanged && r.object && r.proxy.layer != r.owner->layer()) Refilter(r);
         if (r.onBodyObject) continue;  // moves with its body
         const Transform& t = r.owner->transform();
         std::uint64_t v = t.version();
@@ -118,7 +120,7 @@ void PhysicsWorld::Impl::CheckTransforms() {
     for (auto& up : bodies) {
         BodyRec& b = *up;
         const Transform& t = *b.transform;
-        if (b.proxy.layer != t.gameObject().layer()) b.refilter = true;
+        if (layersChanged && b.proxy.layer != t.gameObject().layer()) b.refilter = true;
         b.versionNow = t.version();
         if (!b.inWorld || b.shapeDirty) continue;
         if (b.versionNow == b.writtenVersion) continue;
