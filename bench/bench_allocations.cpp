@@ -4,13 +4,14 @@
 // systems, same bot, same seed, a fresh engine and data directory. Exit status 1 when game code
 // allocated in any fixed step of play (or a level was not won), 0 when it did not.
 //
-//   bench_allocations [--levels LIST] [--seed 1] [--strict] [--callees | --innermost]
+//   bench_allocations [--levels LIST] [--seed 1] [--strict] [--callees | --innermost] [--verbose]
 //
 // LIST is ranges and levels separated by commas ("1-3,7,40"); the default is a set that holds
 // glass, saws, every weapon kind, standing and dropped enemies, every laser, fans, coins, parachutes
 // and a clone portal. --strict fails on game allocations anywhere in the frames of play, not only
 // in fixed steps. --callees also names, under each game site, the functions it called that
 // allocated (what to change); --innermost names the innermost function that allocated instead.
+// --verbose keeps the game's log lines on stderr.
 // The counting itself is bench/AllocationCounter.h (docs/architecture.md says how to use it).
 #include "AllocationCounter.h"
 
@@ -132,10 +133,11 @@ int ChooseBucket() {
 
 int main(int argc, char** argv) {
     std::uint32_t seed = 1;
-    bool strict = false, callees = false;
+    bool strict = false, callees = false, verbose = false;
     const char* levelsText = kDefaultLevels;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--strict")) strict = true;
+        if (!std::strcmp(argv[i], "--verbose")) verbose = true;
         if (!std::strcmp(argv[i], "--callees")) callees = true;
         if (!std::strcmp(argv[i], "--innermost")) callees = true, alloccount::InnermostCallees(true);
         if (i + 1 >= argc) continue;
@@ -149,7 +151,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::Log::SetSink([](const std::string&) {});
+    // Lines are formatted as in the shipped game (info and up, no sink: a sink would make every
+    // debug line format, and allocate); the game's stderr goes away unless --verbose.
+    if (!verbose && !std::freopen("/dev/null", "w", stderr)) std::fprintf(stdout, "(stderr stays open)\n");
     alloccount::Prepare();
     alloccount::Chooser(ChooseBucket);
     Played played;

@@ -459,6 +459,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // A copy of the program away from its build tree still finds the levels of its sources.
+    if (!Paths::HoldsAssets(Paths::assetsPath())) Paths::SetAssetsPath(RAGFALL_SOURCE_DIR "/assets");
     std::printf("bench_render: %d frames per size, msaa %d, %s, glFinish every frame\n", frames, msaa,
                 gles ? "GLES 3.0" : "OpenGL 3.3 core");
     std::vector<Size> sizes;

@@ -17,6 +17,7 @@ Engine::Engine() : previous_(g_current) {
     startBatch_.reserve(1024);
     routines_.reserve(512);
     spareRoutines_.reserve(512);
+    for (int i = 0; i < 128; ++i) spareRoutines_.push_back(std::make_unique<RoutineState>());
     activationStack_.reserve(1024);
 }
 
