@@ -450,7 +450,7 @@ void PhysicsWorld::Impl::WriteBack() {
     for (BodyRec* b : written) {
         b->writtenVersion = b->transform->version();
         UpdateTriggerPoses(*b);
-        for (ColliderRec* r : b->offObject) r->seenVersion = r->collider->transform().version();
+        for (ColliderRec* r : b->offObject) r->seenVersion = r->owner->transform().version();
     }
 }
 
@@ -519,6 +519,7 @@ void PhysicsWorld::Add(Collider& c) {
     if (c.record()) return;
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = &c;
+    rec->owner = &c.gameObject();
     rec->id = w.nextId++;
     c.SetRecord(rec.get());
     w.colliders.push_back(std::move(rec));

@@ -175,6 +175,7 @@ struct PhysicsWorld::Impl {
     bool orderDirty = true;
     bool refilterAll = false;
     bool jointsDirty = false;
+    std::uint64_t seenLayerChanges = ~0ull;  // GameObject::layerChanges() at the last check
 
     std::vector<Hit> hits;
     std::vector<Pair> touching, touchingNext, inside, insideNext;
