@@ -112,6 +112,36 @@ TEST_F(RenderSystemTest, OpaqueNearFirstTransparentFarFirst) {
     EXPECT_EQ(transparent[0].renderer->name(), "glassFar");
 }
 
+// A piece farther than its lodDistance draws its lodMesh (and counts its triangles); near, static,
+// without a distance or with an empty far mesh it draws its own.
+TEST_F(RenderSystemTest, FarPiecesDrawTheirSimplerMesh) {
+    auto simple = std::make_shared<Mesh>(MeshBuilder::Cone(0.5f, 1, 3));
+    struct Case {
+        const char* name;
+        float z, lodDistance;
+        bool isStatic, emptyLod, simpler;
+    };
+    const Case cases[] = {
+        {"far", 30, 20, false, false, true},   {"near", 0, 20, false, false, false},
+        {"static", 30, 20, true, false, false}, {"no distance", 30, 0, false, false, false},
+        {"empty", 30, 20, false, true, false},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& r = Box(c.name, {0, 0, c.z});
+        r.lodMesh = c.emptyLod ? std::make_shared<Mesh>() : simple;
+        r.lodDistance = c.lodDistance;
+        r.isStatic = c.isStatic;
+        std::vector<DrawItem> opaque, transparent;
+        RenderSystem::Collect(*camera, opaque, transparent);
+        ASSERT_EQ(opaque.size(), 1u) << c.name;
+        EXPECT_EQ(opaque[0].mesh, c.simpler ? simple.get() : box.get()) << c.name;
+        engine.Frame(1 / 60.f);
+        EXPECT_EQ(render.stats().triangles, (c.simpler ? simple : box)->triangleCount()) << c.name;
+        engine.Destroy(r.gameObject());
+        engine.Frame(1 / 60.f);
+    }
+}
+
 TEST_F(RenderSystemTest, ShadowBlobLiesOnTheReceiverBelowAndFadesWithHeight) {
     MeshRenderer& ground = Box("ground", {0, -1, 0});
     ground.transform().SetLocalScale({20, 1, 20});

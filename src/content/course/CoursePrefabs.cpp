@@ -29,6 +29,9 @@ using game::Ground;
 
 namespace {
 
+// Beyond this distance from the camera a spike block draws its three-sided spikes.
+constexpr float kSpikeDetailDistance = 18;
+
 engine::GameObject& Place(const std::string& name, const Vector3& position, const Vector3& euler,
                           engine::Transform* parent) {
     engine::GameObject& o = engine::GameObject::Create(name, parent);
@@ -203,7 +206,11 @@ engine::GameObject& MakeSpikeBlock(const Vector3& position, const Vector3& size,
     // The spikes wait sunk into the block and pop up on the first hit.
     engine::GameObject& block = engine::GameObject::Create("Spikes", &o.transform());
     block.transform().SetLocalPosition({0, -travel, 0});
-    Show(block, SpikeBlockMesh(size), CourseMaterial(), true);
+    engine::MeshRenderer& look = Show(block, SpikeBlockMesh(size), CourseMaterial(), true);
+    // Spike fields fill most of a level's view and most of its triangles; from afar a spike is a few
+    // pixels, where three sides read as six.
+    look.lodMesh = SpikeBlockMesh(size, 3);
+    look.lodDistance = kSpikeDetailDistance;
     spikes._spikes = &block.transform();
     spikes._activateLocalPosition = Vector3(0);
     return o;

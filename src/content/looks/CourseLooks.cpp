@@ -196,7 +196,7 @@ MeshPtr WoodShardMesh(float size, int variant) {
     return Shared(b);
 }
 
-MeshPtr SpikeBlockMesh(const Vector3& sizeIn) {
+MeshPtr SpikeBlockMesh(const Vector3& sizeIn, int sides) {
     Vector3 size = Positive(sizeIn);
     MeshBuilder b("SpikeBlock");
     float base = size.y * 0.35f;
@@ -206,7 +206,7 @@ MeshPtr SpikeBlockMesh(const Vector3& sizeIn) {
     float cx = size.x / static_cast<float>(nx), cz = size.z / static_cast<float>(nz);
     float r = std::min(cx, cz) * 0.42f, height = size.y - base;
     // The spikes stand on the block, so their bases are never seen: half the triangles of a spike field.
-    const Mesh spike = MeshBuilder::Cone(r, height, 6, kSteel, false);
+    const Mesh spike = MeshBuilder::Cone(r, height, sides, kSteel, false);
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < nz; ++j)
             b.Add(spike,

@@ -37,7 +37,8 @@ MeshPtr GlassShardMesh(float size, int variant = 0);
 MeshPtr WoodRingMesh(float radius, float thickness = 0.25f);
 MeshPtr WoodShardMesh(float size, int variant = 0);
 // Steel spikes on a dark red base filling `size` (the spikes point to +y).
-MeshPtr SpikeBlockMesh(const Vector3& size);
+// `sides` per spike: six up close; three make the far version (half the triangles).
+MeshPtr SpikeBlockMesh(const Vector3& size, int sides = 6);
 // Physics obstacles: a plank crate and a hooped barrel standing on its end.
 MeshPtr CrateMesh(const Vector3& size);
 MeshPtr BarrelMesh(float radius, float height);

@@ -23,6 +23,11 @@ public:
     // Never moves and keeps its mesh and material: drawn merged with the level's other static pieces
     // of its material (see StaticBatches). One that moves anyway is simply drawn on its own.
     bool isStatic = false;
+    // A level of detail: this simpler mesh is drawn instead while the camera is farther than
+    // lodDistance from the piece's centre (world units; 0 never). Not for static pieces, whose batch
+    // holds their own mesh.
+    MeshPtr lodMesh;
+    float lodDistance = 0;
 
     const MaterialPtr& material() const;
     void SetMaterial(MaterialPtr m);

@@ -76,6 +76,9 @@ void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, 
         Matrix4 model = r->RenderMatrix();
         Bounds wb = mesh->bounds().Transformed(model);
         if (!frustum.Sees(wb)) continue;
+        if (r->lodMesh && r->lodDistance > 0 && !r->isStatic && r->lodMesh->triangleCount() > 0 &&
+            glm::length(wb.center - eye) > r->lodDistance)
+            mesh = r->lodMesh.get();
         DrawItem item{r, mesh, mat, model, glm::dot(wb.center - eye, fwd)};
         (mat->transparent || mat->color.a < 0.999f ? transparent : opaque).push_back(item);
     }
