@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build lld pkg-config git
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev
   libepoxy-dev libgl1-mesa-dri libegl-mesa0 libgles-dev

@@ -15,7 +15,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 sanitizer_skip='^AutoplayPictures\.'
 
 normal=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-sanitized=(-DCMAKE_BUILD_TYPE=Debug -DRAGFALL_SANITIZE=ON)
+sanitized=(-DCMAKE_BUILD_TYPE=Debug -DRAGFALL_SANITIZE=ON -DRAGFALL_PCH=ON)
 if [ -n "${CI:-}" ]; then
   normal+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
   sanitized+=("-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DRAGFALL_BENCHMARKS=OFF)
@@ -24,7 +24,11 @@ fi
 run_suite() {
   local dir=$1 skip=$2; shift 2
   echo "== configure and build $dir"
-  cmake -S . -B "$dir" -DRAGFALL_WERROR=ON "$@" >/dev/null
+  # Ninja starts a library's sources before the libraries it links are archived; a tree that
+  # was configured before keeps its generator.
+  local generator=()
+  [ -f "$dir/CMakeCache.txt" ] || ! command -v ninja >/dev/null || generator=(-G Ninja)
+  cmake -S . -B "$dir" "${generator[@]}" -DRAGFALL_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   echo "== test $dir"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 ${skip:+-E "$skip"}
@@ -33,7 +37,10 @@ run_suite() {
 start=$SECONDS
 run_suite build "" "${normal[@]}"
 if [ "${1:-}" != "--quick" ]; then
-  UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan "$sanitizer_skip" "${sanitized[@]}"
+  # LeakSanitizer's final check can crash on a bogus dynamic-TLS range that the GL driver's libraries
+  # leave behind (seen under ctest only); not intercepting __tls_get_addr avoids it.
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}intercept_tls_get_addr=0" UBSAN_OPTIONS=print_stacktrace=1 \
+    run_suite build-asan "$sanitizer_skip" "${sanitized[@]}"
 
   # Fuzzing: each libFuzzer target (save reader, save JSON, legacy data, preferences, level file)
   # runs 20 s on its seed corpus in a clang build of its own (build-fuzz): about 12 CPU-minutes, so a

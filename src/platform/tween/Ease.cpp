@@ -1,5 +1,7 @@
 #include "platform/tween/Ease.h"
 
+#include <cstdint>  // tweeny uses the fixed-width integers without including it
+
 #include <tweeny/easing.h>
 
 namespace engine {
