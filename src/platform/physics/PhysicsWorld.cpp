@@ -91,9 +91,14 @@ void PhysicsWorld::Impl::Rebuild() {
 void PhysicsWorld::Impl::CheckTransforms() {
     const bool layersChanged = GameObject::layerChanges() != seenLayerChanges;
     seenLayerChanges = GameObject::layerChanges();
-    for (auto& c : colliders) {
+    if (checkedDirty) {
+        checkedDirty = false;
+        checked.clear();
+        for (auto& c : colliders)
+            if (c->placed && (c->object || !c->onBodyObject)) checked.push_back(c.get());
+    }
+    for (ColliderRec* c : checked) {
         ColliderRec& r = *c;
-        if (!r.placed) continue;
         if (layersChanged && r.object && r.proxy.layer != r.owner->layer()) Refilter(r);
         if (r.onBodyObject) continue;  // moves with its body
         const Transform& t = r.owner->transform();

@@ -159,6 +159,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::unique_ptr<ColliderRec>> colliders;
+    // The placed colliders CheckTransforms has work for (an object of their own, or a pose apart
+    // from their body's object), in the order of `colliders`; remade when a collider's place changes.
+    std::vector<ColliderRec*> checked;
+    bool checkedDirty = true;
     std::vector<std::unique_ptr<JointRec>> joints;
     std::unordered_map<const GameObject*, BodyRec*> bodyOf;
     std::vector<BodyRec*> writeOrder;  // parents before children
