@@ -263,6 +263,9 @@ int main(int argc, char** argv) {
                     r.impact.microsPerStep, double(f.total) / r.fall.steps, double(f.game) / r.fall.steps,
                     double(i.total) / r.impact.steps, double(i.game) / r.impact.steps, r.broken);
     }
+    if (!runs.empty())
+        std::printf("(steps here include the allocation counting; the split of a 50-ragdoll step into Bullet, platform\n"
+                    " and game, against an older tree: scripts/profile-split.sh --baseline TREE build/bench_step)\n");
     if (!runs.empty()) {
         std::printf("\ngame functions that allocated (innermost game frame, all runs):\n");
         alloccount::PrintSites(0, stdout, "fall: ");

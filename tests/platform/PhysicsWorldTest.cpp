@@ -293,10 +293,18 @@ TEST(PhysicsWorld, ChangingALayerInPlayTakesEffectAtTheNextStep) {
     Engine e;
     Ground().SetLayer(9);
     GameObject& ball = Ball({0, 0.6f, 0});
+    // A static collider that changes layer in play, with a ball of its own far away.
+    GameObject& floor = Ground({4, 1, 4});
+    floor.transform().SetPosition({100, -0.5f, 0});
+    GameObject& other = Ball({100, 0.6f, 0});
+    other.SetLayer(8);
     Physics::IgnoreLayerCollision(8, 9);
     e.RunFrames(60);
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(other.transform().position().y, 0.5f, 0.05f);
     ball.SetLayer(8);
+    floor.SetLayer(9);
     e.RunFrames(60);
     EXPECT_LT(ball.transform().position().y, -1.0f);
+    EXPECT_LT(other.transform().position().y, -1.0f);
 }

@@ -43,23 +43,30 @@ protected:
     static int Brightness(const Pixel& p) { return (p.r + p.g + p.b) / 3; }
 
     RectTransform& Element(Transform& parent, const char* name) { return RectTransform::Of(GameObject::Create(name, &parent)); }
+    // A hidden window, the GL renderer and a main camera; null when no GL context can be made.
+    GLRenderSystem* OpenWithCamera() {
+        WindowOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        if (!window.Open(o)) return nullptr;
+        auto& render = engine.AddSystem<GLRenderSystem>();
+        GameObject& cam = GameObject::Create("Main Camera");
+        cam.SetTag("MainCamera");
+        camera = &cam.AddComponent<Camera>();
+        return &render;
+    }
 
     Window window;  // outlives the engine, whose renderer frees GL objects in it
     Engine engine;
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
+    Camera* camera = nullptr;
 };
 
 TEST_F(UiRenderTest, WidgetsAndTextAppearWhereTheyAreLaidOut) {
-    WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    if (!window.Open(o)) GTEST_SKIP() << "no GL context here";
-    auto& render = engine.AddSystem<GLRenderSystem>();
-    ASSERT_TRUE(render.ok());
-    GameObject& cam = GameObject::Create("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.AddComponent<Camera>();
+    GLRenderSystem* render = OpenWithCamera();
+    if (!render) GTEST_SKIP() << "no GL context here";
+    ASSERT_TRUE(render->ok());
 
     auto& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
     // A dark panel along the bottom with an orange button and its label.
@@ -174,6 +181,85 @@ TEST_F(UiRenderTest, TheAdvertisementCoversTheScreenWithItsCard) {
     EXPECT_LT(Brightness(corner), 40);  // dimmed: no sky shows through
     EXPECT_GT(card.r, 200);             // the orange card
     EXPECT_LT(card.b, 80);
+}
+
+// The outline baked into the glyphs looks as the eight offset copies under the text did: the same
+// pixels within a few levels (a copy may land one pixel apart where the two round differently), over
+// a light and a dark background, solid and half transparent, one quad per glyph instead of nine.
+TEST_F(UiRenderTest, BakedOutlinesMatchTheEightCopiesTheyReplace) {
+    GLRenderSystem* render = OpenWithCamera();
+    if (!render) GTEST_SKIP() << "no GL context here";
+    ASSERT_TRUE(render->ok());
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    auto& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
+    auto& dark = Element(canvas.transform(), "Dark");  // the lower half
+    dark.gameObject().AddComponent<Image>().color = {0.05f, 0.07f, 0.12f, 1};
+    struct Case {
+        const char* text;
+        float height, size, width;  // height: of the screen, 0..1
+        Color fill, outline;
+    };
+    const Case cases[] = {
+        {"72", 0.85f, 120, 4, {0.9f, 0.25f, 0.2f, 1}, {0, 0, 0, 0.5f}},
+        {"LEVEL <color=#FFD23C>12</color>", 0.65f, 96, 5, {1, 1, 1, 1}, {0, 0, 0, 0.8f}},
+        {"Bonus 3", 0.35f, 70, 3, {1, 1, 1, 0.6f}, {1, 1, 1, 0.45f}},
+        {"WAVE", 0.15f, 110, 6, {0.2f, 0.8f, 1, 1}, {1, 0.8f, 0.2f, 1}},
+    };
+    std::vector<Text*> texts;
+    for (const Case& c : cases) {
+        auto& e = Element(canvas.transform(), "Label");
+        e.Place({0.5f, c.height}, {0, 0}, {1000, 220});
+        auto& t = e.gameObject().AddComponent<Text>();
+        t.text = c.text;
+        t.fontSize = c.size;
+        t.fontStyle = Text::FontStyle::Bold;
+        t.alignment = Text::Anchor::MiddleCenter;
+        t.color = c.fill;
+        t.outlineColor = c.outline;
+        t.outlineWidth = c.width;
+        texts.push_back(&t);
+    }
+    // Canvas scales of 1/2 and 3/4 on the 540x960 screen.
+    for (float scale : {0.5f, 0.75f}) {
+        canvas.referenceResolution = Vector2(540, 960) / scale;
+        dark.Place({0.5f, 0}, {0, 0}, Vector2(540, 480) / scale);
+        std::vector<std::uint8_t> shot[2];
+        int draws[2] = {};  // 2D quads
+        for (int baked = 0; baked < 2; ++baked) {
+            Text::bakedOutlines = baked == 1;
+            engine.Frame(1 / 60.f);
+            draws[baked] = render->stats().quads2D;
+            ASSERT_TRUE(Screenshot::Read(shot[baked], w, h));
+        }
+        Text::bakedOutlines = true;
+        EXPECT_EQ(draws[0] - 1, 9 * (draws[1] - 1)) << "nine quads a glyph, one baked (and the dark panel)";
+        for (Text* t : texts) {
+            Rect r = t->rectTransform().screenRect();
+            auto at = [&](int x, int y) { return (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4; };
+            const int x0 = std::max(1, static_cast<int>(r.x)), x1 = std::min(w - 1, static_cast<int>(r.xMax()));
+            const int y0 = std::max(1, static_cast<int>(r.y)), y1 = std::min(h - 1, static_cast<int>(r.yMax()));
+            const std::size_t background = at(x0, y0);
+            long long sum = 0, far = 0, count = 0, ink = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    std::size_t i = at(x, y);
+                    int worst = 0, drawn = 0;
+                    for (int c = 0; c < 3; ++c) {
+                        worst = std::max(worst, std::abs(shot[0][i + c] - shot[1][i + c]));
+                        drawn = std::max(drawn, std::abs(shot[0][i + c] - shot[0][background + c]));
+                    }
+                    sum += worst;
+                    far += worst > 48;
+                    ink += drawn > 48;
+                    ++count;
+                }
+            ASSERT_GT(count, 0);
+            EXPECT_GT(ink, count / 50) << t->text << ": the text shows at all";
+            EXPECT_LT(static_cast<double>(sum) / static_cast<double>(count), 2.5) << t->text << " at scale " << scale;
+            EXPECT_LT(static_cast<double>(far) / static_cast<double>(count), 0.02) << t->text << " at scale " << scale;
+        }
+        if (const char* keep = std::getenv("RAGFALL_OUTLINE_SHOT")) Screenshot::SavePng(keep);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A piece of behaviour or data attached to a GameObject, with the engine's callbacks.
 // Concrete components derive from Behaviour<Self> (or Behaviour<Self, Base>), which gives them
 // cloning for Instantiate and their type name; Fields() lists their settings for cloning, the loader and inspectors.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,9 +112,11 @@ private:
 // names on the way, so the answer is kept per concrete class and T; only a match is cast.
 template <class T>
 T* ComponentCast(Component* c) {
-    static std::vector<unsigned char> known;  // per class index: 0 not asked yet, 1 a T, 2 not a T
+    // Per class index: 0 not asked yet, 1 a T, 2 not a T. A fixed table, so that the first lookup of
+    // a T in play allocates nothing; classes past it are asked each time.
+    static std::array<unsigned char, 1024> known{};
     const auto k = static_cast<std::size_t>(c->classIndex());
-    if (k >= known.size()) known.resize(k + 1, 0);
+    if (k >= known.size()) return dynamic_cast<T*>(c);
     if (known[k] == 0) known[k] = dynamic_cast<T*>(c) ? 1 : 2;
     if (known[k] == 2) return nullptr;
     if constexpr (requires(Component* p) { static_cast<T*>(p); })

@@ -93,6 +93,7 @@ private:
     // of a clean transform's stamp or pose touches comes first, on as few cache lines as can be.
     GameObject* owner_;
     Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
     std::uint64_t localVersion_ = 0;
@@ -103,7 +104,6 @@ private:
     Quaternion localRotation_ = math::Identity();
     Vector3 localScale_{1};
     mutable Vector3 worldScale_{1};
-    std::vector<Transform*> children_;
     mutable Matrix4 world_{1};
     mutable Matrix4 worldInverse_{1};
 };

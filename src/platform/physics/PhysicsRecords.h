@@ -14,6 +14,7 @@ class Collider;
 class Rigidbody;
 class Joint;
 class Transform;
+class GameObject;
 class PhysicsWorld;
 }  // namespace engine
 
@@ -68,6 +69,7 @@ struct ColliderRec {
     bool placedTrigger = false;
     bool inWorld = false;
     Collider* collider = nullptr;
+    GameObject* owner = nullptr;  // the collider's object, which never changes
     std::unique_ptr<btCollisionObject> object;    // own object of static and trigger colliders
     BodyRec* body = nullptr;  // attached body; null when static
     std::uint64_t seenVersion = 0;

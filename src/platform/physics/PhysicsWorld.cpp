@@ -89,12 +89,19 @@ void PhysicsWorld::Impl::Rebuild() {
 }
 
 void PhysicsWorld::Impl::CheckTransforms() {
-    for (auto& c : colliders) {
+    const bool layersChanged = GameObject::layerChanges() != seenLayerChanges;
+    seenLayerChanges = GameObject::layerChanges();
+    if (checkedDirty) {
+        checkedDirty = false;
+        checked.clear();
+        for (auto& c : colliders)
+            if (c->placed && (c->object || !c->onBodyObject)) checked.push_back(c.get());
+    }
+    for (ColliderRec* c : checked) {
         ColliderRec& r = *c;
-        if (!r.placed) continue;
-        if (r.object && r.proxy.layer != r.collider->gameObject().layer()) Refilter(r);
+        if (layersChanged && r.object && r.proxy.layer != r.owner->layer()) Refilter(r);
         if (r.onBodyObject) continue;  // moves with its body
-        const Transform& t = r.collider->transform();
+        const Transform& t = r.owner->transform();
         std::uint64_t v = t.version();
         if (v == r.seenVersion) continue;
         r.seenVersion = v;
@@ -117,8 +124,8 @@ void PhysicsWorld::Impl::CheckTransforms() {
     }
     for (auto& up : bodies) {
         BodyRec& b = *up;
-        if (b.proxy.layer != b.rigidbody->gameObject().layer()) b.refilter = true;
         const Transform& t = *b.transform;
+        if (layersChanged && b.proxy.layer != t.gameObject().layer()) b.refilter = true;
         b.versionNow = t.version();
         if (!b.inWorld || b.shapeDirty) continue;
         if (b.versionNow == b.writtenVersion) continue;

@@ -40,6 +40,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
 
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderRec& r) {
     if (!r.object) return;
+    checkedDirty = true;
     if (r.inWorld) world.removeCollisionObject(r.object.get());
     r.inWorld = false;
     r.object.reset();
@@ -64,6 +65,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRec& r) {
     }
     r.body = nullptr;
     r.placed = false;
+    checkedDirty = true;
 }
 
 void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
@@ -81,6 +83,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
         o = new btRigidBody(info);
     }
     r.object.reset(o);
+    checkedDirty = true;
     r.proxy = Proxy{trigger ? ProxyKind::Trigger : ProxyKind::Static, r.body, &r, c.gameObject().layer()};
     o->setUserPointer(&r.proxy);
     o->setFriction(Combined(c.friction()));
@@ -102,6 +105,7 @@ void PhysicsWorld::Impl::Place(ColliderRec& r, BodyRec* b) {
     Collider& c = *r.collider;
     r.body = b;
     r.placed = true;
+    checkedDirty = true;
     r.placedTrigger = c.isTrigger();
     r.onBodyObject = b && &b->rigidbody->gameObject() == &c.gameObject();
     BuildShape(r);
@@ -450,7 +454,7 @@ void PhysicsWorld::Impl::WriteBack() {
     for (BodyRec* b : written) {
         b->writtenVersion = b->transform->version();
         UpdateTriggerPoses(*b);
-        for (ColliderRec* r : b->offObject) r->seenVersion = r->collider->transform().version();
+        for (ColliderRec* r : b->offObject) r->seenVersion = r->owner->transform().version();
     }
 }
 
@@ -519,6 +523,7 @@ void PhysicsWorld::Add(Collider& c) {
     if (c.record()) return;
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = &c;
+    rec->owner = &c.gameObject();
     rec->id = w.nextId++;
     c.SetRecord(rec.get());
     w.colliders.push_back(std::move(rec));
@@ -533,6 +538,7 @@ void PhysicsWorld::Remove(Collider& c) {
     c.SetRecord(nullptr);
     w.ForgetCollider(*rec);
     EraseOwned(w.colliders, rec);
+    w.checkedDirty = true;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {

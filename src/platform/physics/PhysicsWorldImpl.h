@@ -159,6 +159,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::vector<std::unique_ptr<ColliderRec>> colliders;
+    // The placed colliders CheckTransforms has work for (an object of their own, or a pose apart
+    // from their body's object), in the order of `colliders`; remade when a collider's place changes.
+    std::vector<ColliderRec*> checked;
+    bool checkedDirty = true;
     std::vector<std::unique_ptr<JointRec>> joints;
     std::unordered_map<const GameObject*, BodyRec*> bodyOf;
     std::vector<BodyRec*> writeOrder;  // parents before children
@@ -175,6 +179,7 @@ struct PhysicsWorld::Impl {
     bool orderDirty = true;
     bool refilterAll = false;
     bool jointsDirty = false;
+    std::uint64_t seenLayerChanges = ~0ull;  // GameObject::layerChanges() at the last check
 
     std::vector<Hit> hits;
     std::vector<Pair> touching, touchingNext, inside, insideNext;

@@ -17,6 +17,14 @@ void Draw2D::DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Ve
     items_.push_back(std::move(item));
 }
 
+void Draw2D::DrawOutlined(const std::array<Vector2, 4>& corners, const Rect& uv, Color fill, Color outline,
+                          std::shared_ptr<TextureBase> texture, int order) {
+    DrawQuad(corners, {Vector2(uv.x, uv.y), Vector2(uv.xMax(), uv.y), Vector2(uv.xMax(), uv.yMax()), Vector2(uv.x, uv.yMax())},
+             fill, std::move(texture), order);
+    items_.back().outlined = true;
+    items_.back().outline = outline;
+}
+
 void Draw2D::PushClip(const Rect& r) {
     if (clips_.empty()) {
         clips_.push_back(r);

@@ -23,6 +23,8 @@ public:
         int order = 0;
         bool clipped = false;
         Rect clip;  // pixels; only inside it is drawn when `clipped`
+        bool outlined = false;  // a glyph with its outline baked in, see DrawOutlined
+        Color outline{0, 0, 0, 0};
     };
 
     // A rectangle; `uv` picks the part of the texture (0..1, origin bottom-left).
@@ -31,6 +33,10 @@ public:
     // Any four corners (rotated images, the joystick): bottom-left, bottom-right, top-right, top-left.
     void DrawQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, Color color,
                   std::shared_ptr<TextureBase> texture = nullptr, int order = 0);
+    // A glyph of Font::GetOutlinedGlyph: its coverage filled with `fill` over its outline in `outline`
+    // (whose alpha is that of each of the outline's eight copies).
+    void DrawOutlined(const std::array<Vector2, 4>& corners, const Rect& uv, Color fill, Color outline,
+                      std::shared_ptr<TextureBase> texture, int order = 0);
     // Later quads are cut to `pixels` (intersected with an enclosing clip) until PopClip.
     void PushClip(const Rect& pixels);
     void PopClip();

@@ -51,6 +51,7 @@ struct QuadVertex {
     float position[3];
     float uv[2];
     std::uint8_t color[4];
+    std::uint8_t outline[4];  // outlined glyphs only
 };
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
@@ -140,7 +141,7 @@ void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.
 
 struct GLRenderSystem::Impl {
     bool ok = false, gles = false;
-    Program mesh, quad, particle, ui, uiPlain, sky;
+    Program mesh, quad, particle, ui, uiPlain, uiOutlined, sky;
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0, instanceVbo = 0, whiteTexture = 0;
     GLuint particleVao = 0, particleVbo = 0;
     std::size_t instanceCapacity = 0, quadCapacity = 0, particleCapacity = 0;
@@ -185,6 +186,7 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     if (!Link(particle, header, glshaders::kParticleVertex, glshaders::kQuadFragment, why)) return false;
     if (!Link(ui, header, glshaders::kQuadVertex, glshaders::kUiFragment, why)) return false;
     if (!Link(uiPlain, header, glshaders::kQuadVertex, glshaders::kUiPlainFragment, why)) return false;
+    if (!Link(uiOutlined, header, glshaders::kOutlinedVertex, glshaders::kOutlinedFragment, why)) return false;
     if (!Link(sky, header, glshaders::kSkyVertex, glshaders::kSkyFragment, why)) return false;
     glGenVertexArrays(1, &skyVao);
     glGenVertexArrays(1, &quadVao);
@@ -206,6 +208,8 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, outline)));
     glBindVertexArray(0);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -213,7 +217,7 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    for (Program* p : {&quad, &particle, &ui}) {
+    for (Program* p : {&quad, &particle, &ui, &uiOutlined}) {
         glUseProgram(p->id);
         glUniform1i(p->U("uTexture"), 0);
     }
@@ -241,7 +245,7 @@ void GLRenderSystem::Impl::Release() {
     meshes.clear();
     textures.clear();
     targets.clear();
-    for (Program* p : {&mesh, &quad, &particle, &ui, &uiPlain, &sky})
+    for (Program* p : {&mesh, &quad, &particle, &ui, &uiPlain, &uiOutlined, &sky})
         if (p->id) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &skyVao);
     glDeleteVertexArrays(1, &quadVao);
@@ -552,7 +556,7 @@ void GLRenderSystem::Impl::DrawBlobs(const Matrix4& viewProj) {
                         b.center + t * b.radius + s * b.radius, b.center - t * b.radius + s * b.radius};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i : {0, 1, 2, 0, 2, 3})
-            quads.push_back({{c[i].x, c[i].y, c[i].z}, {uv[i][0], uv[i][1]}, {0, 0, 0, a}});
+            quads.push_back({{c[i].x, c[i].y, c[i].z}, {uv[i][0], uv[i][1]}, {0, 0, 0, a}, {}});
     }
     StreamQuads();
     glUseProgram(quad.id);
@@ -707,10 +711,12 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
     for (std::size_t i : order) {
         const auto& it = items[i];
         std::uint8_t col[4] = {Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a)};
+        std::uint8_t line[4] = {Byte(it.outline.r), Byte(it.outline.g), Byte(it.outline.b), Byte(it.outline.a)};
         for (int k : {0, 1, 2, 0, 2, 3})
             quads.push_back({{it.corners[static_cast<std::size_t>(k)].x, it.corners[static_cast<std::size_t>(k)].y, 0},
                              {it.uvs[static_cast<std::size_t>(k)].x, it.uvs[static_cast<std::size_t>(k)].y},
-                             {col[0], col[1], col[2], col[3]}});
+                             {col[0], col[1], col[2], col[3]},
+                             {line[0], line[1], line[2], line[3]}});
     }
     StreamQuads();
     int w = Screen::width(), h = Screen::height();
@@ -721,7 +727,7 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
     ortho[1][1] = 2.0f / static_cast<float>(h);
     ortho[3][0] = -1;
     ortho[3][1] = -1;
-    for (Program* p : {&ui, &uiPlain}) {
+    for (Program* p : {&ui, &uiPlain, &uiOutlined}) {
         glUseProgram(p->id);
         glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
     }
@@ -738,11 +744,12 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
         const auto& first = items[order[k]];
         std::size_t end = k + 1;
         while (end < order.size() && items[order[end]].texture == first.texture &&
-               items[order[end]].clipped == first.clipped && items[order[end]].clip == first.clip)
+               items[order[end]].outlined == first.outlined && items[order[end]].clipped == first.clipped &&
+               items[order[end]].clip == first.clip)
             ++end;
         // Plain colour skips the texture fetch, the dearest per-pixel step of a software rasteriser.
         if (first.texture) glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
-        glUseProgram(first.texture ? ui.id : uiPlain.id);
+        glUseProgram(first.outlined ? uiOutlined.id : first.texture ? ui.id : uiPlain.id);
         if (first.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(first.clip.x)), static_cast<GLint>(std::floor(first.clip.y)),

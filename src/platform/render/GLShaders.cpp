@@ -136,6 +136,47 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUV); }
 )";
 
+// Glyphs with their outline baked in (see Font::GetOutlinedGlyph): the fill over the eight outline
+// copies, as if each had been blended in turn. Blending n copies of alpha k each over one another
+// leaves 1 - prod(1 - k a_i); its log, sum log(1 - k a_i), is rebuilt from the two sums the texture
+// keeps: a log(1 - k) + c(k) a (1 - a), exact for a = 0, 1/2 and 1.
+const char* const kOutlinedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vOutline;
+out vec2 vLog;  // log(1 - k), c(k)
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    vOutline = aOutline;
+    float k = min(aOutline.a, 0.999);
+    float whole = log(1.0 - k);
+    vLog = vec2(whole, 4.0 * (log(1.0 - 0.5 * k) - 0.5 * whole));
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kOutlinedFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vOutline;
+in vec2 vLog;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec3 t = texture(uTexture, vUV).rgb;  // fill coverage, outline sum / 8, soft sum / 2
+    float fill = vColor.a * t.r;
+    float line = 1.0 - exp(t.g * 8.0 * vLog.x + t.b * 2.0 * vLog.y);
+    float a = fill + line * (1.0 - fill);
+    fragColor = vec4((vColor.rgb * fill + vOutline.rgb * (line * (1.0 - fill))) / max(a, 1e-4), a);
+}
+)";
+
 const char* const kUiPlainFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;

@@ -14,6 +14,8 @@ extern const char* const kQuadFragment;
 extern const char* const kParticleVertex;  // instanced billboards (kQuadFragment)
 extern const char* const kUiFragment;       // 2D quads with a texture (kQuadVertex)
 extern const char* const kUiPlainFragment;  // 2D quads of plain colour (kQuadVertex)
+extern const char* const kOutlinedVertex;   // glyphs with their outline baked in
+extern const char* const kOutlinedFragment;
 extern const char* const kSkyVertex;     // the sky gradient on a screen grid (no vertex buffer)
 extern const char* const kSkyFragment;
 

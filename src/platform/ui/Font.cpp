@@ -1,6 +1,7 @@
 #include "platform/ui/Font.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ struct Font::Info {
 // The glyphs of one pixel size, packed in rows ("shelves") on square pages.
 struct Font::Atlas {
     int pixelSize = 0;
+    int straight = -1, diagonal = -1;  // outline offsets of an outlined atlas; -1: plain glyphs
     int pageSize = 512;
     std::vector<std::shared_ptr<Texture>> pages;
     int x = 0, y = 0, rowHeight = 0;  // the free spot on the last page
@@ -135,32 +137,54 @@ std::size_t Font::atlasBytes() const {
     return n;
 }
 
-Font::Atlas& Font::AtlasFor(int pixelSize) {
+Font::Atlas& Font::AtlasFor(int pixelSize, int straight, int diagonal) {
     for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
-        if ((*it)->pixelSize == pixelSize) {
+        if ((*it)->pixelSize == pixelSize && (*it)->straight == straight && (*it)->diagonal == diagonal) {
             if (it != atlases_.begin()) atlases_.splice(atlases_.begin(), atlases_, it);
             return *atlases_.front();
         }
     auto a = std::make_unique<Atlas>();
     a->pixelSize = pixelSize;
+    a->straight = straight;
+    a->diagonal = diagonal;
     // Pages fit about a hundred glyphs of their size.
-    a->pageSize = pixelSize <= 24 ? 256 : pixelSize <= 56 ? 512 : 1024;
+    const int cell = pixelSize + 2 * std::max(straight, 0);
+    a->pageSize = cell <= 24 ? 256 : cell <= 56 ? 512 : 1024;
     atlases_.push_front(std::move(a));
     while (atlases_.size() > 1 && (atlases_.size() > kMaxSizes || atlasBytes() > kMaxAtlasBytes)) atlases_.pop_back();
     return *atlases_.front();
 }
 
-const Font::Glyph& Font::GetGlyph(char32_t c, int pixelSize) {
+namespace {
+
+// The eight offsets of an outline's copies, in bitmap pixels.
+std::array<std::array<int, 2>, 8> OutlineOffsets(int straight, int diagonal) {
+    const int s = straight, d = diagonal;
+    return {{{s, 0}, {-s, 0}, {0, s}, {0, -s}, {d, d}, {-d, d}, {d, -d}, {-d, -d}}};
+}
+
+}  // namespace
+
+const Font::Glyph& Font::GetGlyph(char32_t c, int pixelSize) { return MakeGlyph(c, pixelSize, -1, -1); }
+
+const Font::Glyph& Font::GetOutlinedGlyph(char32_t c, int pixelSize, int straight, int diagonal) {
+    return MakeGlyph(c, pixelSize, std::clamp(straight, 0, 64), std::clamp(diagonal, 0, 64));
+}
+
+const Font::Glyph& Font::MakeGlyph(char32_t c, int pixelSize, int straight, int diagonal) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    Atlas& a = AtlasFor(pixelSize);
+    const bool outlined = straight >= 0;
+    Atlas& a = AtlasFor(pixelSize, straight, diagonal);
     if (auto it = a.glyphs.find(c); it != a.glyphs.end()) return it->second;
     Glyph& out = a.glyphs[c];
     const float scale = Scale(static_cast<float>(pixelSize));
     const int g = GlyphIndex(c);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&info_->font, g, scale, scale, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return out;  // nothing to draw
+    const int gw = x1 - x0, gh = y1 - y0;
+    if (gw <= 0 || gh <= 0) return out;  // nothing to draw
+    const int grow = outlined ? std::max(straight, diagonal) : 0;
+    const int w = gw + 2 * grow, h = gh + 2 * grow;
     if (w + 2 * kPadding > a.pageSize || h + 2 * kPadding > a.pageSize) return out;  // larger than a page
     if (a.pages.empty() || a.x + w + 2 * kPadding > a.pageSize) {
         a.x = 0;
@@ -168,30 +192,54 @@ const Font::Glyph& Font::GetGlyph(char32_t c, int pixelSize) {
         a.rowHeight = 0;
     }
     if (a.pages.empty() || a.y + h + 2 * kPadding > a.pageSize) {
-        // White and clear, so filtering at the glyphs' edges never darkens them.
-        auto page = Texture::SolidColor(a.pageSize, a.pageSize, 255, 255, 255, 0);
+        // Plain pages are white and clear, so filtering at the glyphs' edges never darkens them;
+        // outlined ones are read channel by channel and start at zero coverage.
+        auto page = outlined ? Texture::SolidColor(a.pageSize, a.pageSize, 0, 0, 0, 0)
+                             : Texture::SolidColor(a.pageSize, a.pageSize, 255, 255, 255, 0);
         a.pages.push_back(page);
         a.x = a.y = a.rowHeight = 0;
     }
     Texture& page = *a.pages.back();
-    std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    stbtt_MakeGlyphBitmap(&info_->font, bitmap.data(), w, h, w, scale, scale, g);
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
+    stbtt_MakeGlyphBitmap(&info_->font, bitmap.data(), gw, gh, gw, scale, scale, g);
     const int px0 = a.x + kPadding, py0 = a.y + kPadding;  // from the top-left of the page
     auto& pixels = page.pixels();
+    auto coverage = [&](int col, int row) -> float {  // of the glyph, in the grown bitmap's pixels
+        col -= grow, row -= grow;
+        if (col < 0 || row < 0 || col >= gw || row >= gh) return 0.0f;
+        return static_cast<float>(bitmap[static_cast<std::size_t>(row) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(col)]) / 255.0f;
+    };
+    const auto offsets = OutlineOffsets(straight, diagonal);
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
             std::size_t at = (static_cast<std::size_t>(py0 + row) * static_cast<std::size_t>(a.pageSize) +
                               static_cast<std::size_t>(px0 + col)) * 4;
-            pixels[at + 3] = bitmap[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)];
+            if (!outlined) {
+                pixels[at + 3] = bitmap[static_cast<std::size_t>(row) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(col)];
+                continue;
+            }
+            float sum = 0, soft = 0;
+            for (const auto& o : offsets) {
+                float k = coverage(col - o[0], row - o[1]);
+                sum += k;
+                soft += k * (1 - k);
+            }
+            const float fill = coverage(col, row);
+            auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+            pixels[at + 0] = byte(fill);
+            pixels[at + 1] = byte(sum / 8);
+            pixels[at + 2] = byte(soft / 2);
+            pixels[at + 3] = fill > 0 || sum > 0 ? 255 : 0;
         }
     page.MarkChanged();
     a.x += w + 2 * kPadding;
     a.rowHeight = std::max(a.rowHeight, h + 2 * kPadding);
     const float size = static_cast<float>(a.pageSize);
     out.page = a.pages.back();
+    out.outlined = outlined;
     out.uv = {static_cast<float>(px0) / size, 1.0f - static_cast<float>(py0 + h) / size, static_cast<float>(w) / size,
               static_cast<float>(h) / size};
-    out.offset = Vector2(static_cast<float>(x0), static_cast<float>(-y1));
+    out.offset = Vector2(static_cast<float>(x0 - grow), static_cast<float>(-y1 - grow));
     out.size = Vector2(static_cast<float>(w), static_cast<float>(h));
     return out;
 }

@@ -29,6 +29,7 @@ public:
 
     struct Glyph {
         std::shared_ptr<Texture> page;  // null for a glyph with no pixels (a space)
+        bool outlined = false;          // from GetOutlinedGlyph: channels as it says
         Rect uv;
         Vector2 offset{0};  // bottom-left of the bitmap from the pen position, pixels, y up
         Vector2 size{0};    // pixels
@@ -55,6 +56,13 @@ public:
 
     // The bitmap of `c` at an em size of `pixelSize` pixels (at least 1).
     const Glyph& GetGlyph(char32_t c, int pixelSize);
+    // The glyph with its outline baked in, so outlined text is one quad per glyph: the outline is the
+    // glyph copied to the eight offsets (+-straight, 0), (0, +-straight), (+-diagonal, +-diagonal)
+    // pixels. Red holds the glyph's coverage a, green the sum of the eight copies' coverages / 8,
+    // blue the sum of a * (1 - a) over the copies / 2: enough for a shader to rebuild the eight
+    // copies blended over each other for any outline alpha (exact where copies are solid, within a
+    // few levels along their soft edges). The bitmap grows by the larger offset on every side.
+    const Glyph& GetOutlinedGlyph(char32_t c, int pixelSize, int straight, int diagonal);
     std::size_t cachedSizes() const { return atlases_.size(); }
     std::size_t atlasBytes() const;
 
@@ -63,7 +71,8 @@ private:
     Font() = default;
     float Scale(float size) const;
     int GlyphIndex(char32_t c) const;
-    Atlas& AtlasFor(int pixelSize);
+    Atlas& AtlasFor(int pixelSize, int straight = -1, int diagonal = -1);
+    const Glyph& MakeGlyph(char32_t c, int pixelSize, int straight, int diagonal);
 
     std::string path_;
     std::vector<unsigned char> data_;

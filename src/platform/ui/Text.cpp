@@ -82,12 +82,19 @@ void Text::Paint(UIPainter& p) {
     const Affine2D inverse = snap ? p.map.Inverse() : Affine2D{};
     const Color base = drawColor();
 
-    auto paint = [&](Vector2 offset, const Color* override) {
+    // Outline offsets in glyph bitmap pixels, for the baked outline.
+    const bool outline = outlineColor.a > 0 && outlineWidth > 0;
+    const int straight = static_cast<int>(std::lround(outlineWidth / unitsPerPixel));
+    const int diagonal = static_cast<int>(std::lround(outlineWidth * 0.7071f / unitsPerPixel));
+    const Color outlineDrawn = UIPainter::Multiply(outlineColor, Color{1, 1, 1, base.a});
+
+    // `baked`: glyphs with the outline in them, each drawn once in both colours.
+    auto paint = [&](Vector2 offset, const Color* override, bool baked) {
         for (const auto& g : L.glyphs) {
             if (g.c == U' ' || g.c == U'\t') continue;
             if (truncate && top + L.LineBottom(g.line) < r.y - 1e-3f) continue;
             Font& f = g.bold ? *s.bold : *s.font;
-            const Font::Glyph& glyph = f.GetGlyph(g.c, pixelSize);
+            const Font::Glyph& glyph = baked ? f.GetOutlinedGlyph(g.c, pixelSize, straight, diagonal) : f.GetGlyph(g.c, pixelSize);
             if (!glyph.page) continue;
             float lineWidth = L.lineWidths[static_cast<std::size_t>(g.line)];
             float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - lineWidth) / 2 : r.xMax() - lineWidth;
@@ -96,21 +103,24 @@ void Text::Paint(UIPainter& p) {
             Vector2 lo = pen + glyph.offset * unitsPerPixel;
             Vector2 sz = glyph.size * unitsPerPixel;
             Color c = override ? *override : UIPainter::Multiply(base, g.color);
-            p.Quad(Rect{lo.x, lo.y, sz.x, sz.y}, glyph.uv, c, glyph.page);
+            if (baked)
+                p.OutlinedQuad(Rect{lo.x, lo.y, sz.x, sz.y}, glyph.uv, c, outlineDrawn, glyph.page);
+            else
+                p.Quad(Rect{lo.x, lo.y, sz.x, sz.y}, glyph.uv, c, glyph.page);
         }
     };
     if (shadowColor.a > 0) {
         Color c = UIPainter::Multiply(shadowColor, Color{1, 1, 1, base.a});
-        paint(shadowOffset, &c);
+        paint(shadowOffset, &c, false);
     }
-    if (outlineColor.a > 0 && outlineWidth > 0) {
-        Color c = UIPainter::Multiply(outlineColor, Color{1, 1, 1, base.a});
+    if (outline && bakedOutlines) return paint(Vector2(0), nullptr, true);
+    if (outline) {
         const float w = outlineWidth, d = outlineWidth * 0.7071f;
         for (Vector2 o : {Vector2(w, 0), Vector2(-w, 0), Vector2(0, w), Vector2(0, -w), Vector2(d, d), Vector2(-d, d),
                           Vector2(d, -d), Vector2(-d, -d)})
-            paint(o, &c);
+            paint(o, &outlineDrawn, false);
     }
-    paint(Vector2(0), nullptr);
+    paint(Vector2(0), nullptr, false);
 }
 
 void Text::Fields(FieldVisitor& f) {

@@ -38,6 +38,9 @@ public:
     float minSize = 10;
     Color outlineColor{0, 0, 0, 0};
     float outlineWidth = 0;  // canvas units; 0 draws no outline
+    // Outlines come baked into the glyphs (one quad per glyph); false draws the eight offset copies
+    // under the text instead, the look the baked one reproduces (kept to compare the two).
+    static inline bool bakedOutlines = true;
     Color shadowColor{0, 0, 0, 0};
     Vector2 shadowOffset{3, -3};
 

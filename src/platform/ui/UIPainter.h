@@ -30,9 +30,23 @@ struct UIPainter {
               const std::shared_ptr<TextureBase>& texture) const {
         color.a *= alpha;
         if (color.a <= 0.001f) return;
+        out.DrawQuad(Screen(local), uv, color, texture, order);
+    }
+    // A glyph with its outline baked in (Font::GetOutlinedGlyph), filled with `fill` over `outline`.
+    void OutlinedQuad(const Rect& local, const Rect& uv, Color fill, Color outline, const std::shared_ptr<TextureBase>& texture) const {
+        fill.a *= alpha;
+        outline.a *= alpha;
+        if (fill.a <= 0.001f && outline.a <= 0.001f) return;
+        out.DrawOutlined(Screen({Vector2(local.x, local.y), Vector2(local.xMax(), local.y), Vector2(local.xMax(), local.yMax()),
+                                 Vector2(local.x, local.yMax())}),
+                         uv, fill, outline, texture, order);
+    }
+
+private:
+    std::array<Vector2, 4> Screen(const std::array<Vector2, 4>& local) const {
         std::array<Vector2, 4> screen;
         for (std::size_t i = 0; i < 4; ++i) screen[i] = map * local[i];
-        out.DrawQuad(screen, uv, color, texture, order);
+        return screen;
     }
 };
 
