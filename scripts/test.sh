@@ -4,6 +4,8 @@
 # 20 s (on four cores or more). Pass --quick to skip the sanitizer build and the fuzzing. With CI set
 # (.ci/run sets it) the builds leave out what only a developer needs: full debug information (line
 # tables stay in the sanitizer build, for its stack traces) and the sanitizer build's benchmarks.
+# The sanitizer build precompiles the common headers and optimises the game and platform at -O1 (the
+# tests' own sources stay unoptimised): its tests play whole levels, ten times slower at -O0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,8 +17,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 sanitizer_skip='^AutoplayPictures\.'
 
 normal=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-sanitized=(-DCMAKE_BUILD_TYPE=Debug -DRAGFALL_SANITIZE=ON -DRAGFALL_PCH=ON)
+sanitized=(-DCMAKE_BUILD_TYPE=Debug -DRAGFALL_SANITIZE=ON -DRAGFALL_PCH=ON -DRAGFALL_CODE_FLAGS=-O1)
 if [ -n "${CI:-}" ]; then
+  # CI builds once from clean: the compiler keeps its memory instead of collecting it (at most
+  # about 1 GB a compile) and pipes its stages.
+  compile_speed="-pipe --param=ggc-min-expand=1000 --param=ggc-min-heapsize=2097152"
+  normal+=("-DCMAKE_CXX_FLAGS=$compile_speed")
+  sanitized+=("-DCMAKE_CXX_FLAGS=$compile_speed")
   normal+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
   sanitized+=("-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DRAGFALL_BENCHMARKS=OFF)
 fi
