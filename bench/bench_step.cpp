@@ -35,10 +35,10 @@ struct PerfControl {
     std::ofstream ctl;
     std::ifstream ack;
     bool on = false;
-    void Open(const std::string& spec) {
-        const std::size_t comma = spec.find(',');
-        ctl.open(spec.substr(0, comma));
-        if (comma != std::string::npos) ack.open(spec.substr(comma + 1));
+    void Open(const std::string& fifos) {
+        const std::size_t comma = fifos.find(',');
+        ctl.open(fifos.substr(0, comma));
+        if (comma != std::string::npos) ack.open(fifos.substr(comma + 1));
         on = ctl.is_open();
     }
     void Send(const char* command) {

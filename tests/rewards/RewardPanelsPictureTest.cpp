@@ -15,10 +15,7 @@
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/OffscreenGL.h"
 
 using namespace game;
 
@@ -28,20 +25,8 @@ struct Pixel {
     int r, g, b;
 };
 
-class RewardPanelsPictureTest : public ::testing::Test {
+class RewardPanelsPictureTest : public OffscreenGLTest {
 protected:
-    void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // Mesa's own driver state is never freed
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    void TearDown() override {
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
     // Opens the hidden window and gives the fixture's level a renderer, a camera and a canvas.
     bool Render(rewardstest::Level& l) {
         engine::WindowOptions o;

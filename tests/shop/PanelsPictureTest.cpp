@@ -34,10 +34,7 @@
 #include "save/LoaderData.h"
 #include "shop/Shop.h"
 #include "shop/WeaponsPanel.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/OffscreenGL.h"
 
 namespace {
 
@@ -59,13 +56,10 @@ engine::GameObject* Child(engine::GameObject* root, const std::string& name) {
     return nullptr;
 }
 
-class PanelsPictureTest : public ::testing::Test {
+class PanelsPictureTest : public OffscreenGLTest {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // Mesa's own driver state is never freed
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        OffscreenGLTest::SetUp();
         char pattern[] = "/tmp/ragfall-panels-picture-XXXXXX";
         dir = mkdtemp(pattern);
         engine::Paths::SetPersistentDataPath(dir);
@@ -77,13 +71,10 @@ protected:
     void TearDown() override {
         e.reset();
         engine::Services::Shutdown();
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
         engine::PreferenceStore::Reload();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
+        OffscreenGLTest::TearDown();
     }
     // The game's build list in a hidden window, with the house banner; false without GL.
     bool Start() {
