@@ -39,15 +39,7 @@ struct Picture {
 
 class RenderBatchingTest : public OffscreenGLTest {
 protected:
-    bool OpenWindow(bool gles) {
-        WindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        o.gles = gles;
-        o.width = 270;
-        o.height = 480;
-        return window.Open(o);
-    }
+    bool OpenWindow(bool gles) { return OpenHidden(window, gles, 270, 480); }
 
     static Camera& MakeCamera() {
         GameObject& cam = GameObject::Create("Main Camera");

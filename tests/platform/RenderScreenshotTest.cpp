@@ -28,14 +28,7 @@ struct Pixel {
 
 class RenderScreenshotTest : public OffscreenGLTest {
 protected:
-
-    bool OpenWindow(bool gles) {
-        WindowOptions o;
-        o.hidden = true;
-        o.vsync = false;
-        o.gles = gles;
-        return window.Open(o);
-    }
+    bool OpenWindow(bool gles) { return OpenHidden(window, gles); }
 
     MeshRenderer& Object(const char* name, const Mesh& mesh, const Vector3& at, Color color) {
         GameObject& o = GameObject::Create(name);

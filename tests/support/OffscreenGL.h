@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/render/Screen.h"
+#include "platform/render/Window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -25,5 +26,15 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_enable();
 #endif
+    }
+    // A hidden window without vsync; 0 keeps the default size. False when no such context can be made.
+    static bool OpenHidden(engine::Window& window, bool gles, int width = 0, int height = 0) {
+        engine::WindowOptions o;
+        o.hidden = true;
+        o.vsync = false;
+        o.gles = gles;
+        if (width > 0) o.width = width;
+        if (height > 0) o.height = height;
+        return window.Open(o);
     }
 };
