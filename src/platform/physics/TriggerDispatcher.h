@@ -3,7 +3,7 @@
 // whether it overlaps something, never how deep or where, so a pair of convex shapes with a trigger
 // on one side gets a plain overlap test (GJK on the shapes' cores) instead of Bullet's contact
 // generation, whose depth search (EPA) is most of a step's cost when triggers sit deep inside
-// bodies (an enemy's reach around its own limbs). Every other pair, and every query, goes to
+// bodies (enemies' trigger capsules among kinematic limbs). Every other pair, and every query, goes to
 // Bullet's own algorithms as before.
 #include <btBulletCollisionCommon.h>
 
