@@ -22,16 +22,13 @@ Matrix4 FreshMatrix(const Transform& t) {
     return t.parent() ? FreshMatrix(*t.parent()) * local : local;
 }
 
+// Rotation and scale compose from the root down, each level onto its parent's world value.
 Quaternion FreshRotation(const Transform& t) {
-    Quaternion q = t.localRotation();
-    for (const Transform* p = t.parent(); p; p = p->parent()) q = p->localRotation() * q;
-    return q;
+    return t.parent() ? FreshRotation(*t.parent()) * t.localRotation() : t.localRotation();
 }
 
 Vector3 FreshScale(const Transform& t) {
-    Vector3 s = t.localScale();
-    for (const Transform* p = t.parent(); p; p = p->parent()) s *= p->localScale();
-    return s;
+    return t.parent() ? FreshScale(*t.parent()) * t.localScale() : t.localScale();
 }
 
 void ExpectFresh(const std::vector<GameObject*>& objects) {
@@ -41,8 +38,7 @@ void ExpectFresh(const std::vector<GameObject*>& objects) {
         SCOPED_TRACE(o->name());
         Matrix4 m = FreshMatrix(t);
         EXPECT_EQ(t.localToWorldMatrix(), m);
-        EXPECT_EQ(t.position(), t.parent() ? Vector3(FreshMatrix(*t.parent()) * engine::Vector4(t.localPosition(), 1))
-                                           : t.localPosition());
+        EXPECT_EQ(t.position(), Vector3(m[3]));
         EXPECT_EQ(t.rotation(), FreshRotation(t));
         EXPECT_EQ(t.lossyScale(), FreshScale(t));
         EXPECT_EQ(t.worldToLocalMatrix(), glm::inverse(m));

@@ -62,25 +62,44 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     owner_->HierarchyActivityChanged(wasActive);
 }
 
+namespace {
+
+// translate(p) * mat4_cast(q) * scale(s), built in place: the products of those three hold only
+// exact multiplies by 1 and 0, so this has the same bits.
+Matrix4 LocalMatrix(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    Matrix4 m;
+    m[0] = Vector4(r[0] * s.x, 0);
+    m[1] = Vector4(r[1] * s.y, 0);
+    m[2] = Vector4(r[2] * s.z, 0);
+    m[3] = Vector4(p, 1);
+    return m;
+}
+
+// a * b for matrices whose last rows are (0, 0, 0, 1), summed in the order of the full product (the
+// terms left out are exact zeros), so the bits are the same.
+Matrix4 AffineProduct(const Matrix4& a, const Matrix4& b) {
+    Matrix4 m;
+    for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
+
+}  // namespace
+
 void Transform::Clean() const {
     if (!dirty_) return;
-    Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1), localScale_);
     if (parent_) {
+        // World values compose from the parent's (cleaned first): each level costs the same
+        // whatever its depth.
         parent_->Clean();
-        world_ = parent_->world_ * local;
-        worldPosition_ = Vector3(parent_->world_ * Vector4(localPosition_, 1));
-        // Rotation and scale are composed from this transform upwards, in the order they always
-        // were, so cached values are the same to the last bit as values computed afresh.
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-        for (const Transform* t = parent_; t; t = t->parent_) {
-            worldRotation_ = t->localRotation_ * worldRotation_;
-            worldScale_ *= t->localScale_;
-        }
+        world_ = AffineProduct(parent_->world_, LocalMatrix(localPosition_, localRotation_, localScale_));
+        worldPosition_ = Vector3(world_[3]);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
         worldVersion_ = std::max(parent_->worldVersion_, localVersion_);
     } else {
-        world_ = local;
+        world_ = LocalMatrix(localPosition_, localRotation_, localScale_);
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
