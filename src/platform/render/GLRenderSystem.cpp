@@ -134,8 +134,10 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, std::s
     return true;
 }
 
-// The sky's screen grid: fine enough that the gradient between its vertices reads as the exact one.
-constexpr int kSkyColumns = 16, kSkyRows = 32;
+// The sky's screen grid: fine enough that the gradient between its vertices reads as the exact one
+// (within three levels of 255, tested), coarse enough that a software rasteriser fills it with few
+// large triangles (each triangle edge through a 64-pixel tile makes that tile dearer to fill).
+constexpr int kSkyColumns = 2, kSkyRows = 20;
 
 void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 
@@ -544,11 +546,25 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
     SetColor3(sky.U("uHorizon3"), cam.skyHorizon);
     SetColor3(sky.U("uBottom"), cam.skyBottom);
     glUniform2i(sky.U("uGrid"), kSkyColumns, kSkyRows);
-    // Where a level horizon crosses the middle column: rot * (0, y * ty, 1) has no height there.
-    float horizon = std::fabs(rot[1][1] * ty) > 1e-6f ? -rot[2][1] / (rot[1][1] * ty) : 2.0f;
-    horizon = math::Clamp(horizon, -1.0f, 1.0f);
-    glUniform1f(sky.U("uHorizon"), horizon);
-    glUniform1i(sky.U("uRowsBelow"), static_cast<int>(std::lround((horizon + 1) * 0.5f * kSkyRows)));
+    // The grid's rows run along the horizon, wherever the camera's roll puts it: across them the height
+    // of a view ray (R * (x tx, y ty, 1)).y = a . p + b is n . p + k times |a| for screen point p, so
+    // the gradient changes along a row only as much as the ray's length does.
+    const float tx = ty * cam.aspect();
+    Vector2 a(rot[0][1] * tx, rot[1][1] * ty);
+    float len = glm::length(a);
+    Vector2 n = len > 1e-6f ? a / len : Vector2(0, 1);  // looking straight up or down: any way will do
+    float k = len > 1e-6f ? rot[2][1] / len : 0.0f;
+    Vector2 along(-n.y, n.x);
+    float s0 = 1e9f, s1 = -1e9f, u0 = 1e9f, u1 = -1e9f;
+    for (Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}) {
+        float s = glm::dot(n, corner) + k, u = glm::dot(along, corner);
+        s0 = std::min(s0, s), s1 = std::max(s1, s), u0 = std::min(u0, u), u1 = std::max(u1, u);
+    }
+    float horizon = math::Clamp(0.0f, s0, s1);
+    glUniform4f(sky.U("uAxes"), n.x, n.y, along.x, along.y);
+    glUniform4f(sky.U("uSpan"), s0, s1, u0, u1);
+    glUniform2f(sky.U("uHorizon"), horizon, k);
+    glUniform1i(sky.U("uRowsBelow"), static_cast<int>(std::lround((horizon - s0) / std::max(s1 - s0, 1e-6f) * kSkyRows)));
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats->drawCalls;
