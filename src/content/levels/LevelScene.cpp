@@ -3,6 +3,7 @@
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
 #include "characters/ArmourPool.h"
+#include "combat/WeaponPool.h"
 #include "audio_fx/PooledParticle.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
@@ -100,9 +101,11 @@ engine::VirtualCamera& Virtual(const char* name, const Vector3& at, int priority
     return v;
 }
 
-// Pools of the impact effects the particle manager plays, and of the flying armour pieces.
+// Pools of the impact effects the particle manager plays, of the flying armour pieces and of the
+// weapons the pickups hand out.
 void BuildParticleManager() {
     engine::GameObject::Create("ArmourPool").AddComponent<game::ArmourPool>();
+    engine::GameObject::Create("WeaponPool").AddComponent<game::WeaponPool>();
     engine::GameObject& o = engine::GameObject::Create("ParticleManager");
     auto& manager = o.AddComponent<game::ParticleManager>();
     auto pool = [](EffectKind kind, int count) {
