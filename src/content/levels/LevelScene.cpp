@@ -3,6 +3,7 @@
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
 #include "characters/ArmourPool.h"
+#include "characters/CharacterPool.h"
 #include "audio_fx/PooledParticle.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
@@ -100,8 +101,11 @@ engine::VirtualCamera& Virtual(const char* name, const Vector3& at, int priority
     return v;
 }
 
-// Pools of the impact effects the particle manager plays, and of the flying armour pieces.
+// Pools of the characters that arrive in play, of the flying armour pieces and of the impact
+// effects the particle manager plays.
 void BuildParticleManager() {
+    // The character pool first: the armour pool counts its copies among the level's characters.
+    engine::GameObject::Create("CharacterPool").AddComponent<game::CharacterPool>();
     engine::GameObject::Create("ArmourPool").AddComponent<game::ArmourPool>();
     engine::GameObject& o = engine::GameObject::Create("ParticleManager");
     auto& manager = o.AddComponent<game::ParticleManager>();

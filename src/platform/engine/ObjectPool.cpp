@@ -16,6 +16,16 @@ void ObjectPool::Fill(const GameObject& original, int count, Transform* parent,
 }
 
 GameObject* ObjectPool::Take() {
+    Entry* e = Pick(true);
+    return e ? e->object.get() : nullptr;
+}
+
+GameObject* ObjectPool::TakeFree() {
+    Entry* e = Pick(false);
+    return e ? e->object.get() : nullptr;
+}
+
+ObjectPool::Entry* ObjectPool::Pick(bool reuseOldest) {
     Entry* best = nullptr;
     Entry* oldest = nullptr;
     for (Entry& e : entries_) {
@@ -23,7 +33,7 @@ GameObject* ObjectPool::Take() {
         Entry*& slot = e.out ? oldest : best;
         if (!slot || e.taken < slot->taken) slot = &e;
     }
-    if (!best && oldest) {
+    if (!best && oldest && reuseOldest) {
         best = oldest;
         if (!ranDry_) Log::Debug(name_, ": all ", size(), " in use; reusing the oldest");
         ranDry_ = true;
@@ -31,7 +41,7 @@ GameObject* ObjectPool::Take() {
     if (!best) return nullptr;
     best->out = true;
     best->taken = ++clock_;
-    return best->object.get();
+    return best;
 }
 
 bool ObjectPool::Return(const GameObject& copy) {

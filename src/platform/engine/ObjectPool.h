@@ -26,6 +26,8 @@ public:
               const std::function<void(GameObject&)>& prepare = {});
     // A copy to use now; null when the pool holds none.
     GameObject* Take();
+    // A free copy only (never one in use); null when every copy is out.
+    GameObject* TakeFree();
     // Frees `copy` for a later Take; false when it is not one of this pool's.
     bool Return(const GameObject& copy);
     // Forgets every copy (they stay in the scene); the next Fill starts afresh.
@@ -42,6 +44,8 @@ private:
         std::uint64_t taken = 0;  // when it was last taken (0: never)
         bool out = false;
     };
+    Entry* Pick(bool reuseOldest);
+
     std::string name_;
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;
