@@ -11,6 +11,7 @@
 //   alloccount::Prepare();
 //   alloccount::Start(bucket);   ... code under test ...   alloccount::Stop();
 //   alloccount::Bucket(bucket).game, alloccount::PrintSites(bucket, stdout)
+//   alloccount::PrintPlatformSites(bucket, stdout)   (the platform's own, by innermost engine:: frame)
 //
 // A bucket is a slot of counts (say 0 for whole frames, 1 for fixed steps); `Chooser` may pick the
 // bucket per allocation (for instance from Engine::inFixedStep()).
@@ -46,12 +47,13 @@ namespace detail {
 struct Symbol {
     unsigned long long address;
     std::string name;
-    enum Kind : unsigned char { Other, Game, Harness } kind;
+    enum Kind : unsigned char { Other, Game, Harness, Platform } kind;
 };
 
 inline std::vector<Symbol> symbols;
 inline std::uintptr_t base = 0;
-inline std::vector<std::size_t> sites[kBuckets];  // per symbol index
+inline std::vector<std::size_t> sites[kBuckets];          // per symbol index
+inline std::vector<std::size_t> platformSites[kBuckets];  // innermost engine:: frame, when no game one
 inline Counts counts[kBuckets];
 inline bool counting = false;
 inline int bucket = 0;
@@ -84,6 +86,7 @@ inline void NotePair(int b, std::size_t site, std::size_t callee) {
 inline Symbol::Kind KindOf(const std::string& f) {
     if (f.rfind("AutoplayBot", 0) == 0) return Symbol::Harness;
     if (f.rfind("game::", 0) == 0 || f.rfind("content::", 0) == 0) return Symbol::Game;
+    if (f.rfind("engine::", 0) == 0) return Symbol::Platform;
     return Symbol::Other;
 }
 
@@ -105,10 +108,14 @@ inline void Note() {
     ++c.total;
     void* frames[kDepth];
     int depth = backtrace(frames, kDepth);
+    std::size_t platform = 0;
+    bool owned = false, inPlatform = false;
     for (int k = 0; k < depth; ++k) {
         std::size_t index = 0;
         const Symbol* s = Find(frames[k], &index);
-        if (!s || s->kind == Symbol::Other) continue;
+        if (s && s->kind == Symbol::Platform && !inPlatform) platform = index, inPlatform = true;
+        if (!s || s->kind == Symbol::Other || s->kind == Symbol::Platform) continue;
+        owned = true;
         if (s->kind == Symbol::Harness) {
             ++c.harness;
         } else {
@@ -130,6 +137,7 @@ inline void Note() {
         }
         break;
     }
+    if (!owned && inPlatform) ++platformSites[b][platform];
     inside = false;
 }
 
@@ -160,6 +168,7 @@ inline void Prepare() {
     }
     std::sort(symbols.begin(), symbols.end(), [](const Symbol& x, const Symbol& y) { return x.address < y.address; });
     for (auto& s : sites) s.assign(symbols.size(), 0);
+    for (auto& s : platformSites) s.assign(symbols.size(), 0);
     pairs.assign(16384, {});
     void* warm[4];
     backtrace(warm, 4);  // loads the unwinder before anything is counted
@@ -179,6 +188,7 @@ inline Counts& Bucket(int bucket) { return detail::counts[bucket]; }
 inline void Reset(int bucket) {
     detail::counts[bucket] = {};
     std::fill(detail::sites[bucket].begin(), detail::sites[bucket].end(), 0);
+    std::fill(detail::platformSites[bucket].begin(), detail::platformSites[bucket].end(), 0);
     for (auto& p : detail::pairs)
         if (p.bucket == bucket) p.count = 0;
 }
@@ -191,6 +201,18 @@ inline void PrintSites(int bucket, std::FILE* out, const char* prefix = "") {
         if (s[i]) list.emplace_back(s[i], i);
     std::sort(list.rbegin(), list.rend());
     for (auto& [n, i] : list) std::fprintf(out, "%8zu  %s%s\n", n, prefix, detail::symbols[i].name.substr(0, 120).c_str());
+}
+
+// The platform functions (innermost engine:: frame) that allocated in `bucket` with no game code
+// or bot on the stack, most first, at most `limit`.
+inline void PrintPlatformSites(int bucket, std::FILE* out, std::size_t limit = 12) {
+    std::vector<std::pair<std::size_t, std::size_t>> list;  // count, symbol
+    const auto& s = detail::platformSites[bucket];
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i]) list.emplace_back(s[i], i);
+    std::sort(list.rbegin(), list.rend());
+    if (list.size() > limit) list.resize(limit);
+    for (auto& [n, i] : list) std::fprintf(out, "%8zu  %s\n", n, detail::symbols[i].name.substr(0, 120).c_str());
 }
 
 // For each game site of `bucket` (most first), the functions it called that allocated, most first:

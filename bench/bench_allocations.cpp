@@ -4,13 +4,17 @@
 // systems, same bot, same seed, a fresh engine and data directory. Exit status 1 when game code
 // allocated in any fixed step of play (or a level was not won), 0 when it did not.
 //
-//   bench_allocations [--levels LIST] [--seed 1] [--strict] [--callees | --innermost] [--verbose]
+//   bench_allocations [--levels LIST] [--seed 1] [--render [WxH]] [--strict] [--callees | --innermost]
+//                     [--platform] [--verbose]
 //
 // LIST is ranges and levels separated by commas ("1-3,7,40"); the default is a set that holds
 // glass, saws, every weapon kind, standing and dropped enemies, every laser, fans, coins, parachutes
 // and a clone portal. --strict fails on game allocations anywhere in the frames of play, not only
-// in fixed steps. --callees also names, under each game site, the functions it called that
+// in fixed steps. --render draws every frame with the game's GL renderer in a hidden window
+// (offscreen unless SDL_VIDEODRIVER says otherwise; 270x480 unless given) instead of the headless
+// renderer, and counts what drawing allocates in a row of its own. --callees also names, under each game site, the functions it called that
 // allocated (what to change); --innermost names the innermost function that allocated instead.
+// --platform lists the platform's own allocations by their innermost engine:: function.
 // --verbose keeps the game's log lines on stderr.
 // The counting itself is bench/AllocationCounter.h (docs/architecture.md says how to use it).
 #include "AllocationCounter.h"
@@ -31,7 +35,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/render/GLRenderSystem.h"
 #include "platform/render/NullRenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/services/Services.h"
 #include "platform/services/ServicesSystem.h"
 #include "platform/storage/Paths.h"
@@ -41,12 +47,29 @@
 
 namespace {
 
-constexpr int kFrameBucket = 0, kStepBucket = 1, kLoadBucket = 2;
+constexpr int kFrameBucket = 0, kStepBucket = 1, kLoadBucket = 2, kDrawBucket = 3;
 
 // A scene switch at the end of a frame builds the next scene: that is loading, not play.
 bool g_switching = false;
 struct SwitchWatch : engine::System {
     void SceneUnloaded() override { g_switching = true; }
+};
+
+// The game's renderer, its drawing and swap counted apart from the rest of the frame.
+bool g_drawing = false;
+class CountedRenderSystem : public engine::GLRenderSystem {
+public:
+    using GLRenderSystem::GLRenderSystem;
+    void Render() override {
+        g_drawing = true;
+        GLRenderSystem::Render();
+        g_drawing = false;
+    }
+    void EndFrame() override {
+        g_drawing = true;
+        GLRenderSystem::EndFrame();
+        g_drawing = false;
+    }
 };
 
 constexpr const char* kDefaultLevels = "1,5,6,7,9,25,26,40";
@@ -77,7 +100,7 @@ struct Played {
 };
 
 // One bot run over levels first..last from a fresh engine and data directory, counting frames of play.
-void PlayRun(int first, int last, std::uint32_t seed, Played& played) {
+void PlayRun(int first, int last, std::uint32_t seed, engine::Window* window, Played& played) {
     char dir[] = "/tmp/ragfall-bench-allocations-XXXXXX";
     engine::Paths::SetPersistentDataPath(mkdtemp(dir));
     engine::PreferenceStore::Reload();
@@ -89,7 +112,10 @@ void PlayRun(int first, int last, std::uint32_t seed, Played& played) {
     engine::Engine engine;
     engine.AddSystem<engine::ServicesSystem>();
     engine.AddSystem<engine::AudioSystem>(engine::AudioSystem::Output::Silent);
-    engine.AddSystem<engine::NullRenderSystem>();
+    if (window)
+        engine.AddSystem<CountedRenderSystem>(window);
+    else
+        engine.AddSystem<engine::NullRenderSystem>();
     engine.AddSystem<SwitchWatch>();
     engine::AdvertisingOverlay::Create();
     engine.SetBuildList(content::MakeBuildList());
@@ -111,6 +137,7 @@ void PlayRun(int first, int last, std::uint32_t seed, Played& played) {
         auto steps = engine.fixedStepCount();
         g_switching = false;
         if (playing) alloccount::Start();
+        if (window) window->PollEvents();
         engine.Frame(1.0f / 60.0f);
         alloccount::Stop();
         if (playing) {
@@ -126,6 +153,7 @@ void PlayRun(int first, int last, std::uint32_t seed, Played& played) {
 
 int ChooseBucket() {
     if (g_switching) return kLoadBucket;
+    if (g_drawing) return kDrawBucket;
     return engine::Engine::Exists() && engine::Engine::Current().inFixedStep() ? kStepBucket : kFrameBucket;
 }
 
@@ -133,11 +161,23 @@ int ChooseBucket() {
 
 int main(int argc, char** argv) {
     std::uint32_t seed = 1;
-    bool strict = false, callees = false, verbose = false;
+    bool strict = false, callees = false, verbose = false, platform = false;
     const char* levelsText = kDefaultLevels;
+    bool render = false;
+    int renderWidth = 270, renderHeight = 480;
     for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--render")) {
+            render = true;
+            if (i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &renderWidth, &renderHeight) == 2) ++i;
+            if (renderWidth < 16 || renderHeight < 16 || renderWidth > 4096 || renderHeight > 4096) {
+                std::fprintf(stderr, "bench_allocations: --render wants a size WxH from 16x16 to 4096x4096, not \"%s\"\n",
+                             argv[i]);
+                return 2;
+            }
+        }
         if (!std::strcmp(argv[i], "--strict")) strict = true;
         if (!std::strcmp(argv[i], "--verbose")) verbose = true;
+        if (!std::strcmp(argv[i], "--platform")) platform = true;
         if (!std::strcmp(argv[i], "--callees")) callees = true;
         if (!std::strcmp(argv[i], "--innermost")) callees = true, alloccount::InnermostCallees(true);
         if (i + 1 >= argc) continue;
@@ -154,16 +194,35 @@ int main(int argc, char** argv) {
     // Lines are formatted as in the shipped game (info and up, no sink: a sink would make every
     // debug line format, and allocate); the game's stderr goes away unless --verbose.
     if (!verbose && !std::freopen("/dev/null", "w", stderr)) std::fprintf(stdout, "(stderr stays open)\n");
+    engine::Window window;
+    if (render) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::WindowOptions options;
+        options.width = renderWidth;
+        options.height = renderHeight;
+        options.hidden = true;
+        options.vsync = false;
+        options.highDpi = false;
+        options.resizable = false;
+        if (!window.Open(options)) {
+            std::fprintf(stdout, "bench_allocations: no GL window for --render (SDL_VIDEODRIVER=%s)\n",
+                         std::getenv("SDL_VIDEODRIVER"));
+            return 2;
+        }
+    }
     alloccount::Prepare();
     alloccount::Chooser(ChooseBucket);
     Played played;
-    for (auto [first, last] : runs) PlayRun(first, last, seed, played);
+    for (auto [first, last] : runs) PlayRun(first, last, seed, render ? &window : nullptr, played);
 
     const alloccount::Counts& f = alloccount::Bucket(kFrameBucket);
     const alloccount::Counts& s = alloccount::Bucket(kStepBucket);
+    const alloccount::Counts& d = alloccount::Bucket(kDrawBucket);
     auto per = [](std::size_t n, long d) { return d > 0 ? static_cast<double>(n) / static_cast<double>(d) : 0.0; };
-    std::printf("Autoplayed levels %s, seed %u, headless (bot: %s): %ld frames and %ld fixed steps of play\n",
-                levelsText, seed, played.won ? "won every level" : "did not win every level", played.frames, played.steps);
+    char drawn[64] = "headless";
+    if (render) std::snprintf(drawn, sizeof drawn, "drawn at %dx%d", renderWidth, renderHeight);
+    std::printf("Autoplayed levels %s, seed %u, %s (bot: %s): %ld frames and %ld fixed steps of play\n", levelsText,
+                seed, drawn, played.won ? "won every level" : "did not win every level", played.frames, played.steps);
     std::printf("                    allocations    game code     platform      bot\n");
     auto row = [&](const char* what, const alloccount::Counts& c, long d) {
         std::printf("  %-16s %9zu %9zu %7.3f %9zu %7.3f %6zu\n", what, c.total, c.game, per(c.game, d),
@@ -171,6 +230,14 @@ int main(int argc, char** argv) {
     };
     row("fixed steps", s, played.steps);
     row("rest of frames", f, played.frames);
+    if (render) row("drawing", d, played.frames);
+    alloccount::Counts whole;
+    for (const alloccount::Counts* c : {&s, &f, &d}) {
+        whole.total += c->total;
+        whole.game += c->game;
+        whole.harness += c->harness;
+    }
+    row("whole frames", whole, played.frames);
     std::printf("  (counts, then a step or a frame)\n");
     auto sites = [&](int bucket) {
         if (callees)
@@ -186,9 +253,24 @@ int main(int argc, char** argv) {
         std::printf("\ngame functions that allocated in the rest of frames:\n");
         sites(kFrameBucket);
     }
-    bool failed = s.game > 0 || (strict && f.game > 0) || !played.won;
-    std::printf("\n%s\n", !played.won                  ? "FAILED: the bot did not win every level"
-                           : s.game > 0 || (strict && f.game) ? "FAILED: game code allocates during play"
-                                                             : "passed: no game allocation during play");
+    if (d.game) {
+        std::printf("\ngame functions that allocated while drawing:\n");
+        sites(kDrawBucket);
+    }
+    if (platform) {
+        std::printf("\nplatform functions that allocated in fixed steps (innermost engine:: frame, no game code):\n");
+        alloccount::PrintPlatformSites(kStepBucket, stdout);
+        std::printf("\nplatform functions that allocated in the rest of frames:\n");
+        alloccount::PrintPlatformSites(kFrameBucket, stdout);
+        if (render) {
+            std::printf("\nplatform functions that allocated while drawing:\n");
+            alloccount::PrintPlatformSites(kDrawBucket, stdout);
+        }
+    }
+    const bool gameInFrames = f.game > 0 || d.game > 0;
+    bool failed = s.game > 0 || (strict && gameInFrames) || !played.won;
+    std::printf("\n%s\n", !played.won                       ? "FAILED: the bot did not win every level"
+                           : s.game > 0 || (strict && gameInFrames) ? "FAILED: game code allocates during play"
+                                                                  : "passed: no game allocation during play");
     return failed ? 1 : 0;
 }

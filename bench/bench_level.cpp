@@ -2,7 +2,10 @@
 // peak memory of that run. It runs the game itself (the ragfall program built beside this one) with
 // the autoplay bot on a fresh data directory, pinned to one processor, and times it from the outside:
 //
-//   bench_level [--levels 1-1] [--seed 1] [--runs 3] [--cpu N] [--ragfall PATH]
+//   bench_level [--levels 1-1] [--seed 1] [--runs 3] [--cpu N] [--ragfall PATH] [--assets DIR]
+//
+// --assets hands the game another asset directory (levels/level1.json ...), so a build can be timed
+// on the level files of another commit: the same content, the code's speed alone.
 //
 // Real time is what a person would spend: the frames the run played, at 60 a second. The wall time
 // includes the program's start-up and the start scene, so the figure is on the safe side.
@@ -26,6 +29,12 @@
 
 namespace {
 
+struct Scene {
+    std::string name;
+    long frames = 0;
+    double wall = 0;
+};
+
 struct Run {
     bool ok = false;
     double wall = 0;      // seconds
@@ -34,6 +43,7 @@ struct Run {
     long levelFrames = 0; // frames of the level scenes
     int exitStatus = -1;
     double sceneWall = 0;  // seconds the level scenes themselves took, from the game's log
+    std::vector<Scene> scenes;  // each scene's share of it, in the order played
     std::vector<std::string> lines;
     std::string log;
 };
@@ -54,7 +64,8 @@ int OneCpu() {
     return 0;
 }
 
-Run RunOnce(const std::string& ragfall, const std::string& levels, const std::string& seed, int cpu) {
+Run RunOnce(const std::string& ragfall, const std::string& levels, const std::string& seed, int cpu,
+            const std::string& assets) {
     Run run;
     char dirTemplate[] = "/tmp/bench_level_XXXXXX";
     const char* dir = mkdtemp(dirTemplate);
@@ -82,6 +93,10 @@ Run RunOnce(const std::string& ragfall, const std::string& levels, const std::st
         close(err[1]);
         std::vector<std::string> args = {ragfall,   "--headless", "--autoplay", "--levels", levels,
                                           "--seed", seed,         "--data-dir", dir};
+        if (!assets.empty()) {
+            args.push_back("--assets");
+            args.push_back(assets);
+        }
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -132,8 +147,11 @@ Run RunOnce(const std::string& ragfall, const std::string& levels, const std::st
         const std::size_t end = run.log.find('\n', at);
         const std::string line = run.log.substr(at, end == std::string::npos ? std::string::npos : end - at);
         const std::size_t in = line.rfind(" frames in ");
-        if (line.find(" played ") != std::string::npos && in != std::string::npos)
-            run.sceneWall += std::atof(line.c_str() + in + 11);
+        const std::size_t played = line.find(" played ");
+        if (played == std::string::npos || in == std::string::npos) continue;
+        Scene scene{line.substr(10, played - 10), std::atol(line.c_str() + played + 8), std::atof(line.c_str() + in + 11)};
+        run.sceneWall += scene.wall;
+        run.scenes.push_back(std::move(scene));
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -149,7 +167,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string levels = "1-1", seed = "1", ragfall = SelfDirectory() + "/ragfall";
+    std::string levels = "1-1", seed = "1", ragfall = SelfDirectory() + "/ragfall", assets;
     int runs = 3, cpu = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -158,8 +176,9 @@ int main(int argc, char** argv) {
         else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--ragfall") ragfall = argv[i + 1];
         else if (a == "--cpu") cpu = std::atoi(argv[i + 1]);
+        else if (a == "--assets") assets = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: bench_level [--levels 1-1] [--seed 1] [--runs 3] [--cpu N] [--ragfall PATH]\n");
+            std::fprintf(stderr, "usage: bench_level [--levels 1-1] [--seed 1] [--runs 3] [--cpu N] [--ragfall PATH] [--assets DIR]\n");
             return 2;
         }
     }
@@ -168,12 +187,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cpu < 0) cpu = OneCpu();
-    std::printf("Autoplayed levels %s, seed %s, headless, pinned to processor %d, %d runs\n", levels.c_str(),
-                seed.c_str(), cpu, runs);
+    std::printf("Autoplayed levels %s, seed %s, headless, pinned to processor %d, %d runs%s%s\n", levels.c_str(),
+                seed.c_str(), cpu, runs, assets.empty() ? "" : ", assets from ", assets.c_str());
     std::vector<double> speedups, sceneSpeedups, cpuSpeedups, walls, peaks;
+    std::vector<std::string> sceneNames;  // per scene, in the order of the first run
+    std::vector<std::vector<double>> sceneWalls, sceneFrames;
     bool allWon = true;
     for (int r = 0; r < runs; ++r) {
-        Run run = RunOnce(ragfall, levels, seed, cpu);
+        Run run = RunOnce(ragfall, levels, seed, cpu, assets);
         allWon = allWon && run.ok && run.exitStatus == 0;
         const double played = static_cast<double>(run.levelFrames) / 60.0;
         std::printf("  run %d: %s, %.1f s of play; the program %.3f s wall (%.3f s cpu, %.0fx real time), "
@@ -185,9 +206,26 @@ int main(int argc, char** argv) {
         if (run.sceneWall > 0) sceneSpeedups.push_back(played / run.sceneWall);
         if (run.cpu > 0) cpuSpeedups.push_back(played / run.cpu);
         walls.push_back(run.wall);
+        for (std::size_t i = 0; i < run.scenes.size(); ++i) {
+            if (i == sceneNames.size()) {
+                sceneNames.push_back(run.scenes[i].name);
+                sceneWalls.emplace_back();
+                sceneFrames.emplace_back();
+            }
+            // A run that played other scenes (another seed's luck) is not mixed into this row.
+            if (sceneNames[i] != run.scenes[i].name) continue;
+            sceneWalls[i].push_back(run.scenes[i].wall);
+            sceneFrames[i].push_back(static_cast<double>(run.scenes[i].frames));
+        }
         peaks.push_back(static_cast<double>(run.peakKb) / 1024.0);
         if (r == 0)
             for (const std::string& line : run.lines) std::printf("    %s\n", line.c_str());
+    }
+    std::printf("Per scene (medians): scene, frames, wall ms, microseconds a frame, times real time\n");
+    for (std::size_t i = 0; i < sceneNames.size(); ++i) {
+        const double wall = Median(sceneWalls[i]), frames = Median(sceneFrames[i]);
+        std::printf("  %-10s %6.0f %8.1f %8.1f %6.0fx\n", sceneNames[i].c_str(), frames, wall * 1e3,
+                    frames > 0 ? wall * 1e6 / frames : 0.0, wall > 0 ? frames / 60.0 / wall : 0.0);
     }
     std::printf("Faster than real time, the level scenes (median, one core): %.0fx (target: at least 100x)\n",
                 Median(sceneSpeedups));

@@ -105,25 +105,20 @@ void ParticleManager::Update() {
     }
 }
 
-void ParticleManager::Fill(const PooledParticles& setting, std::deque<engine::Ref<PooledParticle>>& pool) {
+void ParticleManager::Fill(const PooledParticles& setting, engine::ObjectPool& pool) {
     PooledParticle* original = setting.Particle.get();
     if (!original) return;
-    for (int i = 0; i < setting.Count; ++i) {
-        engine::GameObject& copy = engine::Instantiate(original->gameObject(), &transform());
-        auto* p = copy.GetComponent<PooledParticle>();
-        if (!p) continue;
-        p->Initialize();
-        pool.push_back(p);
-    }
+    pool.Fill(original->gameObject(), setting.Count, &transform(), [](engine::GameObject& copy) {
+        if (auto* p = copy.GetComponent<PooledParticle>()) p->Initialize();
+    });
 }
 
-void ParticleManager::PlayParticle(const engine::Vector3& point, std::deque<engine::Ref<PooledParticle>>& pool) {
-    // Entries destroyed with their objects drop out of the rotation.
-    while (!pool.empty() && !pool.front()) pool.pop_front();
-    if (pool.empty()) return;
-    // Rotated in place: popping and pushing a deque allocates a block every few dozen turns.
-    std::rotate(pool.begin(), pool.begin() + 1, pool.end());
-    pool.back()->Play(point);
+void ParticleManager::PlayParticle(const engine::Vector3& point, engine::ObjectPool& pool) {
+    // Taken and given back at once: the pool hands them out in turn, skipping destroyed ones.
+    engine::GameObject* copy = pool.Take();
+    if (!copy) return;
+    pool.Return(*copy);
+    if (auto* p = copy->GetComponent<PooledParticle>()) p->Play(point);
 }
 
 void ParticleManager::Hit(const engine::Vector3& point) {

@@ -1,11 +1,10 @@
 #pragma once
 // Pools of ready-made impact effects (hit, fall, fall on a parachute) played at a world point;
 // reached as ParticleManager::Instance, one per level scene. Every effect is made on the manager's
-// first frame; a request restarts the oldest one of its pool at the new place, so play never
-// allocates. The templates are settings the level content fills (the effects' looks live there).
+// first frame; a request restarts the one of its pool played longest ago at the new place, so play
+// never allocates. The templates are settings the level content fills (the effects' looks live there).
 // It also keeps copies of the one-off effects the level's objects play (a coin's sparkle), made on
 // the same first frame for every template they name: a copy plays for its life and is put away.
-#include <deque>
 #include <vector>
 
 #include "audio_fx/PooledParticle.h"
@@ -32,17 +31,17 @@ public:
     void Hit(const engine::Vector3& point);
     void Fall(const engine::Vector3& point);
     void FallOnParachute(const engine::Vector3& point);
-    // Plays the front effect of `pool` at `point` and moves it to the back. An empty pool (no
-    // template set) plays nothing.
-    void PlayParticle(const engine::Vector3& point, std::deque<engine::Ref<PooledParticle>>& pool);
+    // Plays the effect of `pool` played longest ago at `point`. An empty pool (no template set)
+    // plays nothing.
+    void PlayParticle(const engine::Vector3& point, engine::ObjectPool& pool);
 
     int HitCount() const { return _hits; }
     int FallCount() const { return _falls; }
     int FallOnParachuteCount() const { return _parachuteFalls; }
     const engine::Vector3& LastPoint() const { return _lastPoint; }
-    const std::deque<engine::Ref<PooledParticle>>& hitParticles() const { return _hitParticles; }
-    const std::deque<engine::Ref<PooledParticle>>& fallParticles() const { return _fallParticles; }
-    const std::deque<engine::Ref<PooledParticle>>& fallOnParachuteParticles() const { return _fallOnParachuteParticles; }
+    const engine::ObjectPool& hitParticles() const { return _hitParticles; }
+    const engine::ObjectPool& fallParticles() const { return _fallParticles; }
+    const engine::ObjectPool& fallOnParachuteParticles() const { return _fallOnParachuteParticles; }
 
     // Plays `effect` once at `point` for `life` seconds (scaled): a copy made on the first frame when
     // the level declared the template (the oldest playing one when all are out), else a fresh copy.
@@ -62,7 +61,7 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    void Fill(const PooledParticles& setting, std::deque<engine::Ref<PooledParticle>>& pool);
+    void Fill(const PooledParticles& setting, engine::ObjectPool& pool);
 
     struct Once {
         const engine::ParticleSystem* effect;
@@ -75,7 +74,8 @@ private:
     };
     Once* OnceFor(const engine::ParticleSystem& effect);
 
-    std::deque<engine::Ref<PooledParticle>> _hitParticles, _fallParticles, _fallOnParachuteParticles;
+    engine::ObjectPool _hitParticles{"Hit effects"}, _fallParticles{"Fall effects"},
+        _fallOnParachuteParticles{"Parachute fall effects"};
     std::vector<Once> _once;
     std::vector<Playing> _playing;  // room for every copy, made with them
     int _hits = 0, _falls = 0, _parachuteFalls = 0;

@@ -59,12 +59,8 @@ void PartsManager::Awake() {
 
 PartOfBody* PartsManager::Pelvis() const { return _pelvis.get(); }
 
-std::vector<PartOfBody*> PartsManager::Parts() const {
-    std::vector<PartOfBody*> out;
-    out.reserve(_parts.size());
-    for (auto& p : _parts) out.push_back(p.get());
-    return out;
-}
+PartOfBody* PartList::iterator::operator*() const { return at_->get(); }
+PartOfBody* PartList::operator[](std::size_t i) const { return (*parts_)[i].get(); }
 
 PartOfBody* PartsManager::Part(int index) const {
     return index >= 0 && index < static_cast<int>(_parts.size()) ? _parts[static_cast<std::size_t>(index)].get()

@@ -3,6 +3,8 @@
 // reduced to the worn pieces, each model following the ragdoll's bones. Also the whole-body
 // operations (ragdoll on/off, show, hide, break all, explosion, parachute throw) and the frame's
 // largest break damage for the player's close-up.
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -21,6 +23,40 @@ namespace game {
 
 class PartOfBody;
 class BonesPositioner;
+
+// A character's parts in body-part index order, read through their handles where they are kept (a
+// part destroyed since reads null). A view, not a copy: valid while its manager lives, and nothing
+// is allocated to walk it.
+class PartList {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = PartOfBody*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = PartOfBody*;
+        iterator() = default;
+        explicit iterator(const engine::Ref<PartOfBody>* at) : at_(at) {}
+        PartOfBody* operator*() const;
+        iterator& operator++() { return ++at_, *this; }
+        iterator operator++(int) { return iterator(at_++); }
+        bool operator==(const iterator& o) const = default;
+
+    private:
+        const engine::Ref<PartOfBody>* at_ = nullptr;
+    };
+
+    explicit PartList(const std::vector<engine::Ref<PartOfBody>>& parts) : parts_(&parts) {}
+    iterator begin() const { return iterator(parts_->data()); }
+    iterator end() const { return iterator(parts_->data() + parts_->size()); }
+    std::size_t size() const { return parts_->size(); }
+    bool empty() const { return parts_->empty(); }
+    PartOfBody* operator[](std::size_t i) const;
+
+private:
+    const std::vector<engine::Ref<PartOfBody>>* parts_;
+};
 
 class PartsManager : public engine::Behaviour<PartsManager> {
 public:
@@ -59,7 +95,7 @@ public:
     SkinName CurrentSkin() const { return _currentSkin; }
     engine::ParticleSystem* FireEffect() const { return _fireEffect.get(); }
     engine::ParticleSystem* ElectricityEffect() const { return _electricityEffect.get(); }
-    std::vector<PartOfBody*> Parts() const;
+    PartList Parts() const { return PartList(_parts); }
     PartOfBody* Part(int index) const;
     // The body-part index of `part`, or -1 when it is not one of this character's parts.
     int IndexOf(const PartOfBody& part) const;

@@ -21,6 +21,7 @@ void ChainBall::Fields(engine::FieldVisitor& f) {
     f("_enemyLocalEulerAngles", _enemyLocalEulerAngles);
     f("_enemyBallPosition", _enemyBallPosition);
     f("_flyChainObjects", _flyChainObjects);
+    f("_preparedChain", _preparedChain);
 }
 
 void ChainBall::Start() { _animator = GetComponent<engine::Animator>(); }
@@ -31,13 +32,30 @@ void ChainBall::Initialize(game::Player* player, engine::Animator* animator, eng
     // child (the ball) free in the scene.
     Weapon::Initialize(player, animator, player ? &player->transform() : parent, partToConnect);
     engine::GameObject* templ = _physicChainPrefab.get();
-    if (!templ || !parent) return;
-    engine::GameObject& chain = engine::Instantiate(*templ, parent);
+    engine::GameObject* prepared = _preparedChain.get();
+    _preparedChain = nullptr;
+    if (!templ || !parent) {
+        if (prepared) engine::Destroy(*prepared);
+        return;
+    }
+    if (prepared) prepared->transform().SetParent(parent, false);
+    engine::GameObject& chain = prepared ? *prepared : engine::Instantiate(*templ, parent);
     chain.SetActive(true);
     engine::Transform& t = chain.transform();
     for (int i = 0; i < t.childCount(); ++i) _flyChainObjects.emplace_back(&t.GetChild(i)->gameObject());
     if (t.childCount() > 0) t.GetChild(0)->SetParent(nullptr, true);
     _flyChainObjects.emplace_back(&chain);
+}
+
+void ChainBall::Prepare() {
+    engine::GameObject* templ = _physicChainPrefab.get();
+    if (!templ || _preparedChain) return;
+    // Made below this copy while it waits asleep, and switched off so that it stays asleep when the
+    // copy wakes: Initialize moves it to the hand and switches it on, where a fresh one would wake.
+    engine::GameObject& chain = engine::Instantiate(*templ, &transform());
+    chain.SetActive(false);
+    _preparedChain = &chain;
+    _flyChainObjects.reserve(static_cast<std::size_t>(chain.transform().childCount()) + 1);
 }
 
 void ChainBall::Hit() { StartRoutine(Throw()); }

@@ -26,6 +26,8 @@ public:
 
     void Initialize(game::Player* player, engine::Animator* animator, engine::Transform* parent,
                     ConnectableParts partToConnect) override;
+    // The simulated chain made in advance (inactive, as a fresh one is), for Initialize to hang.
+    void Prepare() override;
     // Takes the simulated chain away (renderers first), then ends the weapon, at least 0.1 s later.
     void Destroy() override;
     void Start() override;
@@ -42,6 +44,7 @@ private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<game::Enemy> _targetEnemy;
     std::vector<engine::Ref<engine::GameObject>> _flyChainObjects;
+    engine::Ref<engine::GameObject> _preparedChain;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 //       ... the kind's own steps (cut parts, explode, shoot) ...
 //       EndCutScene();                                          // player's RemoveWeapon, then Destroy
 //   - Initialize(...) optionally, calling Weapon::Initialize first (after instantiation).
+//   - Prepare() optionally: what Initialize would make, made when the level loads (WeaponPool).
 //   - Destroy() optionally, calling Weapon::Destroy; it may run twice and must stay harmless.
 //   - Fields(f) for its own settings, calling Weapon::Fields first.
 // A kind's routines belong to the weapon component, so they stop when the weapon is destroyed
@@ -95,6 +96,9 @@ public:
     // Stores the player and its animator, parents the weapon to `parent` and places it by `partToConnect`.
     virtual void Initialize(game::Player* player, engine::Animator* animator, engine::Transform* parent,
                             ConnectableParts partToConnect);
+    // Called once on a copy the level's weapon pool makes when it loads, before it wakes: whatever
+    // Initialize would otherwise make in play is made here. The base has nothing to make.
+    virtual void Prepare() {}
     // Ends the weapon: gives the player its body back (when a target was stored), lowers the camera
     // and destroys the weapon's object. Harmless when repeated.
     virtual void Destroy();

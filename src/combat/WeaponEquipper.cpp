@@ -4,6 +4,7 @@
 #include "combat/SlowMoManager.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponCamera.h"
+#include "combat/WeaponPool.h"
 #include "combat/WeaponPrefabsData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -44,11 +45,18 @@ bool WeaponEquipper::EquipWeapon(Weapons weaponType) {
         return false;
     }
     // 4-5. The working weapon, and for two hands a copy that is only seen.
-    _firstWeaponInstance = engine::Instantiate(templ->gameObject()).GetComponent<Weapon>();
-    if (IsWeaponTwoHanded()) _secondWeaponInstance = &engine::Instantiate(templ->gameObject());
+    _firstWeaponInstance = MakeCopy(*templ).GetComponent<Weapon>();
+    if (IsWeaponTwoHanded()) _secondWeaponInstance = &MakeCopy(*templ);
     // 6. The debugging switch.
     if (_slowMoDebug) Invoke("ActivateSlowMo", 1, [this] { ActivateSlowMo(); });
     return true;
+}
+
+engine::GameObject& WeaponEquipper::MakeCopy(const Weapon& weaponTemplate) {
+    // The level's prepared copies first; a kind it did not declare is made now.
+    if (WeaponPool* pool = WeaponPool::Instance.get())
+        if (engine::GameObject* copy = pool->Take(weaponTemplate)) return *copy;
+    return engine::Instantiate(weaponTemplate.gameObject());
 }
 
 bool WeaponEquipper::IsWeaponTwoHanded() const {

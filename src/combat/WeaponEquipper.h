@@ -1,7 +1,7 @@
 #pragma once
-// Turns a weapon kind into a weapon on the player's hands: instantiates the kind's template (twice
-// for a two-handed kind: the right-hand copy is only a visual), attaches and scales it by the skin
-// worn on the hand, and takes it off again. A kind without a template is refused with a log line.
+// Turns a weapon kind into a weapon on the player's hands: takes a copy of the kind's template from
+// the level's weapon pool, or instantiates one (twice for a two-handed kind: the right-hand copy is
+// only a visual), attaches and scales it by the skin worn on the hand, and takes it off again. A kind without a template is refused with a log line.
 #include <memory>
 
 #include "platform/engine/Component.h"
@@ -63,6 +63,8 @@ public:
 
 private:
     bool IsWeaponTwoHanded() const;
+    // A copy of `weaponTemplate`, awake at the scene's root: from the level's weapon pool when it has one.
+    static engine::GameObject& MakeCopy(const Weapon& weaponTemplate);
     float HandScale(int bodyPart) const;
 
     Weapons _currentWeapon = Weapons::Saw;

@@ -12,6 +12,7 @@
 #include "audio_fx/ParticleManager.h"
 #include "characters/ArmourPool.h"
 #include "characters/CharacterPool.h"
+#include "combat/WeaponPool.h"
 #include "flow/General.h"
 #include "flow/UI.h"
 #include "flow/UIBody.h"
@@ -56,6 +57,7 @@ game::General& BuildDeveloperLevelServices() {
     engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
     engine::GameObject::Create("CharacterPool").AddComponent<game::CharacterPool>();
     engine::GameObject::Create("ArmourPool").AddComponent<game::ArmourPool>();
+    engine::GameObject::Create("WeaponPool").AddComponent<game::WeaponPool>();
     if (!game::AudioManager::Instance) engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();
     return hub;
 }

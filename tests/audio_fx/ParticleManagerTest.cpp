@@ -40,14 +40,16 @@ protected:
 TEST_F(ParticleManagerTest, PoolsAreFilledOnTheFirstFrameWithInactiveChildren) {
     ParticleManager& m = Make(3, 2, 1);
     EXPECT_EQ(ParticleManager::Instance.get(), &m);
-    EXPECT_TRUE(m.hitParticles().empty());
+    EXPECT_EQ(m.hitParticles().size(), 0);
     e.Frame(1 / 60.f);
-    ASSERT_EQ(m.hitParticles().size(), 3u);
-    EXPECT_EQ(m.fallParticles().size(), 2u);
-    EXPECT_EQ(m.fallOnParachuteParticles().size(), 1u);
-    for (auto& p : m.hitParticles()) {
+    ASSERT_EQ(m.hitParticles().size(), 3);
+    EXPECT_EQ(m.fallParticles().size(), 2);
+    EXPECT_EQ(m.fallOnParachuteParticles().size(), 1);
+    for (int i = 0; i < m.hitParticles().made(); ++i) {
+        engine::GameObject* p = m.hitParticles().Copy(i);
         EXPECT_EQ(p->transform().parent(), &m.transform());
-        EXPECT_FALSE(p->gameObject().activeSelf());
+        EXPECT_FALSE(p->activeSelf());
+        EXPECT_NE(p->GetComponent<PooledParticle>(), nullptr);
     }
 }
 
@@ -55,7 +57,8 @@ TEST_F(ParticleManagerTest, APoolOfThreeAskedFourTimesPlaysOneTwoThreeOne) {
     ParticleManager& m = Make(3, 1, 1);
     e.Frame(1 / 60.f);
     std::vector<PooledParticle*> order;
-    for (auto& p : m.hitParticles()) order.push_back(p.get());
+    for (int i = 0; i < m.hitParticles().made(); ++i)
+        order.push_back(m.hitParticles().Copy(i)->GetComponent<PooledParticle>());
     const engine::Vector3 points[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
     std::size_t created = e.objectCount();
     for (const auto& p : points) {
@@ -68,7 +71,7 @@ TEST_F(ParticleManagerTest, APoolOfThreeAskedFourTimesPlaysOneTwoThreeOne) {
     EXPECT_EQ(order[2]->plays(), 1);
     EXPECT_EQ(order[0]->transform().position(), points[3]);  // the fourth request moved the first effect
     EXPECT_EQ(order[1]->transform().position(), points[1]);
-    EXPECT_EQ(m.hitParticles().front().get(), order[1]);
+    EXPECT_EQ(m.hitParticles().Next(), &order[1]->gameObject());
     EXPECT_EQ(m.HitCount(), 4);
 }
 
@@ -78,7 +81,7 @@ TEST_F(ParticleManagerTest, ARestartedEffectPlaysFromItsBeginningWhileStillRunni
     e.Frame(1 / 60.f);
     m.Fall({0, 0, 0});
     e.RunFrames(20);
-    auto* ps = m.fallParticles().front()->GetComponent<engine::ParticleSystem>();
+    auto* ps = m.fallParticles().Next()->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(ps, nullptr);
     EXPECT_TRUE(ps->gameObject().activeInHierarchy());
     float before = ps->time();
@@ -100,7 +103,7 @@ TEST_F(ParticleManagerTest, RequestsWithoutTemplatesOrBeforeTheFirstFrameAreCoun
     EXPECT_EQ(m.HitCount(), 1);
     EXPECT_EQ(m.FallCount(), 1);
     EXPECT_EQ(m.FallOnParachuteCount(), 1);
-    EXPECT_TRUE(m.hitParticles().empty());
+    EXPECT_EQ(m.hitParticles().size(), 0);
 }
 
 TEST_F(ParticleManagerTest, CoinSparklesPlayFromCopiesMadeOnTheFirstFrameAndArePutAwayAfterTheirLife) {

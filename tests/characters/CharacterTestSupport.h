@@ -83,7 +83,10 @@ inline game::Player& SpawnPlayer(const engine::Vector3& feet) {
     return *content::SpawnPlayer(feet).GetComponent<game::Player>();
 }
 
-inline std::vector<game::PartOfBody*> Parts(game::Human& h) { return h.PartsManager()->Parts(); }
+inline std::vector<game::PartOfBody*> Parts(game::Human& h) {
+    const game::PartList parts = h.PartsManager()->Parts();
+    return {parts.begin(), parts.end()};
+}
 
 inline int BrokenCount(game::Human& h) {
     int n = 0;

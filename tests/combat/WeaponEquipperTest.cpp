@@ -2,6 +2,7 @@
 // attachment, the hand-scale rule, taking the weapon off, and the level pickup.
 #include "CombatTestSupport.h"
 #include "combat/WeaponBonusPickUp.h"
+#include "combat/WeaponPool.h"
 #include "platform/physics/SphereCollider.h"
 #include "shop/Shop.h"
 #include "shop/SkinCatalogue.h"
@@ -139,6 +140,43 @@ TEST_F(WeaponEquipperTest, APickupGivesItsWeaponOnceToThePlayerOnlyAndASecondRep
     ASSERT_TRUE(equipper->HasWeapon());
     EXPECT_EQ(equipper->FirstWeapon()->WeaponType(), Weapons::Nunchucks);
     EXPECT_TRUE(player->IsUsingWeapon());
+}
+
+// The level's weapon pool holds one copy per pickup (two for a two-handed kind), made asleep on its
+// first frame; equipping takes them, and a kind used up (or never declared) is made on the spot.
+TEST(WeaponPool, PreparesACopyPerPickupAndEquippingTakesThemBeforeMakingAny) {
+    Level level;
+    game::Player* player = &chartest::SpawnPlayer({0, 0, 0});
+    game::WeaponEquipper* equipper = player->_weaponEquipper.get();
+    game::Weapon& katana = combattest::RegisterTestWeapon(*player, Weapons::Katana);
+    game::Weapon& saw = combattest::RegisterTestWeapon(*player, Weapons::Saw, true);
+    for (Weapons kind : {Weapons::Katana, Weapons::Katana, Weapons::Saw})
+        engine::GameObject::Create("WeaponPickup").AddComponent<game::WeaponBonusPickUp>()._weaponType = kind;
+    auto& pool = engine::GameObject::Create("WeaponPool").AddComponent<game::WeaponPool>();
+    TestBlade::Reset();
+    level.Frames(1);
+    EXPECT_EQ(pool.Waiting(katana), 2);
+    EXPECT_EQ(pool.Waiting(saw), 2);
+    EXPECT_EQ(TestBlade::hits + TestBlade::destroys, 0);
+    EXPECT_EQ(engine::FindObjectsOfType<TestBlade>().size(), 0u) << "the waiting copies are asleep";
+
+    player->EquipWeapon(Weapons::Saw);
+    EXPECT_EQ(pool.Waiting(saw), 0);
+    ASSERT_TRUE(equipper->SecondWeapon());
+    EXPECT_EQ(equipper->FirstWeapon()->transform().parent(), player->_leftHandWeaponParent.get());
+    EXPECT_EQ(equipper->SecondWeapon()->transform().parent(), player->_rightHandWeaponParent.get());
+    EXPECT_TRUE(equipper->FirstWeapon()->gameObject().activeInHierarchy());
+    for (int i = 0; i < 3; ++i) {
+        player->EquipWeapon(Weapons::Katana);
+        level.Frames(1);
+        ASSERT_TRUE(equipper->HasWeapon()) << "equip " << i;
+        EXPECT_EQ(equipper->FirstWeapon()->transform().parent(), player->_leftHandWeaponParent.get());
+        EXPECT_EQ(pool.Waiting(katana), std::max(1 - i, 0));
+    }
+    player->RemoveWeapon();
+    level.Frames(1);
+    EXPECT_FALSE(equipper->HasWeapon());
+    EXPECT_EQ(engine::FindObjectsOfType<TestBlade>().size(), 0u) << "used copies go as fresh ones do";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "combat/Canister.h"
 #include "combat/ChainBall.h"
 #include "combat/CombatEvents.h"
+#include "combat/WeaponPool.h"
 #include "content/weapons/WeaponTemplates.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -36,13 +37,21 @@ struct Fight {
     std::set<int> cutParts;
     std::vector<std::string> events;
 
-    explicit Fight(Weapons kind, const Vector3& enemyAt = {0, 0, 0}) {
+    engine::Ref<game::WeaponPool> pool;
+
+    // `pooled`: the weapon comes from a weapon pool made with the level, as a pickup's does.
+    explicit Fight(Weapons kind, const Vector3& enemyAt = {0, 0, 0}, bool pooled = false) {
         game::CombatEvents::listener = [this](const game::CombatEvent& e) { events.push_back(e.name); };
         enemy = &combattest::SpawnEnemy(enemyAt);
         enemyObject = &enemy->gameObject();
         player = &chartest::SpawnPlayer(enemyAt + Vector3(0.5f, 8, 0));
         rig = content::BuildCombatRig(player);
         player->_weaponEquipper->_weaponPrefabs = content::WeaponPrefabs();
+        if (pooled) {
+            pool = &engine::GameObject::Create("WeaponPool").AddComponent<game::WeaponPool>();
+            const game::Weapon& templ = *player->_weaponEquipper->_weaponPrefabs->Template(kind);
+            pool->Fill(templ, templ.IsTwoHanded() ? 2 : 1);
+        }
         level.Frames(1);
         player->Push();
         player->EquipWeapon(kind);
@@ -122,6 +131,36 @@ TEST_P(EveryKind, CutShortByADeathAndARevivalTheBodyIsAPlainRagdollThatComesToRe
         12))
         << "the pelvis is at " << pelvis->transform().position().y << ", moving at "
         << glm::length(pelvis->RigigbodyVelocity());
+}
+
+// A weapon taken from the copies a level prepares fights exactly as one made on the spot: the same
+// attack and end, the same events and cuts, the player at the same place afterwards.
+TEST_P(EveryKind, TakenFromTheLevelsPreparedCopiesItFightsAsAFreshlyMadeOne) {
+    struct Trace {
+        float hitTime, endTime;
+        std::set<int> cutParts;
+        std::vector<std::string> events;
+        Vector3 pelvis;
+    };
+    auto play = [](bool pooled) {
+        Fight f(GetParam(), {0, 0, 0}, pooled);
+        EXPECT_TRUE(f.weapon);
+        if (pooled) {
+            EXPECT_EQ(f.pool->Waiting(*f.player->_weaponEquipper->_weaponPrefabs->Template(GetParam())), 0)
+                << "the copies were taken";
+        }
+        EXPECT_TRUE(f.Play());
+        f.level.Frames(30);
+        return Trace{f.hitTime, f.endTime, f.cutParts, f.events, f.player->PartsManager()->Part(0)->transform().position()};
+    };
+    const Trace fresh = play(false);
+    const Trace pooled = play(true);
+    EXPECT_GT(fresh.hitTime, 0);
+    EXPECT_EQ(pooled.hitTime, fresh.hitTime);
+    EXPECT_EQ(pooled.endTime, fresh.endTime);
+    EXPECT_EQ(pooled.cutParts, fresh.cutParts);
+    EXPECT_EQ(pooled.events, fresh.events);
+    EXPECT_EQ(pooled.pelvis, fresh.pelvis);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(Weapons::Saw, Weapons::Shotgun, Weapons::GrenadeLauncher, Weapons::Canister,

@@ -39,7 +39,7 @@ TEST(AnimatorTest, ParametersAndTriggersPickTheStateAndStateChangesCrossFade) {
     GameObject& body = GameObject::Create("body");
     GameObject::Create("arm", &body.transform());
     auto& anim = body.AddComponent<Animator>();
-    anim.controller = ArmController();
+    anim.SetController(ArmController());
     e.Frame(1 / 60.f);
     EXPECT_EQ(anim.currentStateName(), "idle");
 
@@ -69,7 +69,7 @@ TEST(AnimatorTest, DisabledAnimatorsLeaveThePoseAndClonesAnimateTheirOwnBones) {
     Engine e;
     GameObject& tmpl = e.CreateTemplate("body");
     GameObject::Create("arm", &tmpl.transform());
-    tmpl.AddComponent<Animator>().controller = ArmController();
+    tmpl.AddComponent<Animator>().SetController(ArmController());
     GameObject& a = Instantiate(tmpl);
     GameObject& b = Instantiate(tmpl);
     a.GetComponent<Animator>()->SetInteger("state", 2);
@@ -86,4 +86,28 @@ TEST(AnimatorTest, DisabledAnimatorsLeaveThePoseAndClonesAnimateTheirOwnBones) {
     a.GetComponent<Animator>()->Rebind();
     e.RunFrames(2);
     EXPECT_NEAR(newArm.transform().localEulerAngles().x, 90, 0.5f);
+}
+
+// Parameters live with the animator from the moment its controller is set: a copy carries their
+// values but no pending trigger, and a name the controller never tests still reads back.
+TEST(AnimatorTest, CopiesKeepParameterValuesButNotTriggersAndUnknownNamesReadBack) {
+    Engine e;
+    GameObject& tmpl = e.CreateTemplate("body");
+    GameObject::Create("arm", &tmpl.transform());
+    auto& original = tmpl.AddComponent<Animator>();
+    original.SetController(ArmController());
+    EXPECT_EQ(original.GetInteger("state"), 0);
+    original.SetInteger("state", 2);
+    original.SetTrigger("Attack");
+    original.SetInteger("not tested", 5);
+    Animator& copy = *Instantiate(tmpl).GetComponent<Animator>();
+    EXPECT_EQ(copy.GetInteger("state"), 2);
+    EXPECT_EQ(copy.GetInteger("not tested"), 5);
+    EXPECT_EQ(copy.GetInteger("never set"), 0);
+    e.Frame(1 / 60.f);
+    EXPECT_EQ(copy.currentStateName(), "hold") << "the trigger stayed with the original";
+    copy.SetTrigger("Attack");
+    copy.ResetTrigger("Attack");
+    e.Frame(1 / 60.f);
+    EXPECT_EQ(copy.currentStateName(), "hold");
 }

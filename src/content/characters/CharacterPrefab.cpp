@@ -45,7 +45,7 @@ Character& BuildCharacter(engine::GameObject& root) {
     mainCollider.SetEnabled(false);
 
     auto& animator = root.AddComponent<engine::Animator>();
-    animator.controller = CharacterAnimatorController();
+    animator.SetController(CharacterAnimatorController());
     root.AddComponent<game::ParentConnector>();
 
     engine::GameObject& ragdoll = engine::GameObject::Create(kRagdollObjectName, &root.transform());

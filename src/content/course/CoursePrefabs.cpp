@@ -275,7 +275,7 @@ engine::GameObject& MakeFistPad(const Vector3& position, const Vector3& size, fl
     engine::GameObject& o = Place("FistPad", position, euler, parent);
     // The animator waits for the first hit; the face carries the fist, which hears the hits.
     auto& animator = o.AddComponent<engine::Animator>();
-    animator.controller = PunchController(std::max(size.y * 2, 0.5f));
+    animator.SetController(PunchController(std::max(size.y * 2, 0.5f)));
     animator.SetEnabled(false);
     engine::GameObject& face = engine::GameObject::Create("Fist", &o.transform());
     Box(face, size);

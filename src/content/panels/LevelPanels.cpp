@@ -236,7 +236,7 @@ void BuildGamePanel(Transform& canvas, LevelPanels& out) {
 
     GameObject& hud = Stretched(panel.transform(), "Displays");
     auto& animator = hud.AddComponent<engine::Animator>();
-    animator.controller = HudController();
+    animator.SetController(HudController());
     Transform& h = hud.transform();
 
     // Speed, in km/h.
@@ -689,7 +689,7 @@ std::vector<engine::Animator*> LaunchToolTemplates() {
             renderer.SetMaterial(material);
             renderer.castShadows = true;
             auto& animator = root.AddComponent<engine::Animator>();
-            animator.controller = StrikeController(i);
+            animator.SetController(StrikeController(i));
             animator.SetEnabled(false);
             // The preview shows the tool at rest in its wind-up pose.
             animator.Advance(0);

@@ -76,7 +76,7 @@ engine::GameObject& MakeCrossbow(const engine::Vector3& position, const engine::
     // recoiling model, or the arrows in flight would swing with every shot.
     engine::GameObject& spawn = engine::GameObject::Create("SpawnPoint", &root.transform());
     spawn.transform().SetLocalPosition({0, 0.04f, 0.3f});
-    root.AddComponent<engine::Animator>().controller = CrossbowController();
+    root.AddComponent<engine::Animator>().SetController(CrossbowController());
     auto& crossbow = root.AddComponent<game::Crossbow>();
     crossbow._arrow = CrossbowArrowTemplate().GetComponent<game::Arrow>();
     crossbow._spawnPoint = &spawn.transform();

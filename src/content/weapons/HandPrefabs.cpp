@@ -80,7 +80,7 @@ game::Weapon& ChainBallTemplate() {
                     {0, 0.22f + 0.045f * static_cast<float>(i), 0}, {0, i % 2 ? 90.0f : 0.0f, 0});
     WeaponPiece("Ball", &swing.transform(), FlailBallMesh(), {0, 0.22f + 0.045f * 8 + kFlailBallRadius, 0});
     swing.SetActive(false);
-    root->gameObject().AddComponent<engine::Animator>().controller = StrikeController("Flail", {-40, 0, 0}, {120, 0, 0}, 0.3f);
+    root->gameObject().AddComponent<engine::Animator>().SetController(StrikeController("Flail", {-40, 0, 0}, {120, 0, 0}, 0.3f));
     flail._physicChainPrefab = &PhysicChainTemplate();
     flail._explosionVFX = &EffectTemplate(EffectKind::Explosion);
     flail._enemyLocalPosition = {0, 0, 1.4f};
@@ -118,7 +118,7 @@ game::Weapon& EnemyLimbTemplate() {
     limb._rightHandLocalPosition = {0, -0.3f, 0.06f};
     limb._rightHandLocalRotation = {-25, 0, 0};
     auto& grab = root->gameObject().AddComponent<engine::Animator>();
-    grab.controller = StrikeController("Hand", {0, 0, 0}, {-60, 0, 0}, 0.15f);
+    grab.SetController(StrikeController("Hand", {0, 0, 0}, {-60, 0, 0}, 0.15f));
     grab.SetEnabled(false);
     for (int s = 0; s < game::kSkinCount; ++s) {
         auto skin = static_cast<game::SkinName>(s);

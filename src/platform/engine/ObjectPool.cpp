@@ -15,33 +15,44 @@ void ObjectPool::Fill(const GameObject& original, int count, Transform* parent,
     }
 }
 
-GameObject* ObjectPool::Take() {
-    Entry* e = Pick(true);
-    return e ? e->object.get() : nullptr;
-}
-
-GameObject* ObjectPool::TakeFree() {
-    Entry* e = Pick(false);
-    return e ? e->object.get() : nullptr;
-}
-
-ObjectPool::Entry* ObjectPool::Pick(bool reuseOldest) {
-    Entry* best = nullptr;
-    Entry* oldest = nullptr;
-    for (Entry& e : entries_) {
+const ObjectPool::Entry* ObjectPool::Choose(bool& dry) const {
+    const Entry* best = nullptr;
+    const Entry* oldest = nullptr;
+    for (const Entry& e : entries_) {
         if (!e.object) continue;
-        Entry*& slot = e.out ? oldest : best;
+        const Entry*& slot = e.out ? oldest : best;
         if (!slot || e.taken < slot->taken) slot = &e;
     }
-    if (!best && oldest && reuseOldest) {
-        best = oldest;
+    dry = !best && oldest;
+    return best ? best : oldest;
+}
+
+GameObject* ObjectPool::Next() const {
+    bool dry = false;
+    const Entry* e = Choose(dry);
+    return e ? e->object.get() : nullptr;
+}
+
+GameObject* ObjectPool::Take() {
+    bool dry = false;
+    Entry* best = const_cast<Entry*>(Choose(dry));
+    if (!best) return nullptr;
+    if (dry) {
         if (!ranDry_) Log::Debug(name_, ": all ", size(), " in use; reusing the oldest");
         ranDry_ = true;
     }
-    if (!best) return nullptr;
     best->out = true;
     best->taken = ++clock_;
-    return best;
+    return best->object.get();
+}
+
+GameObject* ObjectPool::TakeFree() {
+    bool dry = false;
+    Entry* free = const_cast<Entry*>(Choose(dry));
+    if (!free || dry) return nullptr;
+    free->out = true;
+    free->taken = ++clock_;
+    return free->object.get();
 }
 
 bool ObjectPool::Return(const GameObject& copy) {

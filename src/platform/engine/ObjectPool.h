@@ -28,6 +28,8 @@ public:
     GameObject* Take();
     // A free copy only (never one in use); null when every copy is out.
     GameObject* TakeFree();
+    // The copy Take would give now, left where it is.
+    GameObject* Next() const;
     // Frees `copy` for a later Take; false when it is not one of this pool's.
     bool Return(const GameObject& copy);
     // Forgets every copy (they stay in the scene); the next Fill starts afresh.
@@ -36,6 +38,9 @@ public:
     bool Owns(const GameObject& copy) const;
     int size() const;  // live copies
     int inUse() const;
+    // The copies in the order they were made (null where one was destroyed).
+    int made() const { return static_cast<int>(entries_.size()); }
+    GameObject* Copy(int i) const { return entries_[static_cast<std::size_t>(i)].object.get(); }
     bool ranDry() const { return ranDry_; }
 
 private:
@@ -44,7 +49,7 @@ private:
         std::uint64_t taken = 0;  // when it was last taken (0: never)
         bool out = false;
     };
-    Entry* Pick(bool reuseOldest);
+    const Entry* Choose(bool& dry) const;
 
     std::string name_;
     std::vector<Entry> entries_;

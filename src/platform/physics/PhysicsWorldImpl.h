@@ -18,6 +18,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriggerDispatcher.h"
 
 namespace engine {
 
@@ -151,7 +152,7 @@ struct PhysicsWorld::Impl {
     };
     PhysicsWorld& owner;
     btSoftBodyRigidBodyCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerDispatcher dispatcher{&config};  // triggers test overlaps only
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};  // ropes are soft bodies

@@ -2,10 +2,9 @@
 // Plays an AnimatorController on the transforms below its object: integer parameters and triggers
 // pick the state, clips set local rotations, state changes cross-fade. Animators advance after
 // delayed calls and before LateUpdate, in scaled time unless told otherwise.
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -18,18 +17,23 @@ namespace engine {
 class Animator : public Behaviour<Animator> {
 public:
     Animator() = default;
-    // A copy keeps the controller and parameters but binds its own transforms.
-    Animator(const Animator& o)
-        : Behaviour(o), controller(o.controller), speed(o.speed), unscaledTime(o.unscaledTime), ints_(o.ints_) {}
+    // A copy keeps the controller and parameter values (no trigger) but binds its own transforms.
+    Animator(const Animator& o);
 
-    std::shared_ptr<const AnimatorController> controller;
     float speed = 1;
     bool unscaledTime = false;
 
-    void SetInteger(const std::string& name, int value) { ints_[name] = value; }
-    int GetInteger(const std::string& name) const;
-    void SetTrigger(const std::string& name) { triggers_.insert(name); }
-    void ResetTrigger(const std::string& name) { triggers_.erase(name); }
+    // Setting the controller makes room for every parameter its transitions test, so setting one
+    // in play allocates nothing (a name the controller does not know is added on its first set).
+    void SetController(std::shared_ptr<const AnimatorController> c);
+    const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+
+    void SetInteger(std::string_view name, int value) { Slot(name).value = value; }
+    int GetInteger(std::string_view name) const;
+    void SetTrigger(std::string_view name) { Slot(name).triggered = true; }
+    void ResetTrigger(std::string_view name) {
+        if (Parameter* p = Find(name)) p->triggered = false;
+    }
     // Finds the animated transforms again (after the hierarchy below changed) and restarts the
     // default state; parameters are kept.
     void Rebind();
@@ -46,18 +50,28 @@ public:
     void Fields(FieldVisitor& f) override;
 
 private:
+    // An integer and a trigger of one name (the two never meet in a controller).
+    struct Parameter {
+        std::string name;
+        int value = 0;
+        bool triggered = false;
+    };
     struct Binding {
         std::string path;
         Ref<Transform> target;
+        Quaternion fadeFrom{1, 0, 0, 0};  // its pose when the current state was entered
+        bool fades = false;               // it had one
     };
-    Transform* Bound(const std::string& path);
+    Parameter* Find(std::string_view name);
+    const Parameter* Find(std::string_view name) const;
+    Parameter& Slot(std::string_view name);
+    Binding* Bound(const std::string& path);
     void Enter(int state, float crossFade);
     bool Holds(const AnimatorController::Transition& t) const;
 
-    std::map<std::string, int> ints_;
-    std::set<std::string> triggers_;
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<Parameter> parameters_;
     std::vector<Binding> bindings_;
-    std::map<std::string, Quaternion> fadeFrom_;
     int state_ = -1;
     float time_ = 0, fade_ = 0, fadeLength_ = 0;
 };
@@ -71,6 +85,7 @@ public:
 
 private:
     std::vector<Animator*> animators_;
+    std::vector<Animator*> walking_;  // this frame's list, kept so a frame allocates nothing
 };
 
 }  // namespace engine

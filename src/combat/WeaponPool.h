@@ -1,0 +1,48 @@
+#pragma once
+// The weapons a level can hand out, made on its first frame: for every weapon pickup in the scene
+// one copy of its kind's template (two for a two-handed kind, whose right-hand copy is only seen),
+// each made ready the way equipping would (`Weapon::Prepare`). Equipping in play takes a copy from
+// here instead of instantiating one. The copies wait asleep under an inactive holder; a taken copy
+// is moved to the scene's root, where it wakes exactly as a fresh instance does, and goes when its
+// weapon ends, as before. A kind the level did not declare (or one whose copies are used up) is
+// instantiated as before. Reached as WeaponPool::Instance, one per level scene; it goes with its scene.
+#include "combat/WeaponEquipper.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/ObjectPool.h"
+
+namespace game {
+
+class Weapon;
+
+class WeaponPool : public engine::Behaviour<WeaponPool> {
+public:
+    static constexpr const char* kTypeName = "WeaponPool";
+    static inline engine::Ref<WeaponPool> Instance;
+
+    // A fresh copy of `weaponTemplate`, awake at the scene's root, or null when none is left.
+    engine::GameObject* Take(const Weapon& weaponTemplate);
+    // Makes `count` more copies of `weaponTemplate` (the level's first frame does it for its pickups).
+    void Fill(const Weapon& weaponTemplate, int count);
+    // Copies of `weaponTemplate` still waiting.
+    int Waiting(const Weapon& weaponTemplate) const;
+
+    WeaponPool();
+    WeaponPool(const WeaponPool& o);
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    struct Kind {
+        engine::Ref<Weapon> weaponTemplate;
+        engine::ObjectPool copies{"Weapon pool"};
+    };
+    Kind* Find(const Weapon& weaponTemplate);
+    const Kind* Find(const Weapon& weaponTemplate) const;
+    engine::Transform& Holder();
+
+    Kind _kinds[WeaponEquipper::kWeaponKinds];
+    engine::Ref<engine::GameObject> _holder;
+};
+
+}  // namespace game
