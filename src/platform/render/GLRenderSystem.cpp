@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Screen.h"
 #include "platform/render/StaticBatches.h"
+#include "platform/render/UIBatch.h"
 #include "platform/render/Window.h"
 
 namespace engine {
@@ -155,6 +157,8 @@ struct GLRenderSystem::Impl {
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     std::vector<QuadVertex> quads;
+    UIBatch uiBatch;
+    GLuint nearestSampler = 0;
     std::vector<ParticleInstance> particleInstances;
     StaticBatches statics;
     std::vector<GpuBatch> gpuBatches;
@@ -178,7 +182,7 @@ struct GLRenderSystem::Impl {
     void DrawSky(const Camera& cam);
     void DrawBlobs(const Matrix4& viewProj);
     void DrawParticles(const Camera& cam, const Matrix4& viewProj);
-    void Draw2D(Draw2D& queue);
+    void Draw2D(Draw2D& queue, bool reduce);
 };
 
 bool GLRenderSystem::Impl::Init(std::string& why) {
@@ -225,6 +229,11 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
         glUseProgram(p->id);
         glUniform1i(p->U("uTexture"), 0);
     }
+    glGenSamplers(1, &nearestSampler);
+    glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         why = "GL error " + std::to_string(err) + " while setting up";
@@ -258,6 +267,7 @@ void GLRenderSystem::Impl::Release() {
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleVbo);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteSamplers(1, &nearestSampler);
 }
 
 void GLRenderSystem::Impl::Sweep() {
@@ -371,6 +381,8 @@ GpuTarget* GLRenderSystem::Impl::Target(const RenderTexturePtr& t) {
     }
     glBindTexture(GL_TEXTURE_2D, g.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // A camera's picture is shown opaque: what blending leaves in its alpha is not coverage.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -734,22 +746,20 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
     DrawParticles(cam, viewProj);
 }
 
-void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
-    const auto& items = queue.items();
-    stats->quads2D = static_cast<int>(items.size());
-    if (items.empty()) return;
-    std::vector<std::size_t> order = queue.DrawingOrder();
+void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue, bool reduce) {
+    stats->quads2D = static_cast<int>(queue.items().size());
+    if (queue.items().empty()) return;
+    uiBatch.Build(queue, reduce);
+    stats->pixels2D = uiBatch.pixels();
     quads.clear();
-    for (std::size_t i : order) {
-        const auto& it = items[i];
-        std::uint8_t col[4] = {Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a)};
-        std::uint8_t line[4] = {Byte(it.outline.r), Byte(it.outline.g), Byte(it.outline.b), Byte(it.outline.a)};
-        for (int k : {0, 1, 2, 0, 2, 3})
-            quads.push_back({{it.corners[static_cast<std::size_t>(k)].x, it.corners[static_cast<std::size_t>(k)].y, 0},
-                             {it.uvs[static_cast<std::size_t>(k)].x, it.uvs[static_cast<std::size_t>(k)].y},
-                             {col[0], col[1], col[2], col[3]},
+    for (const UIBatch::Quad& q : uiBatch.quads()) {
+        std::uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
+        std::uint8_t line[4] = {Byte(q.outline.r), Byte(q.outline.g), Byte(q.outline.b), Byte(q.outline.a)};
+        for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            quads.push_back({{q.corners[k].x, q.corners[k].y, 0}, {q.uvs[k].x, q.uvs[k].y}, {col[0], col[1], col[2], col[3]},
                              {line[0], line[1], line[2], line[3]}});
     }
+    if (quads.empty()) return;
     StreamQuads();
     int w = Screen::width(), h = Screen::height();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -766,33 +776,44 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVao);
-    // Consecutive quads with the same texture and clip go in one call.
-    std::size_t k = 0;
-    while (k < order.size()) {
-        const auto& first = items[order[k]];
-        std::size_t end = k + 1;
-        while (end < order.size() && items[order[end]].texture == first.texture &&
-               items[order[end]].outlined == first.outlined && items[order[end]].clipped == first.clipped &&
-               items[order[end]].clip == first.clip)
-            ++end;
+    // State is set only where it changes from one run to the next.
+    GLuint program = 0, texture = 0, sampler = ~0u;
+    int blending = -1, scissor = -1;
+    Rect box{-1, -1, -1, -1};
+    for (const UIBatch::Run& run : uiBatch.runs()) {
         // Plain colour skips the texture fetch, the dearest per-pixel step of a software rasteriser.
-        if (first.texture) glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
-        glUseProgram(first.outlined ? uiOutlined.id : first.texture ? ui.id : uiPlain.id);
-        if (first.clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(first.clip.x)), static_cast<GLint>(std::floor(first.clip.y)),
-                      static_cast<GLsizei>(std::ceil(first.clip.width)), static_cast<GLsizei>(std::ceil(first.clip.height)));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+        GLuint want = run.shader == UIBatch::Shader::Outlined ? uiOutlined.id : run.shader == UIBatch::Shader::Textured ? ui.id : uiPlain.id;
+        if (want != program) glUseProgram(program = want);
+        if (run.texture) {
+            GLuint name = TextureName(run.texture);
+            if (name != texture) glBindTexture(GL_TEXTURE_2D, texture = name);
+            // Unfiltered only where it samples the very texels filtering would; otherwise the texture's own filter.
+            GLuint s = run.nearest ? nearestSampler : 0;
+            if (s != sampler) glBindSampler(0, sampler = s);
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(k * 6), static_cast<GLsizei>((end - k) * 6));
+        if (static_cast<int>(run.blend) != blending) {
+            blending = run.blend;
+            if (run.blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        if (static_cast<int>(run.clipped) != scissor) {
+            scissor = run.clipped;
+            if (run.clipped) glEnable(GL_SCISSOR_TEST);
+            else glDisable(GL_SCISSOR_TEST);
+        }
+        if (run.clipped && !(run.clip == box)) {
+            box = run.clip;
+            glScissor(static_cast<GLint>(std::floor(box.x)), static_cast<GLint>(std::floor(box.y)),
+                      static_cast<GLsizei>(std::ceil(box.width)), static_cast<GLsizei>(std::ceil(box.height)));
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first * 6), static_cast<GLsizei>(run.count * 6));
         ++stats->drawCalls;
-        k = end;
+        ++stats->drawCalls2D;
     }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -841,13 +862,27 @@ void GLRenderSystem::Render() {
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
     for (Camera* c : cameras)
         if (!c->drawsOverUI || c->targetTexture) impl_->DrawCamera(*c);
-    PaintOverlays();
-    impl_->Draw2D(draw2D_);
-    draw2D_.Clear();
+    DrawUI();
     for (Camera* c : cameras)
         if (c->drawsOverUI && !c->targetTexture) impl_->DrawCamera(*c);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (finishEachFrame) glFinish();
+}
+
+void GLRenderSystem::DrawUI() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point t0;
+    if (timeUI) {
+        glFinish();
+        t0 = Clock::now();
+    }
+    PaintOverlays();
+    impl_->Draw2D(draw2D_, reduceUI);
+    draw2D_.Clear();
+    if (timeUI) {
+        glFinish();
+        stats_.uiMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
 }
 
 void GLRenderSystem::SceneUnloaded() { impl_->batchesDirty = true; }
