@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unordered_map>
 
@@ -871,10 +872,19 @@ void GLRenderSystem::Render() {
 
 void GLRenderSystem::DrawUI() {
     using Clock = std::chrono::steady_clock;
+    // Processor time of every thread of the process (the rasteriser's too): steadier than wall time
+    // on a shared machine.
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
     Clock::time_point t0;
+    double cpu0 = 0;
     if (timeUI) {
         glFinish();
         t0 = Clock::now();
+        cpu0 = cpu();
     }
     PaintOverlays();
     impl_->Draw2D(draw2D_, reduceUI);
@@ -882,6 +892,7 @@ void GLRenderSystem::DrawUI() {
     if (timeUI) {
         glFinish();
         stats_.uiMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        stats_.uiCpuMs = cpu() - cpu0;
     }
 }
 
