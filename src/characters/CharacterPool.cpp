@@ -56,14 +56,14 @@ void CharacterPool::OnDestroy() {
 }
 
 void CharacterPool::Start() {
-    // Sized from what the level can spawn: a spawner's count (a negative count spawns one), one
-    // enemy per crashing spawner, a portal's multiplier less the player.
-    for (EnemySpawner* s : engine::FindObjectsOfType<EnemySpawner>())
+    // Sized from what the level can spawn, waiting to be switched on included: a spawner's count (a
+    // negative count spawns one), one enemy per crashing spawner, a portal's multiplier less the player.
+    for (EnemySpawner* s : engine::FindObjectsOfType<EnemySpawner>(true))
         if (const GameObject* templ = s->_enemyPrefab.get(); templ && s->_spawnerActive && s->_count != 0)
             Fill(*templ, s->_count < 0 ? 1 : s->_count);
-    for (CrashingEnemySpawner* s : engine::FindObjectsOfType<CrashingEnemySpawner>())
+    for (CrashingEnemySpawner* s : engine::FindObjectsOfType<CrashingEnemySpawner>(true))
         if (const GameObject* templ = s->_enemyPrefab.get()) Fill(*templ, 1);
-    for (ClonePortal* p : engine::FindObjectsOfType<ClonePortal>())
+    for (ClonePortal* p : engine::FindObjectsOfType<ClonePortal>(true))
         // A template that carries the player's own component is made into a clone only in play.
         if (const GameObject* templ = p->_clone.get(); templ && !p->IsUse() && !templ->GetComponent<Player>())
             Fill(*templ, p->_count - 1);

@@ -92,6 +92,8 @@ TEST_F(CharacterPoolTest, TheFirstFrameMakesWhatTheSpawnersAndPortalsCanAskForAn
     auto& portal = engine::GameObject::Create("ClonePortal").AddComponent<game::ClonePortal>();
     portal._clone = &content::PlayerCloneTemplate();
     portal._count = 3;
+    engine::GameObject& later = engine::GameObject::Create("SwitchedOnLater");
+    later.SetActive(false);
     const Case cases[] = {
         {"a spawner of 3", spawner(3, true), 3},
         {"a negative count spawns one", spawner(-2, true), 1},
@@ -99,6 +101,8 @@ TEST_F(CharacterPoolTest, TheFirstFrameMakesWhatTheSpawnersAndPortalsCanAskForAn
         {"an inactive spawner", spawner(3, false), 0},
         {"a spawner of 40, at most", spawner(40, true), CharacterPool::kMaxCopies},
         {"a crashing spawner", content::MakeCrashingEnemySpawner({0, 20, 0}, {8, 2, 8}, {0, 12, 0}, Clown())._enemyPrefab.get(), 1},
+        {"a crashing spawner switched on later",
+         content::MakeCrashingEnemySpawner({0, 20, 0}, {8, 2, 8}, {0, 12, 0}, Clown(), &later.transform())._enemyPrefab.get(), 1},
         {"an x3 portal", portal._clone.get(), 2},
     };
     level.Frames(2);  // made and parked, then a step asleep
