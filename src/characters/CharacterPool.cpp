@@ -5,11 +5,13 @@
 
 #include "characters/ClonePortal.h"
 #include "characters/Human.h"
+#include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "combat/EnemySpawner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
@@ -76,10 +78,15 @@ void CharacterPool::Fill(const GameObject& templ, int count) {
         g = _groups.back().get();
         g->templ = const_cast<GameObject*>(&templ);
         g->pool = engine::ObjectPool(templ.name() + " copies");
+        const PartsManager* parts = templ.GetComponentInChildren<PartsManager>(true);
+        g->drawsSkin = parts && parts->WearsRandomSkin();
     }
     const int n = std::min(count, kMaxCopies - static_cast<int>(g->copies.size()));
     if (n <= 0) return;
     g->copies.reserve(g->copies.size() + static_cast<std::size_t>(n));
+    // Made ahead of need, the copies draw nothing from the game's random source: the level's draws
+    // (spawn points, drift turns, skins) come out as they would without the pool.
+    const engine::Random::State kept = engine::Random::Save();
     g->pool.Fill(templ, n, &transform(), [g](GameObject& made) {
         Copy& c = g->copies.emplace_back();
         c.object = &made;
@@ -91,6 +98,7 @@ void CharacterPool::Fill(const GameObject& templ, int count) {
         };
         ForEachObject(made, park);
     });
+    engine::Random::Restore(kept);
     _waiting = true;
 }
 
@@ -183,6 +191,8 @@ GameObject* CharacterPool::Take(const GameObject& templ, const Vector3& position
     Copy* c = made ? CopyOf(*made) : nullptr;
     if (!c) return nullptr;
     c->inPlay = true;
+    // The draw a new instance makes as it wakes, so that the draws after it stay as they were.
+    if (g->drawsSkin) PartsManager::DrawRandomSkin();
     if (c->recorded) {
         Unpark(*c, position, rotation);
         return made;

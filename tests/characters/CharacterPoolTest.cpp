@@ -157,6 +157,21 @@ TEST_F(CharacterPoolTest, AnEnemyFromThePoolPlaysAsANewOne) {
     ExpectSame(Look(*pooled), Look(*fresh), 1e-3f);
 }
 
+// A level's random draws (spawn points, turns, skins) come out as they did before it had a pool.
+TEST_F(CharacterPoolTest, MakingCopiesDrawsNothingAndASpawnDrawsAsANewInstanceDoes) {
+    engine::GameObject& templ = content::EnemyTemplateFor({});  // a skin drawn at random when it wakes
+    const engine::Random::State before = engine::Random::Save();
+    pool->Fill(templ, 2);
+    EXPECT_TRUE(engine::Random::Save() == before);
+    level.Frames(1);
+    const engine::Random::State start = engine::Random::Save();
+    CharacterPool::Spawn(templ, {0, 40, 0}, engine::math::Identity());
+    const float afterPooled = engine::Random::Value();
+    engine::Random::Restore(start);
+    engine::Instantiate(templ, {0, 40, 0}, engine::math::Identity());
+    EXPECT_EQ(engine::Random::Value(), afterPooled);
+}
+
 TEST_F(CharacterPoolTest, ACopyBackFromPlayWholeIsResetForTheNextSpawn) {
     level.hub->Player = &chartest::SpawnPlayer({0, 100, 0});
     struct Case {
