@@ -50,10 +50,14 @@ void ChainBall::Initialize(game::Player* player, engine::Animator* animator, eng
 void ChainBall::Prepare() {
     engine::GameObject* templ = _physicChainPrefab.get();
     if (!templ || _preparedChain) return;
-    // Made below this copy while it waits asleep, and switched off so that it stays asleep when the
-    // copy wakes: Initialize moves it to the hand and switches it on, where a fresh one would wake.
-    engine::GameObject& chain = engine::Instantiate(*templ, &transform());
+    // Made asleep (below an inactive holder) and switched off, so it stays asleep where it waits:
+    // Initialize moves it to the hand and switches it on, where a fresh one would wake.
+    engine::GameObject& holder = engine::GameObject::Create("Waiting chain", &transform());
+    holder.SetActive(false);
+    engine::GameObject& chain = engine::Instantiate(*templ, &holder.transform());
     chain.SetActive(false);
+    chain.transform().SetParent(&transform(), false);
+    engine::Destroy(holder);
     _preparedChain = &chain;
     _flyChainObjects.reserve(static_cast<std::size_t>(chain.transform().childCount()) + 1);
 }
