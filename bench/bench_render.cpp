@@ -10,10 +10,15 @@
 //
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_render [--case level|synthetic|both] [--level N]
 //       [--seed N] [--frames N] [--msaa N] [--gles] [--screenshot FILE.png] [--only-small] [--only-large]
+//       [--split] [--list-2d] [--plain-2d]
 //   SDL_VIDEODRIVER=offscreen build/bench_render ...          (no X server)
 // For the two-core figure pin it and tell llvmpipe: LP_NUM_THREADS=2 taskset -c 2,3 <command above>.
 // --screenshot FILE.png writes FILE-level-1080x1920.png and so on, one per case and size.
 // MSAA is off unless --msaa is given (4x costs about 40 % here).
+// --split also finishes the frame before and after the 2D queue and prints that pass's median alone
+// (level case; the extra finish costs the frame a little). --list-2d prints the level case's 2D queue
+// once per size: every quad's pixels, colour and texture. --plain-2d draws the 2D queue as queued
+// (GLRenderSystem::reduceUI off), to compare with what UIBatch saves.
 #include <SDL.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -51,6 +56,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/UIBatch.h"
 #include "platform/render/Window.h"
 #include "platform/services/Services.h"
 #include "platform/services/ServicesSystem.h"
@@ -64,6 +70,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const Clock::time_point g_mainEntry = Clock::now();
+bool g_list2D = false;  // --list-2d
+bool g_timeUI = false;  // --split
+bool g_plain2D = false; // --plain-2d
 
 // Processor seconds this process has used, all threads: steadier than wall time on a shared machine.
 double ProcessCpuSeconds() {
@@ -222,6 +231,9 @@ void Animate(Scene& s, float t) {
 struct Result {
     double fps = 0, p50 = 0, p95 = 0, p99 = 0, renderP50 = 0;
     double cpuPerFrame = 0;  // ms of processor time a frame, every thread of the process (llvmpipe's too)
+    double uiP50 = 0;        // --split: median ms of the 2D queue alone
+    double pixels2D = 0;     // screens' worth of pixels the 2D quads cover
+    int drawCalls2D = 0;
     int triangles = 0, particles = 0, drawCalls = 0, submissions = 0, cameras = 0;
     std::string moment;
 };
@@ -249,6 +261,8 @@ void ReadStats(const RenderSystem& render, Result& out) {
     out.drawCalls = render.stats().drawCalls;
     out.submissions = render.stats().meshSubmissions;
     out.cameras = render.stats().cameras;
+    out.drawCalls2D = render.stats().drawCalls2D;
+    out.pixels2D = render.stats().pixels2D / (static_cast<double>(Screen::width()) * Screen::height());
 }
 
 WindowOptions BenchWindow(int w, int h, int msaa, bool gles) {
@@ -299,11 +313,16 @@ class GatedRenderSystem : public GLRenderSystem {
 public:
     using GLRenderSystem::GLRenderSystem;
     bool drawing = false;
+    bool list2D = false;  // the next drawn frame prints its 2D queue first
     double lastRender = 0;  // seconds the last drawn frame spent in the renderer
     void Render() override {
         if (!drawing) {
             draw2D().Clear();
             return;
+        }
+        if (list2D) {
+            list2D = false;
+            ListQueue();
         }
         auto t0 = Clock::now();
         GLRenderSystem::Render();
@@ -311,6 +330,42 @@ public:
     }
     void EndFrame() override {
         if (drawing) GLRenderSystem::EndFrame();
+    }
+
+private:
+    // Every quad of the 2D queue in drawing order: where it is, its pixels, colour and texture.
+    void ListQueue() {
+        PaintOverlays();
+        const auto& items = draw2D().items();
+        double total = 0;
+        std::printf("2D queue at %dx%d, %zu quads in drawing order:\n", Screen::width(), Screen::height(), items.size());
+        for (std::size_t i : draw2D().DrawingOrder()) {
+            const auto& it = items[i];
+            const auto& c = it.corners;
+            double area = std::fabs((c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x));
+            total += area;
+            std::printf("  %3zu order %5d %8.0f px (%5.0f,%5.0f)-(%5.0f,%5.0f) colour %.2f %.2f %.2f %.3f texture %4dx%-4d uv "
+                        "(%.3f,%.3f)-(%.3f,%.3f)%s%s\n",
+                        i, it.order, area, c[0].x, c[0].y, c[2].x, c[2].y, it.color.r, it.color.g, it.color.b, it.color.a,
+                        it.texture ? it.texture->width() : 0, it.texture ? it.texture->height() : 0, it.uvs[0].x, it.uvs[0].y,
+                        it.uvs[2].x, it.uvs[2].y, it.outlined ? " outlined" : "", it.clipped ? " clipped" : "");
+        }
+        std::printf("  %.0f px in all, %.2f screens\n", total, total / (static_cast<double>(Screen::width()) * Screen::height()));
+        UIBatch batch;
+        batch.Build(draw2D(), reduceUI);
+        std::printf("drawn as %zu runs, %zu quads, %.0f px:\n", batch.runs().size(), batch.quads().size(), batch.pixels());
+        static const char* const kShaders[] = {"plain", "textured", "outlined"};
+        for (const UIBatch::Run& run : batch.runs()) {
+            double px = 0;
+            for (std::size_t q = run.first; q < run.first + run.count; ++q) {
+                const auto& c = batch.quads()[q].corners;
+                px += std::fabs((c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x));
+            }
+            std::printf("  %-8s %4dx%-4d %3zu quads %8.0f px%s%s%s\n", kShaders[static_cast<int>(run.shader)],
+                        run.texture ? run.texture->width() : 0, run.texture ? run.texture->height() : 0, run.count, px,
+                        run.nearest ? " unfiltered" : "", run.blend ? "" : " unblended", run.clipped ? " clipped" : "");
+        }
+        draw2D().Clear();
     }
 };
 
@@ -356,6 +411,8 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
         e.AddSystem<AudioSystem>(AudioSystem::Output::Silent);
         auto& render = e.AddSystem<GatedRenderSystem>(&window);
         render.finishEachFrame = true;
+        render.timeUI = g_timeUI;
+        render.reduceUI = !g_plain2D;
         auto& shooter = e.AddSystem<Shooter>();  // after the renderer, before the swap
         AdvertisingOverlay::Create();
         e.SetBuildList(content::MakeBuildList());
@@ -397,7 +454,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                 SDL_SetWindowSize(window.sdlWindow(), size.w, size.h);
                 window.PollEvents();
                 Result out;
-                std::vector<double> times, renderTimes;
+                std::vector<double> times, renderTimes, uiTimes;
                 constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
                 double cpu0 = 0;
                 for (int i = 0; i < frames + kWarmUp; ++i) {
@@ -405,11 +462,13 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     Time::SetTimeScale(0);
                     if (i == kWarmUp - 1) shooter.path = shot(size);
                     if (i == kWarmUp) cpu0 = ProcessCpuSeconds();
+                    if (i == kWarmUp) render.list2D = g_list2D;
                     auto t0 = Clock::now();
                     e.Frame(1 / 60.f);
                     if (i < kWarmUp) continue;
                     times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
                     renderTimes.push_back(render.lastRender);
+                    uiTimes.push_back(render.stats().uiMs / 1000);
                 }
                 if (Screen::width() != size.w || Screen::height() != size.h) {
                     std::fprintf(stderr, "the window could not take %dx%d (it is %dx%d)\n", size.w, size.h, Screen::width(),
@@ -417,6 +476,10 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     break;
                 }
                 Summarise(times, renderTimes, out);
+                if (g_timeUI) {
+                    std::sort(uiTimes.begin(), uiTimes.end());
+                    out.uiP50 = uiTimes[uiTimes.size() / 2] * 1000;
+                }
                 out.cpuPerFrame = (ProcessCpuSeconds() - cpu0) * 1000 / frames;
                 ReadStats(render, out);
                 results.push_back(out);
@@ -454,6 +517,9 @@ int main(int argc, char** argv) {
         else if (a == "--only-small") onlySmall = true;
         else if (a == "--only-large") onlyLarge = true;
         else if (a == "--screenshot" && i + 1 < argc) screenshot = argv[++i];
+        else if (a == "--list-2d") g_list2D = true;
+        else if (a == "--split") g_timeUI = true;
+        else if (a == "--plain-2d") g_plain2D = true;
         else {
             std::fprintf(stderr, "bench_render: unknown option '%s'\n", a.c_str());
             return 2;
@@ -474,6 +540,9 @@ int main(int argc, char** argv) {
                     "%d renderers, %d particles, %d cameras\n",
                     name, s.w, s.h, r.fps, r.p50, r.p95, r.p99, renderer, r.drawCalls, r.triangles, r.submissions, r.particles,
                     r.cameras);
+        if (r.renderP50 > 0)
+            std::printf("          2D queue: %d draw calls, %.2f screens of pixels%s\n", r.drawCalls2D, r.pixels2D,
+                        g_timeUI ? (", alone p50 " + std::to_string(r.uiP50).substr(0, 5) + " ms").c_str() : "");
     };
     // A file name per case and size: NAME.png becomes NAME-level-1080x1920.png and so on.
     auto shot = [&](const char* name, const Size& s) {

@@ -1,8 +1,10 @@
 #include "characters/ClonePortal.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio_fx/AudioManager.h"
+#include "characters/CharacterPool.h"
 #include "characters/Player.h"
 #include "characters/PlayerClone.h"
 #include "flow/General.h"
@@ -16,6 +18,7 @@ using engine::Vector3;
 
 void ClonePortal::Start() {
     if (engine::TextMesh* label = _text.get()) label->SetText("x" + std::to_string(_count));
+    _clones.reserve(static_cast<std::size_t>(std::max(_count - 1, 0)));
 }
 
 void ClonePortal::Clone() {
@@ -42,7 +45,7 @@ void ClonePortal::Clone() {
     if (!templ && _count > 1) engine::Log::Warn("Clone portal x", _count, " has no clone template");
     for (int i = 1; templ && i < _count; ++i) {
         const Vector3 at(p.x - 0.5f, p.y, p.z + engine::Random::Range(-0.5f, 0.5f));
-        engine::GameObject& made = engine::Instantiate(*templ, at, engine::math::Identity());
+        engine::GameObject& made = CharacterPool::Spawn(*templ, at, engine::math::Identity());
         // A copy that still carries the player's own component must not act as a second player.
         if (Player* copied = made.GetComponent<Player>()) {
             copied->SetEnabled(false);

@@ -1,5 +1,6 @@
 #include "characters/Enemy.h"
 
+#include "characters/CharacterPool.h"
 #include "characters/CuttablePart.h"
 #include "characters/ParentConnector.h"
 #include "characters/PartOfBody.h"
@@ -51,8 +52,18 @@ void Enemy::FixedUpdate() {
     // 2. Bounce off the band's edges; a direction of 0 counts as heading for -x (or -z).
     if ((_direcion.x > 0 && p.x > _maxPositionX) || (_direcion.x <= 0 && p.x < -_maxPositionX)) _direcion.x = -_direcion.x;
     if ((_direcion.y > 0 && p.z > _maxPositionZ) || (_direcion.y <= 0 && p.z < -_maxPositionZ)) _direcion.y = -_direcion.y;
-    // 3. Gone below the level.
-    if (p.y <= kRemovalHeight) engine::Destroy(gameObject());
+    // 3. Gone below the level (a pooled one waits for the next spawn).
+    if (p.y <= kRemovalHeight) CharacterPool::Remove(gameObject());
+}
+
+bool Enemy::CanBeReused() const { return !_isPrepared && _mainRigidbody && Human::CanBeReused(); }
+
+void Enemy::ResetForReuse() {
+    Human::ResetForReuse();
+    _isActivated = false;
+    _isPrepared = false;
+    _direcion = engine::Vector2(0);
+    if (engine::Animator* a = _animator.get(); a && a->GetInteger(STATE) != 0) a->SetInteger(STATE, 0);
 }
 
 void Enemy::Push() {

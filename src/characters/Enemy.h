@@ -44,6 +44,9 @@ public:
     void Push() override;
     void EnableSpeedUp() override { _currentMaxFallSpeed = kSpeedUpFallSpeed; }
     void PartOnTriggerEnter(engine::Collider&) override {}
+    // Not once a cut-scene has prepared it (its main body is gone, its parts are cuttable triggers).
+    bool CanBeReused() const override;
+    void ResetForReuse() override;
 
     // Ready to be cut: animated cut-scene pose, parts cuttable triggers, no main body. Returns itself.
     Enemy& PrepareForCutScene();

@@ -125,7 +125,8 @@ void Human::FreezeCharacter() {
     }
     _partsVelocity.clear();
     if (game::PartsManager* parts = _partsManager.get()) {
-        for (PartOfBody* part : parts->Parts()) {
+        for (auto& p : parts->_parts) {
+            PartOfBody* part = p.get();
             _partsVelocity.push_back(part ? part->RigigbodyVelocity() : Vector3(0));
             if (part) part->SetIsKinematic(true);
         }
@@ -136,9 +137,8 @@ void Human::FreezeCharacter() {
 void Human::UnfreezeCharacter() {
     if (!_isFrozen) return;
     if (game::PartsManager* parts = _partsManager.get()) {
-        auto list = parts->Parts();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            PartOfBody* part = list[i];
+        for (std::size_t i = 0; i < parts->_parts.size(); ++i) {
+            PartOfBody* part = parts->_parts[i].get();
             if (!part) continue;
             part->SetIsKinematic(false);
             if (i < _partsVelocity.size()) part->SetRigigbodyVelocity(_partsVelocity[i]);
@@ -149,6 +149,25 @@ void Human::UnfreezeCharacter() {
         if (!_partsVelocity.empty()) main->SetVelocity(_partsVelocity[0]);
     }
     _isFrozen = false;
+}
+
+bool Human::CanBeReused() const {
+    const game::PartsManager* parts = _partsManager.get();
+    if (!parts || !_setUp) return false;
+    for (auto& p : parts->_parts)
+        if (!p || !p->IsAttached() || p->IsCut()) return false;
+    return true;
+}
+
+void Human::ResetForReuse() {
+    CancelInvoke();
+    StopAllRoutines();
+    _isFall = _isStraight = _isFrozen = false;
+    _partsVelocity.clear();
+    _currentMaxFallSpeed = _maxFallSpeed;
+    if (game::PartsManager* parts = _partsManager.get()) parts->ResetForReuse();
+    // The animator starts again from its first state, as a new character's does.
+    RebindAnimator();
 }
 
 }  // namespace game

@@ -48,6 +48,14 @@ public:
     virtual void PartOnTriggerEnter(engine::Collider& other) = 0;
     virtual void PartOnCollisionEnter(float damage) { (void)damage; }
 
+    // Set up (parts taken, dressed): true from the end of its first-frame setup on.
+    bool IsSetUp() const { return _setUp; }
+    // Whether the character can go back into play as new: it is whole (no part cut or torn away).
+    virtual bool CanBeReused() const;
+    // Back to the state its setup left it in, before it goes into play again (the character pool);
+    // the pool itself restores poses, bodies, layers and what was switched on.
+    virtual void ResetForReuse();
+
     void RebindAnimator();
     void PushFromAnimationEvent() { EnableRagdoll(); }
     void SlowDown();
@@ -57,7 +65,11 @@ public:
     void CutPart(int partIndex, const engine::Vector3& cutPosition);
 
     // The first-frame setup and the end-of-frame step.
-    void Start() override { Setup(); }
+    void Start() override {
+        Setup();
+        _partsVelocity.reserve(kPartsVelocityRoom);  // freezing records every part's velocity
+        _setUp = true;
+    }
     void LateUpdate() override { EndOfFrameStep(); }
     void Fields(engine::FieldVisitor& f) override;
 
@@ -75,12 +87,16 @@ protected:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<game::PartsManager> _partsManager;
     engine::Ref<ParentConnector> _parentConnector;
+    static constexpr std::size_t kPartsVelocityRoom = 16;
     std::vector<engine::Vector3> _partsVelocity;
     bool _isFall = false;
     bool _isStraight = false;
     bool _isFrozen = false;
     float _currentMaxFallSpeed = 20;
     engine::Ref<engine::Rigidbody> _currentRigidbodyToMove;
+
+private:
+    bool _setUp = false;
 };
 
 }  // namespace game

@@ -109,6 +109,14 @@ void PartOfBody::ResetPart() {
     if (auto* skeleton = SkeletionskinnedRenderer.get()) skeleton->SetEnabled(false);
 }
 
+void PartOfBody::ResetForReuse() {
+    StopAllRoutines();
+    ResetPart();
+    _lastVelocity = Vector3(0);
+    _lastSpeed = 0;
+    _isShaking = false;
+}
+
 // ---------------------------------------------------------------- properties
 
 bool PartOfBody::IsKinematic() const {

@@ -46,6 +46,8 @@ public:
 
     void Initialize(PartsManager& manager);
     void ResetPart();
+    // ResetPart, and no motion or shaking remembered (a pooled character going back into play).
+    void ResetForReuse();
     void Skeletion();
     void Show();
     void Hide();

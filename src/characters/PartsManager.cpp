@@ -270,6 +270,13 @@ void PartsManager::Throw(const Vector3& position, float force) {
     }
 }
 
+void PartsManager::ResetForReuse() {
+    MaxDamagePart = nullptr;
+    MaxDamage = 0;
+    for (auto& p : _parts)
+        if (PartOfBody* part = p.get()) part->ResetForReuse();
+}
+
 void PartsManager::PartDamage(PartOfBody& part, float damage) {
     if (damage > MaxDamage) {
         MaxDamagePart = &part;

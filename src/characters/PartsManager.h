@@ -89,6 +89,8 @@ public:
     void ExplosionForce(const engine::Vector3& position, float force, float radius, float upwardsModifier);
     void Throw(const engine::Vector3& position, float force);
     void PartDamage(PartOfBody& part, float damage);
+    // Every part whole and still again, no damage recorded (a pooled character going back into play).
+    void ResetForReuse();
 
     SkinName CurrentSkin() const { return _currentSkin; }
     engine::ParticleSystem* FireEffect() const { return _fireEffect.get(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/CharacterPool.h"
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
@@ -24,6 +25,13 @@ void PlayerClone::Setup() {
     Init();
 }
 
+void PlayerClone::ResetForReuse() {
+    Human::ResetForReuse();
+    // The level's player and stick, as a new clone finds them.
+    if (UI* ui = UI::Instance.get()) _joystick = ui->Joystick();
+    if (General* hub = General::Instance.get()) _player = hub->Player;
+}
+
 void PlayerClone::Init() {
     _currentMaxFallSpeed = _maxFallSpeed;
     TakeParts();
@@ -42,7 +50,7 @@ void PlayerClone::FixedUpdate() {
     game::PartOfBody* pelvis = parts ? parts->Pelvis() : nullptr;
     if (Player* player = _player.get(); player && pelvis &&
                                         pelvis->transform().position().y < player->_finishPositionY - kLostBelowFinish) {
-        engine::Destroy(gameObject());
+        CharacterPool::Remove(gameObject());
         return;
     }
     if (!IsJoystickEnable()) return;

@@ -25,6 +25,7 @@ public:
     void CopyVelocity(game::PartsManager& partManager);
 
     void PartOnTriggerEnter(engine::Collider&) override {}
+    void ResetForReuse() override;
     void FixedUpdate() override;
     void Fields(engine::FieldVisitor& f) override;
 

@@ -1,5 +1,6 @@
 #include "combat/EnemySpawner.h"
 
+#include "characters/CharacterPool.h"
 #include "characters/Enemy.h"
 #include "characters/Player.h"
 #include "flow/General.h"
@@ -13,7 +14,7 @@ namespace game {
 using engine::Vector3;
 
 Enemy* SpawnEnemyFrom(const engine::GameObject& prefab, const Vector3& position) {
-    engine::GameObject& made = engine::Instantiate(prefab, position, engine::math::Identity());
+    engine::GameObject& made = CharacterPool::Spawn(prefab, position, engine::math::Identity());
     Enemy* enemy = made.GetComponent<Enemy>();
     if (!enemy) engine::Log::Warn("Enemy spawner: ", prefab.name(), " has no Enemy");
     return enemy;
@@ -21,6 +22,9 @@ Enemy* SpawnEnemyFrom(const engine::GameObject& prefab, const Vector3& position)
 
 engine::Routine PushDelay(engine::Ref<Enemy> enemy) {
     co_await engine::EndOfFrame();
+    // One made outside a fixed step is set up only at the next frame's start, which would make it
+    // stand animated again: it is pushed at the end of its first frame set up.
+    while (enemy && !enemy->IsSetUp()) co_await engine::EndOfFrame();
     if (Enemy* e = enemy.get()) e->Push();
     co_await engine::EndOfFrame();
     if (Enemy* e = enemy.get()) e->EnableSpeedUp();

@@ -48,9 +48,11 @@ public:
     }
 };
 
-// Both spawners: push the new enemy at the end of its first frame, speed it up at the end of the next.
+// Both spawners: push the new enemy at the end of its first frame (the first one it has been set up
+// in), speed it up at the end of the next.
 engine::Routine PushDelay(engine::Ref<Enemy> enemy);
-// An enemy made from `prefab` at `position` with no rotation (null when the prefab has no Enemy).
+// An enemy made from `prefab` at `position` with no rotation, from the level's character pool when it
+// holds one (null when the prefab has no Enemy).
 Enemy* SpawnEnemyFrom(const engine::GameObject& prefab, const engine::Vector3& position);
 
 }  // namespace game

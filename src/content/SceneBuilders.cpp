@@ -11,6 +11,7 @@
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
 #include "characters/ArmourPool.h"
+#include "characters/CharacterPool.h"
 #include "combat/WeaponPool.h"
 #include "flow/General.h"
 #include "flow/UI.h"
@@ -54,6 +55,7 @@ game::General& BuildDeveloperLevelServices() {
     auto& ui = uiObject.AddComponent<game::UI>();
     ui.UIBody = &engine::GameObject::Create("UIBody", &uiObject.transform()).AddComponent<game::UIBody>();
     engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
+    engine::GameObject::Create("CharacterPool").AddComponent<game::CharacterPool>();
     engine::GameObject::Create("ArmourPool").AddComponent<game::ArmourPool>();
     engine::GameObject::Create("WeaponPool").AddComponent<game::WeaponPool>();
     if (!game::AudioManager::Instance) engine::GameObject::Create("AudioManager").AddComponent<game::AudioManager>();

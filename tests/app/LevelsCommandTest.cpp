@@ -2,6 +2,7 @@
 // would run them, from the source tree.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,6 +42,11 @@ Outcome Ragfall(const std::string& args, const std::string& environment = "") {
     return o;
 }
 
+// A file name in the temporary directory of this run alone: several checkouts may run the suites at once.
+std::string TempFile(const std::string& name) {
+    return fs::temp_directory_path() / ("ragfall-" + std::to_string(getpid()) + "-" + name);
+}
+
 TEST(LevelsCommand, RefusesBadInputWithTheFlagAndWhatIsExpected) {
     struct Case {
         std::string args, message;
@@ -64,7 +70,7 @@ TEST(LevelsCommand, RefusesBadInputWithTheFlagAndWhatIsExpected) {
 }
 
 TEST(LevelsCommand, ReportPlaysEachSeedAndPrintsOneRowPerLevel) {
-    const std::string csv = fs::temp_directory_path() / "ragfall-levels-report.csv";
+    const std::string csv = TempFile("levels-report.csv");
     Outcome o = Ragfall("levels report --seeds 2 --levels 1 --jobs 2 --csv '" + csv + "'");
     ASSERT_EQ(o.status, 0) << o.log;
     EXPECT_TRUE(std::regex_search(o.out, std::regex("\\n +1 +2/2 +100%"))) << o.out;
@@ -103,7 +109,7 @@ TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {
     for (const auto& piece : level["course"])
         if (piece["position"][1].get<float>() > 450) course.push_back(piece);
     level["course"] = course;
-    const std::string file = fs::temp_directory_path() / "ragfall-short-level.json";
+    const std::string file = TempFile("short-level.json");
     std::ofstream(file) << level.dump();
 
     auto firstLine = [](const Outcome& o) { return nlohmann::json::parse(o.out.substr(0, o.out.find('\n'))); };
@@ -119,7 +125,7 @@ TEST(LevelsCommand, LevelFileIsPlayedByTheLevelScene) {
 }
 
 TEST(LevelsCommand, PictureShowsTheCourseFromTheSideAndFromAbove) {
-    const std::string png = fs::temp_directory_path() / "ragfall-level-picture.png";
+    const std::string png = TempFile("level-picture.png");
     // Level 31 is a tall one whose far storeys hide while the camera is away: the picture shows them all.
     // The GL driver keeps a little state it never frees: the sanitizer's leak check leaves it alone.
     Outcome o = Ragfall("levels picture 31 --out '" + png + "'",

@@ -1,6 +1,7 @@
 // The spawners: enemies dropped from above the player every two seconds, pushed and sped up right
 // after they are made; the crashing spawner's trigger, once per tagged collider, then gone.
 #include "CombatTestSupport.h"
+#include "characters/CharacterPool.h"
 #include "combat/EnemySpawner.h"
 #include "content/weapons/FightPrefabs.h"
 #include "platform/physics/SphereCollider.h"
@@ -65,6 +66,38 @@ TEST_F(EnemySpawnerTest, DropsItsCountTenAboveThePlayerEveryTwoSeconds) {
             EXPECT_FLOAT_EQ(e->CurrentMaxFallSpeed(), 30);
             engine::Destroy(e->gameObject());
         }
+        engine::Destroy(spawner.gameObject());
+        level.Frames(1);
+    }
+}
+
+// Made in the frame's update, a new enemy is set up only at the next frame's start: pushed before
+// that, it used to stand animated in the air for good. Taken from the level's pool or made anew, it
+// falls as a ragdoll.
+TEST_F(EnemySpawnerTest, ADroppedEnemyFallsAsARagdoll) {
+    for (bool pooled : {false, true}) {
+        SCOPED_TRACE(pooled ? "from the pool" : "made anew");
+        game::EnemySpawner& spawner = content::MakeEnemySpawner({}, 1, true);
+        if (pooled) engine::GameObject::Create("CharacterPool").AddComponent<game::CharacterPool>();
+        level.Frames(1);
+        spawner.StartSpawning();
+        game::Enemy* enemy = nullptr;
+        auto pushed = [&] {
+            for (game::Enemy* e : Enemies())
+                if (e->IsActivated()) enemy = e;
+            return enemy != nullptr;
+        };
+        ASSERT_TRUE(level.RunUntil(pushed, 3));
+        const float top = enemy->transform().position().y;
+        level.Frames(30);
+        EXPECT_FALSE(enemy->PartsManager()->Pelvis()->IsKinematic());
+        EXPECT_FALSE(enemy->Animator()->enabled());
+        EXPECT_LT(enemy->transform().position().y, top - 1);
+        if (game::CharacterPool* pool = game::CharacterPool::Instance.get()) {
+            EXPECT_EQ(pool->inUse(*spawner._enemyPrefab), 1);
+            engine::Destroy(pool->gameObject());
+        }
+        for (game::Enemy* e : Enemies()) engine::Destroy(e->gameObject());
         engine::Destroy(spawner.gameObject());
         level.Frames(1);
     }

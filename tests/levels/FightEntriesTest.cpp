@@ -7,6 +7,7 @@
 #include "combat/Fist.h"
 #include "combat/WeaponBonusPickUp.h"
 #include "flow/PushPanel.h"
+#include "platform/engine/Layers.h"
 #include "platform/render/Animator.h"
 
 namespace {
@@ -142,7 +143,12 @@ TEST_F(FightSceneTest, TheLaunchStartsTheLevelsSpawner) {
     panel->Push();
     game::EnemySpawner* spawner = scene.hub->EnemySpawner.get();
     ASSERT_TRUE(e->RunUntil([&] { return spawner->_count < 2; }, 10));
-    EXPECT_EQ(engine::FindObjectsOfType<game::Enemy>().size(), 3u);  // the two placed ones and a dropped one
+    // The two placed ones and a dropped one; the level's pool parks the two still to come.
+    int inPlay = 0, parked = 0;
+    for (game::Enemy* enemy : engine::FindObjectsOfType<game::Enemy>())
+        ++(enemy->gameObject().layer() == engine::Layers::Parked ? parked : inPlay);
+    EXPECT_EQ(inPlay, 3);
+    EXPECT_EQ(parked, 2);
 }
 
 TEST_F(FightSceneTest, TheShippedLevelsCarryTheirEnemiesAndLevelFourItsFights) {

@@ -189,3 +189,79 @@ TEST(PhysicsRigidbody, SettingsSurviveAKinematicRoundTrip) {
     e.Frame(1 / 50.f);
     EXPECT_NEAR(rb.angularVelocity().x, spin.x, 1e-4f);  // same inertia as before
 }
+
+// A kinematic piece of the course left where it is sleeps like any body, so what rests on it
+// sleeps too; every way of moving the piece or taking it away wakes what rests on it.
+TEST(PhysicsRigidbody, ABodyOnAStillKinematicPieceSleepsAndWakesWhenThePieceMovesOrGoes) {
+    enum class Move { Transform, MovePosition, Parent, Destroy, Deactivate, DisableCollider, NoCollisions };
+    for (Move move : {Move::Transform, Move::MovePosition, Move::Parent, Move::Destroy, Move::Deactivate,
+                      Move::DisableCollider, Move::NoCollisions}) {
+        SCOPED_TRACE(static_cast<int>(move));
+        Engine e;
+        GameObject& holder = GameObject::Create("holder");
+        GameObject& piece = GameObject::Create("piece", &holder.transform());
+        piece.transform().SetPosition({0, -0.5f, 0});
+        piece.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+        auto& platform = piece.AddComponent<Rigidbody>();
+        platform.SetIsKinematic(true);
+        GameObject& crate = GameObject::Create("crate");
+        crate.transform().SetPosition({0, 1, 0});
+        crate.AddComponent<BoxCollider>();
+        auto& rb = crate.AddComponent<Rigidbody>();
+        ASSERT_TRUE(e.RunUntil([&] { return rb.IsSleeping(); }, 8));
+        e.RunFrames(30);
+        EXPECT_TRUE(rb.IsSleeping());
+        const Vector3 down(0, -2, 0);
+        if (move == Move::Transform) piece.transform().SetPosition(piece.transform().position() + down);
+        if (move == Move::MovePosition) platform.MovePosition(piece.transform().position() + down);
+        if (move == Move::Parent) holder.transform().SetPosition(down);
+        if (move == Move::Destroy) Destroy(piece);
+        if (move == Move::Deactivate) piece.SetActive(false);
+        if (move == Move::DisableCollider) piece.GetComponent<BoxCollider>()->SetEnabled(false);
+        if (move == Move::NoCollisions) platform.SetDetectCollisions(false);
+        e.RunFrames(20);
+        EXPECT_FALSE(rb.IsSleeping());
+        EXPECT_LT(crate.transform().position().y, 0.2f);  // falling, after the piece or through where it was
+    }
+}
+
+TEST(PhysicsRigidbody, AKinematicPieceMovedEveryStepNeverSleepsUnderWhatItCarries) {
+    Engine e;
+    GameObject& piece = GameObject::Create("piece");
+    piece.transform().SetPosition({0, -0.5f, 0});
+    piece.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    auto& platform = piece.AddComponent<Rigidbody>();
+    platform.SetIsKinematic(true);
+    GameObject& crate = GameObject::Create("crate");
+    crate.transform().SetPosition({0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    // Slowly up (1 cm a second, under the sleep threshold) for five seconds, the crate on top.
+    for (int i = 0; i < 300; ++i) {
+        platform.MovePosition({0, -0.5f + 0.01f * static_cast<float>(i) / 60.0f, 0});
+        e.Frame(1 / 60.f);
+    }
+    EXPECT_NEAR(crate.transform().position().y, 0.55f, 0.02f);
+    EXPECT_NEAR(piece.transform().position().y, -0.45f, 0.01f);
+}
+
+TEST(PhysicsRigidbody, ABodyAsleepOnTheGroundFallsWhenTheGroundGoes) {
+    enum class Gone { Destroy, Deactivate, DisableCollider };
+    for (Gone gone : {Gone::Destroy, Gone::Deactivate, Gone::DisableCollider}) {
+        SCOPED_TRACE(static_cast<int>(gone));
+        Engine e;
+        GameObject& ground = GameObject::Create("ground");
+        ground.transform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+        GameObject& crate = GameObject::Create("crate");
+        crate.transform().SetPosition({0, 1, 0});
+        crate.AddComponent<BoxCollider>();
+        auto& rb = crate.AddComponent<Rigidbody>();
+        ASSERT_TRUE(e.RunUntil([&] { return rb.IsSleeping(); }, 6));
+        if (gone == Gone::Destroy) Destroy(ground);
+        if (gone == Gone::Deactivate) ground.SetActive(false);
+        if (gone == Gone::DisableCollider) ground.GetComponent<BoxCollider>()->SetEnabled(false);
+        e.RunFrames(20);
+        EXPECT_LT(crate.transform().position().y, 0.2f);
+    }
+}

@@ -5,6 +5,8 @@
 
 #include "support/OffscreenGL.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -134,6 +136,39 @@ TEST_F(RenderScreenshotTest, RenderTextureShowsThroughThe2DQueue) {
     EXPECT_GT(corner.b, 120) << "the close-up's background in its corner";
     EXPECT_LT(corner.g, 60);
     EXPECT_EQ(render.stats().cameras, 2);
+}
+
+// The sky is worked out at the vertices of a coarse screen grid; between them it must still read as
+// the exact gradient, for a level view and for a tilted, rolled one with the horizon across it.
+TEST_F(RenderScreenshotTest, SkyFollowsItsExactGradient) {
+    if (!OpenWindow(false)) GTEST_SKIP() << "no GL context here";
+    ASSERT_TRUE(engine.AddSystem<GLRenderSystem>().ok());
+    GameObject& cam = GameObject::Create("Main Camera");
+    camera = &cam.AddComponent<Camera>();
+    auto exact = [&](float h) {
+        const Color &top = camera->skyTop, &mid = camera->skyHorizon, &bottom = camera->skyBottom;
+        float t = h >= 0 ? std::pow(h, 0.6f) : std::pow(-h, 0.5f);
+        const Color& far = h >= 0 ? top : bottom;
+        return Vector3(mid.r + (far.r - mid.r) * t, mid.g + (far.g - mid.g) * t, mid.b + (far.b - mid.b) * t) * 255.0f;
+    };
+    for (Vector3 euler : {Vector3(0, 0, 0), Vector3(-35, 20, 0), Vector3(25, -40, 18), Vector3(70, 0, 0)}) {
+        SCOPED_TRACE(testing::Message() << "camera turned " << euler.x << " " << euler.y << " " << euler.z);
+        cam.transform().SetEulerAngles(euler);
+        engine.Frame(1 / 60.f);
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(Screenshot::Read(rgba, w, h));
+        int worst = 0;
+        for (int y = 2; y < h; y += 13)
+            for (int x = 1; x < w; x += 17) {
+                Vector3 want = exact(camera->ScreenPointToRay({x + 0.5f, y + 0.5f, 0}).direction.y);
+                Pixel got = At(rgba, w, h, static_cast<float>(x), static_cast<float>(y));
+                worst = std::max({worst, std::abs(got.r - static_cast<int>(std::lround(want.x))),
+                                  std::abs(got.g - static_cast<int>(std::lround(want.y))),
+                                  std::abs(got.b - static_cast<int>(std::lround(want.z)))});
+            }
+        EXPECT_LE(worst, 3) << "levels of 255 off the exact sky";
+    }
 }
 
 TEST_F(RenderScreenshotTest, SameShadersDrawUnderGLES3) {

@@ -12,6 +12,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderSystem.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -22,6 +25,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISprites.h"
 
@@ -259,6 +264,108 @@ TEST_F(UiRenderTest, BakedOutlinesMatchTheEightCopiesTheyReplace) {
             EXPECT_LT(static_cast<double>(far) / static_cast<double>(count), 0.02) << t->text << " at scale " << scale;
         }
         if (const char* keep = std::getenv("RAGFALL_OUTLINE_SHOT")) Screenshot::SavePng(keep);
+    }
+}
+
+// The 2D queue reduced (hidden quads dropped, one-colour parts plain, one-to-one texels unfiltered,
+// opaque quads unblended, runs joined) draws the very pixels it drew as queued: a HUD with a camera's
+// picture in a frame, panels, outlined text, a joystick, a radial fill and a clipped list, at a
+// canvas scale of one (texels on whole pixels) and of a half.
+TEST_F(UiRenderTest, TheReducedQueueDrawsTheSamePixelsAsTheQueueAsItCame) {
+    GLRenderSystem* render = OpenWithCamera();
+    if (!render) GTEST_SKIP() << "no GL context here";
+    ASSERT_TRUE(render->ok());
+    // A turning box seen by a second camera into a picture.
+    constexpr int kStage = 9;
+    GameObject& box = GameObject::Create("Box");
+    box.SetLayer(kStage);
+    box.transform().SetPosition({0, 0, 40});
+    box.transform().SetEulerAngles({20, 30, 0});
+    box.AddComponent<MeshFilter>().mesh = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+    box.AddComponent<MeshRenderer>().SetMaterial(Material::Create({0.9f, 0.6f, 0.2f, 1}));
+    camera->cullingMask = ~(1 << kStage);
+    GameObject& closeUp = GameObject::Create("CloseUp");
+    closeUp.transform().SetPosition({0, 0, 37});
+    auto& picturer = closeUp.AddComponent<Camera>();
+    picturer.cullingMask = 1 << kStage;
+    picturer.clearFlags = Camera::ClearFlags::SolidColor;
+    picturer.backgroundColor = {0.16f, 0.2f, 0.3f, 1};
+    picturer.depth = -10;
+    picturer.targetTexture = RenderTexture::Create(64, 64);
+
+    auto& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
+    auto& frame = Element(canvas.transform(), "Frame");
+    frame.Place({1, 1}, {-20, -200}, {180, 180});
+    auto& frameImage = frame.gameObject().AddComponent<Image>();
+    frameImage.sprite = UISprites::RoundedRect(10);
+    frameImage.type = Image::Type::Sliced;
+    auto& shown = Element(frame.transform(), "Picture");
+    shown.Place({0.5f, 0.5f}, {0, 0}, {165, 165});
+    auto& raw = shown.gameObject().AddComponent<RawImage>();
+    raw.texture = picturer.targetTexture;
+    auto& panel = Element(canvas.transform(), "Panel");
+    panel.Place({0, 1}, {20, -100}, {170, 310});
+    auto& panelImage = panel.gameObject().AddComponent<Image>();
+    panelImage.sprite = UISprites::RoundedRect(26);
+    panelImage.type = Image::Type::Sliced;
+    panelImage.color = {0.05f, 0.07f, 0.12f, 0.6f};
+    auto& count = Element(panel.transform(), "Count");
+    count.Stretch();
+    auto& countText = count.gameObject().AddComponent<Text>();
+    countText.text = "13 <color=#FFD23C>km/h</color>";
+    countText.fontSize = 48;
+    countText.fontStyle = Text::FontStyle::Bold;
+    countText.alignment = Text::Anchor::MiddleCenter;
+    countText.outlineColor = {0, 0, 0, 0.5f};
+    countText.outlineWidth = 3;
+    countText.shadowColor = {0, 0, 0, 0.35f};
+    auto& dial = Element(canvas.transform(), "Dial");
+    dial.Place({0.5f, 0.5f}, {0, 200}, {200, 200});
+    auto& dialImage = dial.gameObject().AddComponent<Image>();
+    dialImage.sprite = UISprites::Disc();
+    dialImage.type = Image::Type::Filled;
+    dialImage.fillMethod = Image::FillMethod::Radial360;
+    dialImage.SetFillAmount(0.7f);
+    dialImage.color = {0.3f, 0.8f, 0.35f, 0.9f};
+    // A list cut to its window: rows half out of it on both ends.
+    auto& list = Element(canvas.transform(), "List");
+    list.Place({0.5f, 0}, {0, 300}, {600, 250});
+    list.gameObject().AddComponent<RectMask>();
+    list.gameObject().AddComponent<Image>().color = {1, 1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        auto& row = Element(list.transform(), "Row");
+        row.Place({0.5f, 1}, {0, 50.0f - 110.0f * static_cast<float>(i)}, {560, 100});
+        auto& rowImage = row.gameObject().AddComponent<Image>();
+        rowImage.sprite = UISprites::RoundedRectShaded(20, 0.7f);
+        rowImage.type = Image::Type::Sliced;
+        rowImage.color = i % 2 ? Color{0.25f, 0.55f, 0.95f, 1} : Color{1, 0.55f, 0.1f, 1};
+    }
+    Joystick::Create(canvas.transform(), 300);
+    Input::InjectPointerDown({270, 300});
+    engine.Frame(1 / 60.f);
+    Input::InjectPointerMove({300, 320});
+
+    for (float scale : {1.0f, 0.5f}) {
+        canvas.referenceResolution = Vector2(540, 960) / scale;
+        std::vector<std::uint8_t> shot[2];
+        double pixels[2] = {};
+        for (int reduced = 0; reduced < 2; ++reduced) {
+            render->reduceUI = reduced == 1;
+            raw.FitRenderTexture();
+            engine.Frame(1 / 60.f);
+            pixels[reduced] = render->stats().pixels2D;
+            ASSERT_TRUE(Screenshot::Read(shot[reduced], w, h));
+        }
+        render->reduceUI = true;
+        EXPECT_LT(pixels[1], pixels[0]) << "the frame's middle under the picture is not drawn";
+        ASSERT_EQ(shot[0].size(), shot[1].size());
+        std::size_t differ = 0, first = 0;
+        for (std::size_t i = 0; i < shot[0].size(); i += 4)
+            if (shot[0][i] != shot[1][i] || shot[0][i + 1] != shot[1][i + 1] || shot[0][i + 2] != shot[1][i + 2])
+                if (differ++ == 0) first = i / 4;
+        EXPECT_EQ(differ, 0u) << "at scale " << scale << ", first at x " << first % static_cast<std::size_t>(w) << " y "
+                              << first / static_cast<std::size_t>(w) << " from the top";
+        if (const char* keep = std::getenv("RAGFALL_REDUCED_SHOT")) Screenshot::SavePng(keep);
     }
 }
 

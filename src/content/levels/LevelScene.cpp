@@ -3,6 +3,7 @@
 #include "audio_fx/AudioManager.h"
 #include "audio_fx/ParticleManager.h"
 #include "characters/ArmourPool.h"
+#include "characters/CharacterPool.h"
 #include "combat/WeaponPool.h"
 #include "audio_fx/PooledParticle.h"
 #include "characters/Enemy.h"
@@ -101,9 +102,11 @@ engine::VirtualCamera& Virtual(const char* name, const Vector3& at, int priority
     return v;
 }
 
-// Pools of the impact effects the particle manager plays, of the flying armour pieces and of the
-// weapons the pickups hand out.
+// Pools of the characters that arrive in play, of the flying armour pieces, of the weapons the
+// pickups hand out and of the impact effects the particle manager plays.
 void BuildParticleManager() {
+    // The character pool first: the armour pool counts its copies among the level's characters.
+    engine::GameObject::Create("CharacterPool").AddComponent<game::CharacterPool>();
     engine::GameObject::Create("ArmourPool").AddComponent<game::ArmourPool>();
     engine::GameObject::Create("WeaponPool").AddComponent<game::WeaponPool>();
     engine::GameObject& o = engine::GameObject::Create("ParticleManager");

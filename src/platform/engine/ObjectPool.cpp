@@ -46,6 +46,15 @@ GameObject* ObjectPool::Take() {
     return best->object.get();
 }
 
+GameObject* ObjectPool::TakeFree() {
+    bool dry = false;
+    Entry* free = const_cast<Entry*>(Choose(dry));
+    if (!free || dry) return nullptr;
+    free->out = true;
+    free->taken = ++clock_;
+    return free->object.get();
+}
+
 bool ObjectPool::Return(const GameObject& copy) {
     for (Entry& e : entries_)
         if (e.object.get() == &copy) {

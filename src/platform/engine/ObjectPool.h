@@ -26,6 +26,8 @@ public:
               const std::function<void(GameObject&)>& prepare = {});
     // A copy to use now; null when the pool holds none.
     GameObject* Take();
+    // A free copy only (never one in use); null when every copy is out.
+    GameObject* TakeFree();
     // The copy Take would give now, left where it is.
     GameObject* Next() const;
     // Frees `copy` for a later Take; false when it is not one of this pool's.

@@ -38,6 +38,17 @@ void PhysicsWorld::Impl::BuildShape(ColliderRec& r) {
     r.shapeDirty = false;
 }
 
+void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* o) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody1() == o ? m->getBody0() : nullptr;
+        if (other && !other->isStaticOrKinematicObject() && !other->isActive())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderRec& r) {
     if (!r.object) return;
     checkedDirty = true;
@@ -48,6 +59,8 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderRec& r) {
 
 void PhysicsWorld::Impl::Unplace(ColliderRec& r) {
     if (!r.placed) return;
+    if (r.object) WakeTouching(r.object.get());
+    else if (r.body && r.body->inWorld) WakeTouching(r.body->body.get());
     RemoveOwnObject(r);
     if (r.body) {
         EraseValue(r.body->offObject, &r);
@@ -163,8 +176,8 @@ void PhysicsWorld::Impl::AddBodyObject(BodyRec& b) {
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->forceActivationState(ISLAND_SLEEPING);
     } else if (b.parked) {
-        b.body->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-        if (!b.kinematic) b.body->activate(true);
+        b.body->forceActivationState(ACTIVE_TAG);
+        b.body->activate(true);
     }
     b.parked = parked;
 }
@@ -243,9 +256,11 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
     b.settingsDirty = false;
     Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
-    RemoveBodyObject(b);
     bool kinematic = rb.isKinematic();
     bool wasKinematic = b.kinematic;
+    const bool responded = !(body.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.inWorld && (kinematic != wasKinematic || rb.detectCollisions() != responded)) WakeTouching(&body);
+    RemoveBodyObject(b);
     b.kinematic = b.proxy.kinematic = kinematic;
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
@@ -257,7 +272,11 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        // A kinematic body left where it is falls asleep like any other (Bullet's timer on its
+        // inferred velocity), so it costs no step and lets what rests on it sleep; whatever moves
+        // it wakes it (Teleport).
+        body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
     } else {
         body.setMassProps(mass, inertia);
         if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION)
@@ -318,6 +337,7 @@ void PhysicsWorld::Impl::Refilter(ColliderRec& r) {
 void PhysicsWorld::Impl::Refilter(BodyRec& b) {
     b.refilter = false;
     if (b.inWorld) {
+        WakeTouching(b.body.get());  // it may stop meeting them (parked, say)
         RemoveBodyObject(b);
         AddBodyObject(b);
     }
@@ -361,7 +381,8 @@ void PhysicsWorld::Impl::Teleport(BodyRec& b, const btTransform& pivot, bool inf
     btTransform pose = pivot * b.frame;
     b.body->setWorldTransform(pose);
     if (!inferVelocity) b.body->setInterpolationWorldTransform(pose);
-    if (!b.kinematic) b.body->activate(true);
+    if (b.body->getActivationState() == ISLAND_SLEEPING) WakeTouching(b.body.get());
+    if (!(b.kinematic && b.parked)) b.body->activate(true);  // a parked kinematic piece stays asleep
     world.updateSingleAabb(b.body.get());
     UpdateTriggerPoses(b);
     for (ColliderRec* r : b.triggers)
@@ -502,6 +523,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         j->dirty = true;
     }
     w.jointsDirty = true;
+    if (rec->inWorld) w.WakeTouching(rec->body.get());
     w.RemoveBodyObject(*rec);
     ReleaseAnchors(w.world, rec->body.get());
     for (auto& b : w.bodies)

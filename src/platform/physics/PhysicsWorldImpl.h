@@ -215,6 +215,9 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ bodies
 
+    // Wakes the bodies touching `o` (asleep ones would float where it was), before it leaves or
+    // jumps.
+    void WakeTouching(const btCollisionObject* o);
     void RemoveBodyObject(BodyRec& b);
     void AddBodyObject(BodyRec& b);
     void ApplyGravity(BodyRec& b);

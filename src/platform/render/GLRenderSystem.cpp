@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Screen.h"
 #include "platform/render/StaticBatches.h"
+#include "platform/render/UIBatch.h"
 #include "platform/render/Window.h"
 
 namespace engine {
@@ -132,8 +134,10 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, std::s
     return true;
 }
 
-// The sky's screen grid: fine enough that the gradient between its vertices reads as the exact one.
-constexpr int kSkyColumns = 16, kSkyRows = 32;
+// The sky's screen grid: fine enough that the gradient between its vertices reads as the exact one
+// (within three levels of 255, tested), coarse enough that a software rasteriser fills it with few
+// large triangles (each triangle edge through a 64-pixel tile makes that tile dearer to fill).
+constexpr int kSkyColumns = 2, kSkyRows = 20;
 
 void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 
@@ -153,6 +157,8 @@ struct GLRenderSystem::Impl {
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     std::vector<QuadVertex> quads;
+    UIBatch uiBatch;
+    GLuint nearestSampler = 0;
     std::vector<ParticleInstance> particleInstances;
     StaticBatches statics;
     std::vector<GpuBatch> gpuBatches;
@@ -175,7 +181,7 @@ struct GLRenderSystem::Impl {
     void DrawSky(const Camera& cam);
     void DrawBlobs(const Matrix4& viewProj);
     void DrawParticles(const Camera& cam, const Matrix4& viewProj);
-    void Draw2D(Draw2D& queue);
+    void Draw2D(Draw2D& queue, bool reduce);
 };
 
 bool GLRenderSystem::Impl::Init(std::string& why) {
@@ -221,6 +227,11 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
         glUseProgram(p->id);
         glUniform1i(p->U("uTexture"), 0);
     }
+    glGenSamplers(1, &nearestSampler);
+    glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         why = "GL error " + std::to_string(err) + " while setting up";
@@ -254,6 +265,7 @@ void GLRenderSystem::Impl::Release() {
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleVbo);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteSamplers(1, &nearestSampler);
 }
 
 void GLRenderSystem::Impl::Sweep() {
@@ -367,6 +379,8 @@ GpuTarget* GLRenderSystem::Impl::Target(const RenderTexturePtr& t) {
     }
     glBindTexture(GL_TEXTURE_2D, g.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // A camera's picture is shown opaque: what blending leaves in its alpha is not coverage.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -532,11 +546,25 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
     SetColor3(sky.U("uHorizon3"), cam.skyHorizon);
     SetColor3(sky.U("uBottom"), cam.skyBottom);
     glUniform2i(sky.U("uGrid"), kSkyColumns, kSkyRows);
-    // Where a level horizon crosses the middle column: rot * (0, y * ty, 1) has no height there.
-    float horizon = std::fabs(rot[1][1] * ty) > 1e-6f ? -rot[2][1] / (rot[1][1] * ty) : 2.0f;
-    horizon = math::Clamp(horizon, -1.0f, 1.0f);
-    glUniform1f(sky.U("uHorizon"), horizon);
-    glUniform1i(sky.U("uRowsBelow"), static_cast<int>(std::lround((horizon + 1) * 0.5f * kSkyRows)));
+    // The grid's rows run along the horizon, wherever the camera's roll puts it: across them the height
+    // of a view ray (R * (x tx, y ty, 1)).y = a . p + b is n . p + k times |a| for screen point p, so
+    // the gradient changes along a row only as much as the ray's length does.
+    const float tx = ty * cam.aspect();
+    Vector2 a(rot[0][1] * tx, rot[1][1] * ty);
+    float len = glm::length(a);
+    Vector2 n = len > 1e-6f ? a / len : Vector2(0, 1);  // looking straight up or down: any way will do
+    float k = len > 1e-6f ? rot[2][1] / len : 0.0f;
+    Vector2 along(-n.y, n.x);
+    float s0 = 1e9f, s1 = -1e9f, u0 = 1e9f, u1 = -1e9f;
+    for (Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}) {
+        float s = glm::dot(n, corner) + k, u = glm::dot(along, corner);
+        s0 = std::min(s0, s), s1 = std::max(s1, s), u0 = std::min(u0, u), u1 = std::max(u1, u);
+    }
+    float horizon = math::Clamp(0.0f, s0, s1);
+    glUniform4f(sky.U("uAxes"), n.x, n.y, along.x, along.y);
+    glUniform4f(sky.U("uSpan"), s0, s1, u0, u1);
+    glUniform2f(sky.U("uHorizon"), horizon, k);
+    glUniform1i(sky.U("uRowsBelow"), static_cast<int>(std::lround((horizon - s0) / std::max(s1 - s0, 1e-6f) * kSkyRows)));
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats->drawCalls;
@@ -705,22 +733,20 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
     DrawParticles(cam, viewProj);
 }
 
-void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
-    const auto& items = queue.items();
-    stats->quads2D = static_cast<int>(items.size());
-    if (items.empty()) return;
-    std::vector<std::size_t> order = queue.DrawingOrder();
+void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue, bool reduce) {
+    stats->quads2D = static_cast<int>(queue.items().size());
+    if (queue.items().empty()) return;
+    uiBatch.Build(queue, reduce);
+    stats->pixels2D = uiBatch.pixels();
     quads.clear();
-    for (std::size_t i : order) {
-        const auto& it = items[i];
-        std::uint8_t col[4] = {Byte(it.color.r), Byte(it.color.g), Byte(it.color.b), Byte(it.color.a)};
-        std::uint8_t line[4] = {Byte(it.outline.r), Byte(it.outline.g), Byte(it.outline.b), Byte(it.outline.a)};
-        for (int k : {0, 1, 2, 0, 2, 3})
-            quads.push_back({{it.corners[static_cast<std::size_t>(k)].x, it.corners[static_cast<std::size_t>(k)].y, 0},
-                             {it.uvs[static_cast<std::size_t>(k)].x, it.uvs[static_cast<std::size_t>(k)].y},
-                             {col[0], col[1], col[2], col[3]},
+    for (const UIBatch::Quad& q : uiBatch.quads()) {
+        std::uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
+        std::uint8_t line[4] = {Byte(q.outline.r), Byte(q.outline.g), Byte(q.outline.b), Byte(q.outline.a)};
+        for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            quads.push_back({{q.corners[k].x, q.corners[k].y, 0}, {q.uvs[k].x, q.uvs[k].y}, {col[0], col[1], col[2], col[3]},
                              {line[0], line[1], line[2], line[3]}});
     }
+    if (quads.empty()) return;
     StreamQuads();
     int w = Screen::width(), h = Screen::height();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -737,33 +763,44 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVao);
-    // Consecutive quads with the same texture and clip go in one call.
-    std::size_t k = 0;
-    while (k < order.size()) {
-        const auto& first = items[order[k]];
-        std::size_t end = k + 1;
-        while (end < order.size() && items[order[end]].texture == first.texture &&
-               items[order[end]].outlined == first.outlined && items[order[end]].clipped == first.clipped &&
-               items[order[end]].clip == first.clip)
-            ++end;
+    // State is set only where it changes from one run to the next.
+    GLuint program = 0, texture = 0, sampler = ~0u;
+    int blending = -1, scissor = -1;
+    Rect box{-1, -1, -1, -1};
+    for (const UIBatch::Run& run : uiBatch.runs()) {
         // Plain colour skips the texture fetch, the dearest per-pixel step of a software rasteriser.
-        if (first.texture) glBindTexture(GL_TEXTURE_2D, TextureName(first.texture));
-        glUseProgram(first.outlined ? uiOutlined.id : first.texture ? ui.id : uiPlain.id);
-        if (first.clipped) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(first.clip.x)), static_cast<GLint>(std::floor(first.clip.y)),
-                      static_cast<GLsizei>(std::ceil(first.clip.width)), static_cast<GLsizei>(std::ceil(first.clip.height)));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+        GLuint want = run.shader == UIBatch::Shader::Outlined ? uiOutlined.id : run.shader == UIBatch::Shader::Textured ? ui.id : uiPlain.id;
+        if (want != program) glUseProgram(program = want);
+        if (run.texture) {
+            GLuint name = TextureName(run.texture);
+            if (name != texture) glBindTexture(GL_TEXTURE_2D, texture = name);
+            // Unfiltered only where it samples the very texels filtering would; otherwise the texture's own filter.
+            GLuint s = run.nearest ? nearestSampler : 0;
+            if (s != sampler) glBindSampler(0, sampler = s);
         }
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(k * 6), static_cast<GLsizei>((end - k) * 6));
+        if (static_cast<int>(run.blend) != blending) {
+            blending = run.blend;
+            if (run.blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        if (static_cast<int>(run.clipped) != scissor) {
+            scissor = run.clipped;
+            if (run.clipped) glEnable(GL_SCISSOR_TEST);
+            else glDisable(GL_SCISSOR_TEST);
+        }
+        if (run.clipped && !(run.clip == box)) {
+            box = run.clip;
+            glScissor(static_cast<GLint>(std::floor(box.x)), static_cast<GLint>(std::floor(box.y)),
+                      static_cast<GLsizei>(std::ceil(box.width)), static_cast<GLsizei>(std::ceil(box.height)));
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first * 6), static_cast<GLsizei>(run.count * 6));
         ++stats->drawCalls;
-        k = end;
+        ++stats->drawCalls2D;
     }
+    glBindSampler(0, 0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -812,13 +849,27 @@ void GLRenderSystem::Render() {
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
     for (Camera* c : cameras)
         if (!c->drawsOverUI || c->targetTexture) impl_->DrawCamera(*c);
-    PaintOverlays();
-    impl_->Draw2D(draw2D_);
-    draw2D_.Clear();
+    DrawUI();
     for (Camera* c : cameras)
         if (c->drawsOverUI && !c->targetTexture) impl_->DrawCamera(*c);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (finishEachFrame) glFinish();
+}
+
+void GLRenderSystem::DrawUI() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point t0;
+    if (timeUI) {
+        glFinish();
+        t0 = Clock::now();
+    }
+    PaintOverlays();
+    impl_->Draw2D(draw2D_, reduceUI);
+    draw2D_.Clear();
+    if (timeUI) {
+        glFinish();
+        stats_.uiMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
 }
 
 void GLRenderSystem::SceneUnloaded() { impl_->batchesDirty = true; }

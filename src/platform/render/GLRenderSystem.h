@@ -23,6 +23,12 @@ public:
     bool isGles() const;
     // glFinish after drawing, for honest frame times on a software rasteriser.
     bool finishEachFrame = false;
+    // glFinish before and after the 2D queue too, so RenderStats::uiMs holds what it costs alone
+    // (the overlays' painting, the upload and the raster threads' pixels).
+    bool timeUI = false;
+    // The 2D queue drawn with fewer pixels and draws for the same picture (see UIBatch); false draws
+    // every quad as queued, to compare.
+    bool reduceUI = true;
 
     void Render() override;
     void EndFrame() override;
@@ -30,6 +36,9 @@ public:
     void SceneUnloaded() override;
 
 private:
+    // The overlays painted into the 2D queue and the queue drawn over the screen.
+    void DrawUI();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Window* window_;

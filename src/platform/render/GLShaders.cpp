@@ -185,13 +185,15 @@ void main() { fragColor = vColor; }
 
 // The gradient is worked out per vertex of a screen grid (columns x rows cells, drawn from
 // gl_VertexID alone), so a sky pixel costs no more than a mesh pixel: per pixel the pow and the
-// normalisation were dear work on a software rasteriser. The rows are packed closer where the view
-// crosses the horizon, where the gradient bends fastest.
+// normalisation were dear work on a software rasteriser. The rows run along the horizon and are
+// packed closer where it is, where the gradient bends fastest; cells beyond the screen are clipped.
 const char* const kSkyVertex = R"(
 uniform mat3 uCameraRotation;
 uniform vec2 uTanHalf;  // half extents of the view at distance 1
 uniform ivec2 uGrid;    // columns, rows
-uniform float uHorizon; // where the horizon crosses the middle of the screen, -1..1
+uniform vec4 uAxes;     // across the horizon (towards the sky), along it: unit vectors on the screen
+uniform vec4 uSpan;     // the screen's extent across (s0, s1) and along (u0, u1) those axes
+uniform vec2 uHorizon;  // where rows close in (the horizon, or the screen edge nearest it), offset k
 uniform int uRowsBelow; // rows of the grid below it
 uniform vec3 uTop;
 uniform vec3 uHorizon3;
@@ -200,20 +202,21 @@ out vec4 vColor;
 void main() {
     int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
     int cx = cell - (cell / uGrid.x) * uGrid.x, cy = cell / uGrid.x;
-    // Two clockwise triangles per cell: (0,0) (0,1) (1,1) and (0,0) (1,1) (1,0).
+    // Two triangles per cell: (0,0) (0,1) (1,1) and (0,0) (1,1) (1,0).
     int dx = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
     int dy = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
     int row = cy + dy;
-    // Rows close in quadratically on the horizon from both screen edges.
-    float y;
+    // Rows close in quadratically on the horizon from both ends of the span.
+    float s;
     if (row <= uRowsBelow) {
         float t = uRowsBelow > 0 ? 1.0 - float(row) / float(uRowsBelow) : 0.0;
-        y = uHorizon + (-1.0 - uHorizon) * t * t;
+        s = uHorizon.x + (uSpan.x - uHorizon.x) * t * t * t;
     } else {
         float t = float(row - uRowsBelow) / float(uGrid.y - uRowsBelow);
-        y = uHorizon + (1.0 - uHorizon) * t * t;
+        s = uHorizon.x + (uSpan.y - uHorizon.x) * t * t * t;
     }
-    vec2 p = vec2(float(cx + dx) / float(uGrid.x) * 2.0 - 1.0, y);
+    float u = mix(uSpan.z, uSpan.w, float(cx + dx) / float(uGrid.x));
+    vec2 p = uAxes.zw * u + uAxes.xy * (s - uHorizon.y);
     vec3 d = normalize(uCameraRotation * vec3(p.x * uTanHalf.x, p.y * uTanHalf.y, 1.0));
     float h = d.y;
     vec3 c = h >= 0.0 ? mix(uHorizon3, uTop, pow(h, 0.6)) : mix(uHorizon3, uBottom, pow(-h, 0.5));

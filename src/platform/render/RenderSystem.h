@@ -25,6 +25,9 @@ struct RenderStats {
     int shadowBlobs = 0;
     int quads2D = 0;
     int drawCalls = 0;  // GL only
+    int drawCalls2D = 0;     // GL only: of drawCalls, those of the 2D queue
+    double pixels2D = 0;     // screen pixels the 2D queue's quads cover, summed (overdraw counts again)
+    double uiMs = 0;         // GL with timeUI only: the 2D queue alone, finished
 };
 
 struct DrawItem {

@@ -1,0 +1,78 @@
+#pragma once
+// The 2D queue made ready to draw: the same picture with fewer shaded pixels and fewer draws, which
+// is what a software rasteriser pays for. Each quad is looked at once a frame:
+// - hidden: wholly under a later opaque quad, it is dropped;
+// - invisible: every texel it can sample is fully transparent, it is dropped;
+// - one colour: every texel it can sample is the same, it is drawn as plain colour (no texture fetch);
+// - one to one: its texels land on whole pixels (or do not vary along an axis), it samples without
+//   filtering, which gives the same colours for less work;
+// - opaque and large, it is drawn without blending.
+// Then quads that share every state form one run (one draw call). A quad may join an earlier run
+// of its state when it overlaps nothing drawn since, so the picture cannot change.
+// A RenderTexture counts as opaque: the renderer shows a camera's picture with alpha one.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Draw2D.h"
+
+namespace engine {
+
+class UIBatch {
+public:
+    enum class Shader { Plain, Textured, Outlined };
+
+    struct Quad {
+        std::array<Vector2, 4> corners;  // bottom-left, bottom-right, top-right, top-left
+        std::array<Vector2, 4> uvs;
+        Color color;
+        Color outline;  // outlined glyphs only
+    };
+
+    // Consecutive quads drawn with one call.
+    struct Run {
+        std::size_t first = 0, count = 0;
+        Shader shader = Shader::Plain;
+        std::shared_ptr<TextureBase> texture;  // null for plain colour
+        bool nearest = false;  // sample without filtering
+        bool blend = true;
+        bool clipped = false;
+        Rect clip;
+    };
+
+    // `reduce` false takes every quad as queued, each with its own texture and blending (to compare).
+    void Build(const Draw2D& queue, bool reduce = true);
+
+    const std::vector<Quad>& quads() const { return quads_; }
+    const std::vector<Run>& runs() const { return runs_; }
+    // Screen pixels the quads cover, summed (overdraw counts again).
+    double pixels() const;
+
+private:
+    // What a quad's texture holds where it samples (bilinear footprint included).
+    struct Region {
+        bool known = false;     // false: the texture's pixels were not looked at
+        bool uniform = false;   // one colour everywhere, `texel`
+        bool opaque = false;    // alpha 255 everywhere
+        bool invisible = false; // alpha 0 everywhere
+        bool flatAlongX = false, flatAlongY = false;  // each row (column) one colour
+        std::array<std::uint8_t, 4> texel{};
+    };
+    struct Key {
+        std::uint64_t texture, version;
+        int x0, y0, x1, y1;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    Region Look(const TextureBase& texture, const std::array<Vector2, 4>& uvs);
+
+    std::vector<Quad> quads_;
+    std::vector<Run> runs_;
+    std::unordered_map<Key, Region, KeyHash> regions_;
+};
+
+}  // namespace engine
