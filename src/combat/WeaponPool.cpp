@@ -1,5 +1,7 @@
 #include "combat/WeaponPool.h"
 
+#include "characters/PartOfBody.h"
+#include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponBonusPickUp.h"
@@ -38,12 +40,17 @@ void WeaponPool::Start() {
         if (templ) Fill(*templ, count[k] * (templ->IsTwoHanded() ? 2 : 1));
         kinds += templ ? 1 : 0;
     }
-    // What a weapon rides on has room for it (and the flail for its chain) before the first comes.
+    // What a weapon rides on has room for it (and the flail for its chain) before the first comes:
+    // the hands, the body, and the body parts (a limb rides on the forearm).
     if (kinds == 0) return;
-    for (Player* player : engine::FindObjectsOfType<Player>())
+    for (Player* player : engine::FindObjectsOfType<Player>()) {
         for (engine::Transform* carrier :
              {player->_leftHandWeaponParent.get(), player->_rightHandWeaponParent.get(), &player->transform()})
             if (carrier) carrier->ReserveChildren(carrier->childCount() + 2);
+        if (PartsManager* parts = player->PartsManager())
+            for (PartOfBody* part : parts->Parts())
+                if (part) part->transform().ReserveChildren(part->transform().childCount() + 1);
+    }
 }
 
 engine::Transform& WeaponPool::Holder() {
