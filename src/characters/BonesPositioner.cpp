@@ -40,9 +40,9 @@ void BonesPositioner::CopyPose() {
         // A bone without a match in the model is left alone rather than written through a null.
         if (!source || !follow) continue;
         Copied& last = _copied[i];
-        if (source->version() == last.source && follow->version() == last.follow) continue;
-        follow->SetPosition(source->position());
-        follow->SetRotation(source->rotation());
+        // A follower about to be written is not brought up to date just to read its stamp.
+        if (!source->ChangedSince(last.source) && !follow->ChangedSince(last.follow)) continue;
+        follow->SetPositionAndRotation(source->position(), source->rotation());
         last = {source->version(), follow->version()};
     }
 }

@@ -10,10 +10,8 @@ void ParentConnector::SetTarget(engine::Transform* child) {
 void ParentConnector::FixedUpdate() {
     engine::Transform* child = _childTransform.get();
     if (!child) return;
-    const engine::Vector3 c = child->position();
-    transform().SetPosition(c - _offset);
-    // Moving the root moved the child with it: put the child back.
-    child->SetPosition(c);
+    // Moving the root moves the child with it: the child is put back where it was.
+    transform().SetPositionKeeping(child->position() - _offset, *child);
 }
 
 }  // namespace game

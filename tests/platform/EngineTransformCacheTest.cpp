@@ -1,5 +1,6 @@
-// Cached world transforms: after any mix of moves, turns, scales, reparenting and destruction, every
-// transform's world values equal the ones computed afresh from the parent chain, to the last bit.
+// Cached world transforms: after any mix of moves, turns, scales, reparenting, destruction and moves
+// that keep a transform below in place, every transform's world values equal the ones computed
+// afresh from the parent chain, to the last bit.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -22,16 +23,13 @@ Matrix4 FreshMatrix(const Transform& t) {
     return t.parent() ? FreshMatrix(*t.parent()) * local : local;
 }
 
+// Rotation and scale compose from the root down, each level onto its parent's world value.
 Quaternion FreshRotation(const Transform& t) {
-    Quaternion q = t.localRotation();
-    for (const Transform* p = t.parent(); p; p = p->parent()) q = p->localRotation() * q;
-    return q;
+    return t.parent() ? FreshRotation(*t.parent()) * t.localRotation() : t.localRotation();
 }
 
 Vector3 FreshScale(const Transform& t) {
-    Vector3 s = t.localScale();
-    for (const Transform* p = t.parent(); p; p = p->parent()) s *= p->localScale();
-    return s;
+    return t.parent() ? FreshScale(*t.parent()) * t.localScale() : t.localScale();
 }
 
 void ExpectFresh(const std::vector<GameObject*>& objects) {
@@ -41,8 +39,7 @@ void ExpectFresh(const std::vector<GameObject*>& objects) {
         SCOPED_TRACE(o->name());
         Matrix4 m = FreshMatrix(t);
         EXPECT_EQ(t.localToWorldMatrix(), m);
-        EXPECT_EQ(t.position(), t.parent() ? Vector3(FreshMatrix(*t.parent()) * engine::Vector4(t.localPosition(), 1))
-                                           : t.localPosition());
+        EXPECT_EQ(t.position(), Vector3(m[3]));
         EXPECT_EQ(t.rotation(), FreshRotation(t));
         EXPECT_EQ(t.lossyScale(), FreshScale(t));
         EXPECT_EQ(t.worldToLocalMatrix(), glm::inverse(m));
@@ -81,7 +78,22 @@ TEST(EngineTransformCacheTest, EveryCachedValueMatchesAFreshOneThroughMovesRepar
                 t.SetParent(to ? &to->transform() : nullptr, engine::Random::Range(0, 2) == 0);
                 break;
             }
-            case 6: t.SetParent(nullptr); break;
+            case 6:
+                if (round % 2 == 0) {
+                    t.SetParent(nullptr);
+                } else {
+                    // A move that keeps a transform below in place (itself when it has no children).
+                    Transform* k = &t;
+                    for (int down = engine::Random::Range(1, 4); down > 0 && k->childCount() > 0; --down)
+                        k = k->GetChild(engine::Random::Range(0, k->childCount()));
+                    const Vector3 at = k->position();
+                    t.SetPositionKeeping(AnyVector(5), *k);
+                    if (k != &t) {
+                        EXPECT_LT(glm::distance(k->position(), at), 1e-4f);
+                    }
+                    ExpectFresh(objects);
+                }
+                break;
             case 7:
                 if (round % 10 == 0) {
                     // Destroyed with its subtree at the end of the frame; survivors stay right.
@@ -115,6 +127,54 @@ TEST(EngineTransformCacheTest, VersionsChangeWithEveryRealChangeOnTheChainAndNot
     child.transform().SetParent(&other.transform());
     EXPECT_GT(child.transform().version(), v);
     EXPECT_EQ(child.transform().position(), Vector3(0, 1, 0));  // kept its world place
+}
+
+// A root dragged after its ragdoll: the kept transform stays where it was; when its recomputed
+// values match its cached ones to the bit (a root that only moves), neither it nor anything below it
+// changes stamp, while the root and the other branches do. Rounding that moves it by a bit marks it.
+TEST(EngineTransformCacheTest, AMoveKeepingATransformBelowLeavesItAndItsSubtreeAloneWhenItStaysPut) {
+    struct Case {
+        const char* name;
+        Vector3 rootEuler;
+        Vector3 to;
+    };
+    for (const Case& c : {Case{"moving only", {0, 0, 0}, {0.5f, -0.25f, 2}},
+                          Case{"turned root", {10, 35, -20}, {0.31f, -0.77f, 1.9f}},
+                          Case{"far away", {0, 90, 0}, {1e4f, 3, -1e4f}}}) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e;
+        GameObject& root = GameObject::Create("root");
+        GameObject& middle = GameObject::Create("middle", &root.transform());
+        GameObject& kept = GameObject::Create("kept", &middle.transform());
+        GameObject& below = GameObject::Create("below", &kept.transform());
+        GameObject& other = GameObject::Create("other", &middle.transform());
+        root.transform().SetLocalEulerAngles(c.rootEuler);
+        middle.transform().SetLocalPosition({0, 0.1f, 0});
+        kept.transform().SetLocalPosition({0.2f, 0.9f, 0.1f});
+        kept.transform().SetLocalEulerAngles({5, 0, 40});
+        below.transform().SetLocalPosition({0, 0.3f, 0});
+        const std::vector<GameObject*> all{&root, &middle, &kept, &below, &other};
+        ExpectFresh(all);
+        const Vector3 at = kept.transform().position();
+        const Matrix4 belowWorld = below.transform().localToWorldMatrix();
+        const std::uint64_t keptVersion = kept.transform().version(), belowVersion = below.transform().version();
+        const std::uint64_t otherVersion = other.transform().version();
+
+        root.transform().SetPositionKeeping(c.to, kept.transform());
+        EXPECT_EQ(root.transform().position(), c.to);
+        EXPECT_GT(other.transform().version(), otherVersion);
+        // Rounding through the chain is relative to the largest position on it.
+        EXPECT_NEAR(glm::distance(kept.transform().position(), at), 0, 1e-6f * (1 + glm::length(at) + glm::length(c.to)));
+        if (kept.transform().position() == at) {
+            EXPECT_EQ(kept.transform().version(), keptVersion);
+            EXPECT_EQ(below.transform().version(), belowVersion);
+            EXPECT_EQ(below.transform().localToWorldMatrix(), belowWorld);
+        } else {
+            EXPECT_GT(kept.transform().version(), keptVersion);
+            EXPECT_GT(below.transform().version(), belowVersion);
+        }
+        ExpectFresh(all);
+    }
 }
 
 }  // namespace

@@ -176,10 +176,7 @@ GameObject& Engine::Clone(const GameObject& original, Transform* parent, const V
         dst.transform_.localPosition_ = src.transform_.localPosition_;
         dst.transform_.localRotation_ = src.transform_.localRotation_;
         dst.transform_.localScale_ = src.transform_.localScale_;
-        if (into) {
-            dst.transform_.parent_ = into;
-            into->children_.push_back(&dst.transform_);
-        }
+        dst.transform_.Attach(into);
         dst.transform_.Touch();
         map[&src] = &dst;
         map[&src.transform_] = &dst.transform_;

@@ -37,9 +37,17 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::Detach() {
     if (!parent_) return;
+    if (!dirty_) --parent_->cleanChildren_;
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
+}
+
+void Transform::Attach(Transform* parent) {
+    parent_ = parent;
+    if (!parent) return;
+    parent->children_.push_back(this);
+    if (!dirty_) ++parent->cleanChildren_;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -50,8 +58,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Vector3 s = lossyScale();
     bool wasActive = owner_->activeInHierarchy();
     Detach();
-    parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    Attach(parent);
     if (keepWorld) {
         SetPosition(p);
         SetRotation(r);
@@ -62,32 +69,68 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     owner_->HierarchyActivityChanged(wasActive);
 }
 
+// Stamps come from one counter, so the newest stamp on the chain changes whenever anything on it does.
+static std::uint64_t g_transformStamp = 0;
+
+namespace {
+
+// translate(p) * mat4_cast(q) * scale(s), built in place: the products of those three hold only
+// exact multiplies by 1 and 0, so this has the same bits.
+Matrix4 LocalMatrix(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    const glm::mat3 r = glm::mat3_cast(q);
+    Matrix4 m;
+    m[0] = Vector4(r[0] * s.x, 0);
+    m[1] = Vector4(r[1] * s.y, 0);
+    m[2] = Vector4(r[2] * s.z, 0);
+    m[3] = Vector4(p, 1);
+    return m;
+}
+
+// a * b for matrices whose last rows are (0, 0, 0, 1), summed in the order of the full product (the
+// terms left out are exact zeros), so the bits are the same.
+Matrix4 AffineProduct(const Matrix4& a, const Matrix4& b) {
+    Matrix4 m;
+    for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
+
+}  // namespace
+
+struct Transform::World {
+    Matrix4 matrix;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    std::uint64_t version;
+
+    bool SameAs(const Transform& t) const {
+        return matrix == t.world_ && position == t.worldPosition_ && rotation == t.worldRotation_ && scale == t.worldScale_;
+    }
+};
+
+// The world values from the local ones and the parent's cached ones (the parent must be clean): each
+// level costs the same whatever its depth.
+Transform::World Transform::Compose() const {
+    const Matrix4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+    if (!parent_) return {local, localPosition_, localRotation_, localScale_, localVersion_};
+    const Matrix4 m = AffineProduct(parent_->world_, local);
+    return {m, Vector3(m[3]), parent_->worldRotation_ * localRotation_, parent_->worldScale_ * localScale_,
+            std::max(parent_->worldVersion_, localVersion_)};
+}
+
 void Transform::Clean() const {
     if (!dirty_) return;
-    Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1), localScale_);
-    if (parent_) {
-        parent_->Clean();
-        world_ = parent_->world_ * local;
-        worldPosition_ = Vector3(parent_->world_ * Vector4(localPosition_, 1));
-        // Rotation and scale are composed from this transform upwards, in the order they always
-        // were, so cached values are the same to the last bit as values computed afresh.
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-        for (const Transform* t = parent_; t; t = t->parent_) {
-            worldRotation_ = t->localRotation_ * worldRotation_;
-            worldScale_ *= t->localScale_;
-        }
-        worldVersion_ = std::max(parent_->worldVersion_, localVersion_);
-    } else {
-        world_ = local;
-        worldPosition_ = localPosition_;
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-        worldVersion_ = localVersion_;
-    }
+    if (parent_) parent_->Clean();
+    const World w = Compose();
+    world_ = w.matrix;
+    worldPosition_ = w.position;
+    worldRotation_ = w.rotation;
+    worldScale_ = w.scale;
+    worldVersion_ = w.version;
     dirty_ = false;
     inverseDirty_ = true;
+    if (parent_) ++parent_->cleanChildren_;
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -129,8 +172,36 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both local values come from the parent alone, so they are the same as two writes give; one
+    // stamp and one marking serve for both.
+    const Vector3 local = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1)) : p;
+    const Quaternion turn = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    if (local == localPosition_ && turn == localRotation_) return;
+    localPosition_ = local;
+    localRotation_ = turn;
+    Touch();
+}
+
+void Transform::SetPositionKeeping(const Vector3& p, Transform& kept) {
+    const Vector3 keptAt = kept.position();  // cleans the chain from here down to it
+    const Vector3 local = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1)) : p;
+    if (&kept == this || !kept.IsChildOf(*this) || local == localPosition_) {
+        SetLocalPosition(local);
+        kept.SetPosition(keptAt);
+        return;
+    }
+    localPosition_ = local;
+    localVersion_ = ++g_transformStamp;
+    // The chain down to the kept transform and every other branch are marked; below the kept one
+    // stays clean until its recomputed values show otherwise.
+    MarkDirtyAround(kept);
+    const Vector3 keptLocal = Vector3(kept.parent_->worldToLocalMatrix() * Vector4(keptAt, 1));
+    if (keptLocal != kept.localPosition_) {
+        kept.localPosition_ = keptLocal;
+        kept.localVersion_ = ++g_transformStamp;
+    }
+    if (kept.Compose().SameAs(kept)) return;  // the same world values: its stamp and subtree stay
+    kept.MarkDirty();                         // rounding moved it: it and everything below it
 }
 
 void Transform::Rotate(const Vector3& e) { SetLocalRotation(localRotation_ * math::Euler(e)); }
@@ -153,9 +224,6 @@ Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
     return glm::inverse(rotation()) * world;
 }
 
-// Stamps come from one counter, so the newest stamp on the chain changes whenever anything on it does.
-static std::uint64_t g_transformStamp = 0;
-
 void Transform::Touch() {
     localVersion_ = ++g_transformStamp;
     MarkDirty();
@@ -164,7 +232,22 @@ void Transform::Touch() {
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    if (parent_) --parent_->cleanChildren_;
+    // Last child first: children made after the first (a bone's further bones after its own
+    // pieces) are the ones mostly read, and the walk ends once no clean child is left.
+    for (auto c = children_.rbegin(); cleanChildren_ > 0 && c != children_.rend(); ++c) (*c)->MarkDirty();
+}
+
+void Transform::MarkDirtyAround(const Transform& kept) {
+    if (this == &kept) return;
+    if (!dirty_) {  // on the way down to `kept` everything is clean (it was just read)
+        dirty_ = true;
+        if (parent_) --parent_->cleanChildren_;
+    }
+    for (Transform* c : children_) {
+        if (kept.IsChildOf(*c)) c->MarkDirtyAround(kept);
+        else c->MarkDirty();
+    }
 }
 
 std::uint64_t Transform::version() const {

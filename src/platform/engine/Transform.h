@@ -59,6 +59,11 @@ public:
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    // Moves this transform to world position p and puts `kept`, a transform below it, back where it
+    // was in the world. Where the kept transform's world values come out the same to the last bit,
+    // nothing below it is marked or stamped: a root that drags its ragdoll along costs nothing for
+    // the ragdoll.
+    void SetPositionKeeping(const Vector3& p, Transform& kept);
     Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
     void SetEulerAngles(const Vector3& e) { SetRotation(math::Euler(e)); }
 
@@ -77,8 +82,11 @@ public:
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(const Vector3& world) const;
 
-    // Counts every change of this transform or an ancestor; lets physics notice moves by game code.
+    // Changes with every change of this transform's world values (a change of it or an ancestor;
+    // not when a move keeps it in place); lets physics notice moves by game code.
     std::uint64_t version() const;
+    // version() != stamp, without bringing the world values up to date.
+    bool ChangedSince(std::uint64_t stamp) const { return dirty_ || worldVersion_ != stamp; }
 
 private:
     friend class GameObject;
@@ -87,17 +95,24 @@ private:
     // dirty part of the chain above it up to date, and nothing else.
     void Touch();
     void MarkDirty();
+    void MarkDirtyAround(const Transform& kept);
+    void Attach(Transform* parent);
+    struct World;
+    World Compose() const;
     void Clean() const;
     void Detach();
 
     // World values cached from the parent chain; valid while !dirty_. A dirty transform's
-    // descendants are all dirty too, so marking stops at the first one already marked. What a read
+    // descendants are all dirty too, so marking stops at the first one already marked, and does not
+    // even visit the children of a transform none of whose children is clean. What a read
     // of a clean transform's stamp or pose touches comes first, on as few cache lines as can be.
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
+    // How many children are clean: marking goes no further once none is.
+    mutable std::uint32_t cleanChildren_ = 0;
     std::uint64_t localVersion_ = 0;
     mutable std::uint64_t worldVersion_ = 0;
     mutable Vector3 worldPosition_{0};
