@@ -45,9 +45,10 @@ void BuildObjectsTestScene() {
     watcher.parachuteLaneX = 5;
     watcher.fanTube = MakeFanTube({5, 34, 0}, 1, 2.5f, 12, 1.6f, 30, 0, c).GetComponent<game::FanTube>();
     watcher.dropLaneX = 10;
-    // The shock last, over the drop surface: it jerks the body about.
+    // The shock last, over the drop surface: it jerks the body about, some way off the lane, so the
+    // surface is wide enough to catch it wherever the shake throws it.
     laser({6, 20, 0}, 3, true);
-    watcher.dropSurface = MakeDropSurface({10, 8, 0}, {14, 0.5f, 14}, Vector3(0), c).GetComponent<game::JoystickDisablingOnPosition>();
+    watcher.dropSurface = MakeDropSurface({10, 8, 0}, {24, 0.5f, 24}, Vector3(0), c).GetComponent<game::JoystickDisablingOnPosition>();
     // A piece up the side that is hidden once the camera has come down past it.
     engine::GameObject& high = MakeGroundSlab({-8, 100, 4}, {3, 0.5f, 3}, Vector3(0), c);
     watcher.hiding = &high.AddComponent<game::Inactiver>();
