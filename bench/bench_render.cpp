@@ -232,6 +232,7 @@ struct Result {
     double fps = 0, p50 = 0, p95 = 0, p99 = 0, renderP50 = 0;
     double cpuPerFrame = 0;  // ms of processor time a frame, every thread of the process (llvmpipe's too)
     double uiP50 = 0;        // --split: median ms of the 2D queue alone
+    double uiCpuP50 = 0;     // the same in processor time, every thread
     double pixels2D = 0;     // screens' worth of pixels the 2D quads cover
     int drawCalls2D = 0;
     int triangles = 0, particles = 0, drawCalls = 0, submissions = 0, cameras = 0;
@@ -454,7 +455,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                 SDL_SetWindowSize(window.sdlWindow(), size.w, size.h);
                 window.PollEvents();
                 Result out;
-                std::vector<double> times, renderTimes, uiTimes;
+                std::vector<double> times, renderTimes, uiTimes, uiCpu;
                 constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
                 double cpu0 = 0;
                 for (int i = 0; i < frames + kWarmUp; ++i) {
@@ -469,6 +470,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
                     renderTimes.push_back(render.lastRender);
                     uiTimes.push_back(render.stats().uiMs / 1000);
+                    uiCpu.push_back(render.stats().uiCpuMs);
                 }
                 if (Screen::width() != size.w || Screen::height() != size.h) {
                     std::fprintf(stderr, "the window could not take %dx%d (it is %dx%d)\n", size.w, size.h, Screen::width(),
@@ -479,6 +481,8 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                 if (g_timeUI) {
                     std::sort(uiTimes.begin(), uiTimes.end());
                     out.uiP50 = uiTimes[uiTimes.size() / 2] * 1000;
+                    std::sort(uiCpu.begin(), uiCpu.end());
+                    out.uiCpuP50 = uiCpu[uiCpu.size() / 2];
                 }
                 out.cpuPerFrame = (ProcessCpuSeconds() - cpu0) * 1000 / frames;
                 ReadStats(render, out);
@@ -540,9 +544,11 @@ int main(int argc, char** argv) {
                     "%d renderers, %d particles, %d cameras\n",
                     name, s.w, s.h, r.fps, r.p50, r.p95, r.p99, renderer, r.drawCalls, r.triangles, r.submissions, r.particles,
                     r.cameras);
-        if (r.renderP50 > 0)
-            std::printf("          2D queue: %d draw calls, %.2f screens of pixels%s\n", r.drawCalls2D, r.pixels2D,
-                        g_timeUI ? (", alone p50 " + std::to_string(r.uiP50).substr(0, 5) + " ms").c_str() : "");
+        if (r.renderP50 > 0) {
+            char alone[96] = "";
+            if (g_timeUI) std::snprintf(alone, sizeof alone, ", alone p50 %.2f ms (cpu %.2f ms)", r.uiP50, r.uiCpuP50);
+            std::printf("          2D queue: %d draw calls, %.2f screens of pixels%s\n", r.drawCalls2D, r.pixels2D, alone);
+        }
     };
     // A file name per case and size: NAME.png becomes NAME-level-1080x1920.png and so on.
     auto shot = [&](const char* name, const Size& s) {

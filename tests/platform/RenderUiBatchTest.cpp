@@ -131,6 +131,16 @@ TEST(UiBatch, RunsJoinAcrossQuadsTheyDoNotOverlapAndKeepOrderWhereTheyDo) {
     EXPECT_EQ(over.runs()[1].shader, UIBatch::Shader::Plain);
     UIBatch asQueued = build({100, 100, 10, 10}, false);
     EXPECT_EQ(asQueued.runs().size(), 3u);
+    // An opaque panel may skip blending; a small one is blended with its neighbours instead of
+    // costing a draw of its own, a large one is drawn unblended.
+    for (float side : {20.0f, 200.0f}) {
+        Draw2D q;
+        q.DrawRect({0, 0, 10, 10}, {1, 1, 1, 0.5f});
+        q.DrawRect({300, 0, side, side}, {1, 1, 1, 1});
+        UIBatch b;
+        b.Build(q);
+        EXPECT_EQ(b.runs().size(), side < 64 ? 1u : 2u) << side;
+    }
 }
 
 TEST(UiBatch, ACameraPictureIsOpaqueSoItHidesWhatItCoversAndSkipsBlending) {

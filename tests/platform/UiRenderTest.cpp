@@ -360,11 +360,16 @@ TEST_F(UiRenderTest, TheReducedQueueDrawsTheSamePixelsAsTheQueueAsItCame) {
         EXPECT_LT(pixels[1], pixels[0]) << "the frame's middle under the picture is not drawn";
         ASSERT_EQ(shot[0].size(), shot[1].size());
         std::size_t differ = 0, first = 0;
-        for (std::size_t i = 0; i < shot[0].size(); i += 4)
-            if (shot[0][i] != shot[1][i] || shot[0][i + 1] != shot[1][i + 1] || shot[0][i + 2] != shot[1][i + 2])
-                if (differ++ == 0) first = i / 4;
-        EXPECT_EQ(differ, 0u) << "at scale " << scale << ", first at x " << first % static_cast<std::size_t>(w) << " y "
-                              << first / static_cast<std::size_t>(w) << " from the top";
+        int most = 0;
+        for (std::size_t i = 0; i < shot[0].size(); i += 4) {
+            int worst = 0;
+            for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(shot[0][i + c] - shot[1][i + c]));
+            if (worst > 0 && differ++ == 0) first = i / 4;
+            most = std::max(most, worst);
+        }
+        EXPECT_EQ(differ, 0u) << "at scale " << scale << ", by up to " << most << ", first at x "
+                              << first % static_cast<std::size_t>(w) << " y " << first / static_cast<std::size_t>(w)
+                              << " from the top";
         if (const char* keep = std::getenv("RAGFALL_REDUCED_SHOT")) Screenshot::SavePng(keep);
     }
 }

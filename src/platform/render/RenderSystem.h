@@ -28,6 +28,7 @@ struct RenderStats {
     int drawCalls2D = 0;     // GL only: of drawCalls, those of the 2D queue
     double pixels2D = 0;     // screen pixels the 2D queue's quads cover, summed (overdraw counts again)
     double uiMs = 0;         // GL with timeUI only: the 2D queue alone, finished
+    double uiCpuMs = 0;      // the same in processor time, every thread of the process
 };
 
 struct DrawItem {

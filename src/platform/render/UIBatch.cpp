@@ -69,6 +69,14 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
+// Whether a quad of state `q` may be drawn with `run`'s: the same shader, texture and clip; a small
+// quad that could do without filtering or blending may have them (the same bytes, one draw fewer).
+bool Joins(const State& run, const State& q, float area) {
+    if (run.shader != q.shader || run.texture != q.texture || run.clipped != q.clipped || !(run.clip == q.clip)) return false;
+    const bool small = area < kUnblendedPixels;
+    return (run.nearest == q.nearest || (q.nearest && small)) && (run.blend == q.blend || (!q.blend && small));
+}
+
 struct Prepared {
     UIBatch::Quad quad;
     std::shared_ptr<TextureBase> texture;
@@ -223,7 +231,7 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         const Prepared& p = prepared[k];
         int target = -1;
         for (int g = static_cast<int>(groups.size()) - 1, steps = 0; g >= 0 && steps < (reduce ? kLookBack : 1); --g, ++steps) {
-            if (groups[static_cast<std::size_t>(g)].state == p.state) {
+            if (Joins(groups[static_cast<std::size_t>(g)].state, p.state, (p.bounds.x1 - p.bounds.x0) * (p.bounds.y1 - p.bounds.y0))) {
                 target = g;
                 break;
             }
