@@ -99,6 +99,46 @@ void ClosestOnSegments(const btVector3& p1, const btVector3& q1, const btVector3
     c2 = p2 + d2 * t;
 }
 
+// The closest points of segment pq and a box's core (half extents `half`, pose t): the distance
+// to a convex set is convex along the segment, so a golden-section search finds its least to a
+// ten-thousandth of the segment's length.
+void ClosestOnSegmentAndBox(const btVector3& p, const btVector3& q, const btVector3& half, const btTransform& t,
+                            btVector3& onSegment, btVector3& onBox) {
+    const btVector3 lp = t.invXform(p), lq = t.invXform(q);
+    auto clampToBox = [&](const btVector3& v) {
+        return btVector3(btClamped(v.x(), -half.x(), half.x()), btClamped(v.y(), -half.y(), half.y()),
+                         btClamped(v.z(), -half.z(), half.z()));
+    };
+    auto gap2 = [&](btScalar s) {
+        const btVector3 v = lp + (lq - lp) * s;
+        return (v - clampToBox(v)).length2();
+    };
+    btScalar lo = 0, hi = 1;
+    if ((lq - lp).length2() > SIMD_EPSILON) {
+        constexpr btScalar kGolden = btScalar(0.6180339887);
+        btScalar x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+        btScalar f1 = gap2(x1), f2 = gap2(x2);
+        for (int i = 0; i < 24; ++i) {
+            if (f1 <= f2) {
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = hi - kGolden * (hi - lo);
+                f1 = gap2(x1);
+            } else {
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = lo + kGolden * (hi - lo);
+                f2 = gap2(x2);
+            }
+        }
+    }
+    const btVector3 v = lp + (lq - lp) * ((lo + hi) * btScalar(0.5));
+    onSegment = t * v;
+    onBox = t * clampToBox(v);
+}
+
 }  // namespace
 
 bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb,
@@ -114,6 +154,27 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
         normalOnB = gap > SIMD_EPSILON ? (ca - cb) / gap : btVector3(0, 1, 0);
         pointOnB = cb + normalOnB * rb;
         depth = std::min(gap - ra - rb, btScalar(0));
+        return true;
+    }
+    // A sphere or capsule against a box: the box is its core rounded by its margin, as GJK sees it.
+    const bool boxA = a.getShapeType() == BOX_SHAPE_PROXYTYPE, boxB = b.getShapeType() == BOX_SHAPE_PROXYTYPE;
+    if ((boxB && Rounded(a, ta, pa, qa, ra)) || (boxA && Rounded(b, tb, pb, qb, rb))) {
+        btVector3 ca, cb;
+        btScalar reach;
+        if (boxB) {
+            ClosestOnSegmentAndBox(pa, qa, static_cast<const btBoxShape&>(b).getHalfExtentsWithoutMargin(), tb, ca, cb);
+            reach = ra + b.getMargin();
+        } else {
+            ClosestOnSegmentAndBox(pb, qb, static_cast<const btBoxShape&>(a).getHalfExtentsWithoutMargin(), ta, cb, ca);
+            reach = a.getMargin() + rb;
+        }
+        const btScalar gap = (ca - cb).length();
+        if (gap > reach) return false;
+        normalOnB = gap > SIMD_EPSILON ? (ca - cb) / gap : (ta.getOrigin() - tb.getOrigin()).length2() > SIMD_EPSILON
+                                                                ? (ta.getOrigin() - tb.getOrigin()).normalized()
+                                                                : btVector3(0, 1, 0);
+        pointOnB = cb + normalOnB * (boxB ? b.getMargin() : rb);
+        depth = std::min(gap - reach, btScalar(0));
         return true;
     }
     const btScalar margins = a.getMargin() + b.getMargin();
