@@ -5,11 +5,13 @@
 
 #include "characters/ClonePortal.h"
 #include "characters/Human.h"
+#include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "combat/EnemySpawner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
@@ -56,14 +58,14 @@ void CharacterPool::OnDestroy() {
 }
 
 void CharacterPool::Start() {
-    // Sized from what the level can spawn: a spawner's count (a negative count spawns one), one
-    // enemy per crashing spawner, a portal's multiplier less the player.
-    for (EnemySpawner* s : engine::FindObjectsOfType<EnemySpawner>())
+    // Sized from what the level can spawn, waiting to be switched on included: a spawner's count (a
+    // negative count spawns one), one enemy per crashing spawner, a portal's multiplier less the player.
+    for (EnemySpawner* s : engine::FindObjectsOfType<EnemySpawner>(true))
         if (const GameObject* templ = s->_enemyPrefab.get(); templ && s->_spawnerActive && s->_count != 0)
             Fill(*templ, s->_count < 0 ? 1 : s->_count);
-    for (CrashingEnemySpawner* s : engine::FindObjectsOfType<CrashingEnemySpawner>())
+    for (CrashingEnemySpawner* s : engine::FindObjectsOfType<CrashingEnemySpawner>(true))
         if (const GameObject* templ = s->_enemyPrefab.get()) Fill(*templ, 1);
-    for (ClonePortal* p : engine::FindObjectsOfType<ClonePortal>())
+    for (ClonePortal* p : engine::FindObjectsOfType<ClonePortal>(true))
         // A template that carries the player's own component is made into a clone only in play.
         if (const GameObject* templ = p->_clone.get(); templ && !p->IsUse() && !templ->GetComponent<Player>())
             Fill(*templ, p->_count - 1);
@@ -76,10 +78,15 @@ void CharacterPool::Fill(const GameObject& templ, int count) {
         g = _groups.back().get();
         g->templ = const_cast<GameObject*>(&templ);
         g->pool = engine::ObjectPool(templ.name() + " copies");
+        const PartsManager* parts = templ.GetComponentInChildren<PartsManager>(true);
+        g->drawsSkin = parts && parts->WearsRandomSkin();
     }
     const int n = std::min(count, kMaxCopies - static_cast<int>(g->copies.size()));
     if (n <= 0) return;
     g->copies.reserve(g->copies.size() + static_cast<std::size_t>(n));
+    // Made ahead of need, the copies draw nothing from the game's random source: the level's draws
+    // (spawn points, drift turns, skins) come out as they would without the pool.
+    const engine::Random::State kept = engine::Random::Save();
     g->pool.Fill(templ, n, &transform(), [g](GameObject& made) {
         Copy& c = g->copies.emplace_back();
         c.object = &made;
@@ -91,6 +98,7 @@ void CharacterPool::Fill(const GameObject& templ, int count) {
         };
         ForEachObject(made, park);
     });
+    engine::Random::Restore(kept);
     _waiting = true;
 }
 
@@ -183,6 +191,8 @@ GameObject* CharacterPool::Take(const GameObject& templ, const Vector3& position
     Copy* c = made ? CopyOf(*made) : nullptr;
     if (!c) return nullptr;
     c->inPlay = true;
+    // The draw a new instance makes as it wakes, so that the draws after it stay as they were.
+    if (g->drawsSkin) PartsManager::DrawRandomSkin();
     if (c->recorded) {
         Unpark(*c, position, rotation);
         return made;

@@ -80,6 +80,7 @@ private:
         engine::Ref<engine::GameObject> templ;
         engine::ObjectPool pool;
         std::vector<Copy> copies;
+        bool drawsSkin = false;  // a new instance draws its skin when it wakes
         bool warned = false;
     };
 

@@ -42,8 +42,8 @@ void PartsManager::Fields(engine::FieldVisitor& f) {
 void PartsManager::Awake() {
     // 1-2. A character placed with a dummy head wears one random full skin.
     _currentSkin = _skin.head;
-    if (_currentSkin == SkinName::dummy) {
-        auto r = static_cast<SkinName>(engine::Random::Range(1, kSkinCount));
+    if (WearsRandomSkin()) {
+        const SkinName r = DrawRandomSkin();
         _currentSkin = r;
         for (int i = 0; i < kBodyPartCount; ++i) _skin.At(i) = r;
     }
@@ -56,6 +56,8 @@ void PartsManager::Awake() {
         }
     }
 }
+
+SkinName PartsManager::DrawRandomSkin() { return static_cast<SkinName>(engine::Random::Range(1, kSkinCount)); }
 
 PartOfBody* PartsManager::Pelvis() const { return _pelvis.get(); }
 

@@ -107,6 +107,10 @@ public:
     std::vector<BonesPositioner*> BonesPositioners() const;
     const std::vector<engine::Ref<engine::SkinnedMeshRenderer>>& Skeletons() const { return _skeletons; }
 
+    // A character placed with a dummy head wears one skin drawn when it wakes.
+    bool WearsRandomSkin() const { return _skin.head == SkinName::dummy; }
+    static SkinName DrawRandomSkin();
+
     void Awake() override;
     void Fields(engine::FieldVisitor& f) override;
 

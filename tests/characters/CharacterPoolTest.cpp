@@ -92,6 +92,8 @@ TEST_F(CharacterPoolTest, TheFirstFrameMakesWhatTheSpawnersAndPortalsCanAskForAn
     auto& portal = engine::GameObject::Create("ClonePortal").AddComponent<game::ClonePortal>();
     portal._clone = &content::PlayerCloneTemplate();
     portal._count = 3;
+    engine::GameObject& later = engine::GameObject::Create("SwitchedOnLater");
+    later.SetActive(false);
     const Case cases[] = {
         {"a spawner of 3", spawner(3, true), 3},
         {"a negative count spawns one", spawner(-2, true), 1},
@@ -99,6 +101,8 @@ TEST_F(CharacterPoolTest, TheFirstFrameMakesWhatTheSpawnersAndPortalsCanAskForAn
         {"an inactive spawner", spawner(3, false), 0},
         {"a spawner of 40, at most", spawner(40, true), CharacterPool::kMaxCopies},
         {"a crashing spawner", content::MakeCrashingEnemySpawner({0, 20, 0}, {8, 2, 8}, {0, 12, 0}, Clown())._enemyPrefab.get(), 1},
+        {"a crashing spawner switched on later",
+         content::MakeCrashingEnemySpawner({0, 20, 0}, {8, 2, 8}, {0, 12, 0}, Clown(), &later.transform())._enemyPrefab.get(), 1},
         {"an x3 portal", portal._clone.get(), 2},
     };
     level.Frames(2);  // made and parked, then a step asleep
@@ -151,6 +155,21 @@ TEST_F(CharacterPoolTest, AnEnemyFromThePoolPlaysAsANewOne) {
     EXPECT_TRUE(pooled->IsActivated() && fresh->IsActivated());
     EXPECT_LT(pooled->PartsManager()->Pelvis()->transform().position().y, 39);
     ExpectSame(Look(*pooled), Look(*fresh), 1e-3f);
+}
+
+// A level's random draws (spawn points, turns, skins) come out as they did before it had a pool.
+TEST_F(CharacterPoolTest, MakingCopiesDrawsNothingAndASpawnDrawsAsANewInstanceDoes) {
+    engine::GameObject& templ = content::EnemyTemplateFor({});  // a skin drawn at random when it wakes
+    const engine::Random::State before = engine::Random::Save();
+    pool->Fill(templ, 2);
+    EXPECT_TRUE(engine::Random::Save() == before);
+    level.Frames(1);
+    const engine::Random::State start = engine::Random::Save();
+    CharacterPool::Spawn(templ, {0, 40, 0}, engine::math::Identity());
+    const float afterPooled = engine::Random::Value();
+    engine::Random::Restore(start);
+    engine::Instantiate(templ, {0, 40, 0}, engine::math::Identity());
+    EXPECT_EQ(engine::Random::Value(), afterPooled);
 }
 
 TEST_F(CharacterPoolTest, ACopyBackFromPlayWholeIsResetForTheNextSpawn) {

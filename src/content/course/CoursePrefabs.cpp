@@ -31,6 +31,8 @@ namespace {
 
 // Beyond this distance from the camera a spike block draws its three-sided spikes.
 constexpr float kSpikeDetailDistance = 18;
+// Beyond this distance a loose glass block is a plain box: its bevel would be under three pixels.
+constexpr float kGlassBlockDetailDistance = 40;
 
 engine::GameObject& Place(const std::string& name, const Vector3& position, const Vector3& euler,
                           engine::Transform* parent) {
@@ -155,13 +157,16 @@ engine::GameObject& MakeGlassStructure(const Vector3& position, const Vector3& s
     const float block = std::max(0.2f, std::min(size.x, size.z) / 4);
     // One mesh for all of them, so the renderer draws them together.
     const engine::MeshPtr blockMesh = GlassBlockMesh(Vector3(block));
+    const engine::MeshPtr blockFar = GlassBlockMesh(Vector3(block), false);
     for (int i = 0; i < looseBlocks; ++i) {
         const float a = 2 * engine::math::kPi * static_cast<float>(i) / static_cast<float>(std::max(1, looseBlocks));
         const Vector3 local{std::cos(a) * size.x * 0.3f, size.y / 2 + block / 2, std::sin(a) * size.z * 0.3f};
         engine::GameObject& box = engine::GameObject::Create("GlassBlock" + std::to_string(i), &o.transform());
         box.transform().SetLocalPosition(local);
         Box(box, Vector3(block));
-        Show(box, blockMesh, GlassMaterial());
+        engine::MeshRenderer& look = Show(box, blockMesh, GlassMaterial());
+        look.lodMesh = blockFar;
+        look.lodDistance = kGlassBlockDetailDistance;
         auto& body = box.AddComponent<engine::Rigidbody>();
         body.SetMass(2);
         body.SetIsKinematic(true);

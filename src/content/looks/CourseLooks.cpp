@@ -152,10 +152,13 @@ MeshPtr GlassPaneMesh(const Vector3& size) {
     return Shared(b);
 }
 
-MeshPtr GlassBlockMesh(const Vector3& sizeIn) {
+MeshPtr GlassBlockMesh(const Vector3& sizeIn, bool bevelled) {
     Vector3 size = Positive(sizeIn);
     MeshBuilder b("GlassBlock");
-    b.Add(MeshBuilder::BevelledBox(size, std::min(size.x, std::min(size.y, size.z)) * 0.08f));
+    if (bevelled)
+        b.Add(MeshBuilder::BevelledBox(size, std::min(size.x, std::min(size.y, size.z)) * 0.08f));
+    else
+        b.Add(MeshBuilder::Box(size));
     return Shared(b);
 }
 

@@ -30,7 +30,8 @@ MeshPtr SawRingMesh(float radius, float thickness = 0.12f);
 // One toothed blade disc in the xz plane, so spinning it about y spins the blade.
 MeshPtr SawBladeMesh(float radius);
 MeshPtr GlassPaneMesh(const Vector3& size);
-MeshPtr GlassBlockMesh(const Vector3& size);
+// Plain (not bevelled) for afar, where the bevel is a pixel or two: a fifth of the triangles.
+MeshPtr GlassBlockMesh(const Vector3& size, bool bevelled = true);
 // An irregular flat shard about `size` across; `variant` picks one of many outlines.
 MeshPtr GlassShardMesh(float size, int variant = 0);
 // A ring of planks around the y axis (lay it flat to fall through, or rotate it to stand up).

@@ -14,6 +14,12 @@ public:
     static float Range(float min, float max);
     static float Value();  // [0, 1]
 
+    // The source as it stands, and putting it back: what is made ahead of need draws aside, so the
+    // draws after it come out as they would have without it.
+    using State = std::mt19937;
+    static State Save() { return Source(); }
+    static void Restore(const State& state) { Source() = state; }
+
 private:
     static std::mt19937& Source();
 };

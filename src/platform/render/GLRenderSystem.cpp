@@ -154,7 +154,7 @@ void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.
 
 struct GLRenderSystem::Impl {
     bool ok = false, gles = false;
-    Program mesh, quad, particle, ui, uiPlain, uiOutlined, sky;
+    Program mesh, blob, particleRound, particlePlain, ui, uiPlain, uiOutlined, sky;
     GLuint skyVao = 0, quadVao = 0, quadVbo = 0, instanceVbo = 0, whiteTexture = 0;
     GLuint particleVao = 0, particleVbo = 0;
     std::size_t instanceCapacity = 0, quadCapacity = 0, particleCapacity = 0;
@@ -191,6 +191,7 @@ struct GLRenderSystem::Impl {
     void StreamQuads(const std::vector<QuadVertex>& vertices);
     // `onScreen`: into that rectangle of the screen instead of the camera's target texture.
     void DrawCamera(Camera& cam, const Rect* onScreen = nullptr);
+    void HandOver(const Camera& cam);
     void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
     void DrawSky(const Camera& cam);
     void DrawBlobs(const Matrix4& viewProj);
@@ -209,8 +210,9 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     gles = !epoxy_is_desktop_gl();
     const char* header = glshaders::Header(gles);
     if (!Link(mesh, header, glshaders::kMeshVertex, glshaders::kMeshFragment, why)) return false;
-    if (!Link(quad, header, glshaders::kQuadVertex, glshaders::kQuadFragment, why)) return false;
-    if (!Link(particle, header, glshaders::kParticleVertex, glshaders::kQuadFragment, why)) return false;
+    if (!Link(blob, header, glshaders::kQuadVertex, glshaders::kBlobFragment, why)) return false;
+    if (!Link(particleRound, header, glshaders::kParticleVertex, glshaders::kSoftDiscFragment, why)) return false;
+    if (!Link(particlePlain, header, glshaders::kParticleVertex, glshaders::kUiPlainFragment, why)) return false;
     if (!Link(ui, header, glshaders::kQuadVertex, glshaders::kUiFragment, why)) return false;
     if (!Link(uiPlain, header, glshaders::kQuadVertex, glshaders::kUiPlainFragment, why)) return false;
     if (!Link(uiOutlined, header, glshaders::kOutlinedVertex, glshaders::kOutlinedFragment, why)) return false;
@@ -244,7 +246,7 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    for (Program* p : {&quad, &particle, &ui, &uiOutlined}) {
+    for (Program* p : {&ui, &uiOutlined}) {
         glUseProgram(p->id);
         glUniform1i(p->U("uTexture"), 0);
     }
@@ -278,7 +280,7 @@ void GLRenderSystem::Impl::Release() {
     meshes.clear();
     textures.clear();
     targets.clear();
-    for (Program* p : {&mesh, &quad, &particle, &ui, &uiPlain, &uiOutlined, &sky})
+    for (Program* p : {&mesh, &blob, &particleRound, &particlePlain, &ui, &uiPlain, &uiOutlined, &sky})
         if (p->id) glDeleteProgram(p->id);
     glDeleteVertexArrays(1, &skyVao);
     glDeleteVertexArrays(1, &quadVao);
@@ -609,9 +611,8 @@ void GLRenderSystem::Impl::DrawBlobs(const Matrix4& viewProj) {
             quads.push_back({{c[i].x, c[i].y, c[i].z}, {uv[i][0], uv[i][1]}, {0, 0, 0, a}, {}});
     }
     StreamQuads(quads);
-    glUseProgram(quad.id);
-    glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(quad.U("uMode"), 2);
+    glUseProgram(blob.id);
+    glUniformMatrix4fv(blob.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -656,11 +657,13 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
     if (bytes > particleCapacity) particleCapacity = std::max(bytes, particleCapacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity), nullptr, GL_STREAM_DRAW);  // orphan
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleInstances.data());
-    glUseProgram(particle.id);
-    glUniformMatrix4fv(particle.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     Vector3 right = cam.transform().right(), up = cam.transform().up();
-    glUniform3f(particle.U("uRight"), right.x, right.y, right.z);
-    glUniform3f(particle.U("uUp"), up.x, up.y, up.z);
+    for (Program* p : {&particleRound, &particlePlain}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform3f(p->U("uRight"), right.x, right.y, right.z);
+        glUniform3f(p->U("uUp"), up.x, up.y, up.z);
+    }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -673,7 +676,7 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
                               reinterpret_cast<void*>(base + offsetof(ParticleInstance, rotation)));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
                               reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
-        glUniform1i(particle.U("uMode"), r.round ? 1 : 3);
+        glUseProgram(r.round ? particleRound.id : particlePlain.id);
         glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(r.count));
         ++stats->drawCalls;
@@ -682,6 +685,14 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GLRenderSystem::Impl::HandOver(const Camera& cam) {
+    // A software rasteriser bins a frame's triangles on this thread before its raster threads fill
+    // any of them; handing over the sky and the opaque pass as each is done lets those threads fill
+    // them while this one shades and bins the rest (at the busiest level moment on two cores the p95
+    // frame is about a quarter shorter). Close-up targets go over anyway when the screen is bound.
+    if (!cam.targetTexture) glFlush();
 }
 
 void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
@@ -745,11 +756,13 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
     if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam);
+    HandOver(cam);
     glUseProgram(mesh.id);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(opaque, true);
     DrawBatches();
+    HandOver(cam);
     DrawBlobs(viewProj);
     if (!transparent.empty()) {
         glUseProgram(mesh.id);

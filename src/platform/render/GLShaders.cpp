@@ -78,27 +78,26 @@ void main() {
 }
 )";
 
-const char* const kQuadFragment = R"(
+// Soft discs (round particles) and shadow blobs: one shader each, with no branch and no discard, so
+// a software rasteriser runs straight-line code and tests depth before shading (neither writes
+// depth, and a pixel of alpha 0 blends to what is there).
+const char* const kSoftDiscFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uMode;  // 0 texture times colour, 1 soft disc, 2 shadow blob, 3 plain colour
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor;
-    if (uMode == 0) {
-        c *= texture(uTexture, vUV);
-    } else if (uMode != 3) {
-        float r = length(vUV * 2.0 - 1.0);
-        if (uMode == 1) {
-            c.a *= 1.0 - smoothstep(0.3, 1.0, r);
-        } else {
-            float k = clamp(1.0 - r, 0.0, 1.0);
-            c.a *= k * k * (3.0 - 2.0 * k);
-        }
-    }
-    if (c.a <= 0.002) discard;
-    fragColor = c;
+    float r = length(vUV * 2.0 - 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.3, 1.0, r)));
+}
+)";
+
+const char* const kBlobFragment = R"(
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float k = clamp(1.0 - length(vUV * 2.0 - 1.0), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * k * k * (3.0 - 2.0 * k));
 }
 )";
 

@@ -10,8 +10,9 @@ const char* Header(bool gles);
 extern const char* const kMeshVertex;    // lit meshes, one instance per renderer
 extern const char* const kMeshFragment;
 extern const char* const kQuadVertex;    // 2D quads, billboards and blob shadows
-extern const char* const kQuadFragment;
-extern const char* const kParticleVertex;  // instanced billboards (kQuadFragment)
+extern const char* const kSoftDiscFragment;  // round particles
+extern const char* const kBlobFragment;      // blob shadows (kQuadVertex)
+extern const char* const kParticleVertex;  // instanced billboards (kSoftDiscFragment, kUiPlainFragment)
 extern const char* const kUiFragment;       // 2D quads with a texture (kQuadVertex)
 extern const char* const kUiPlainFragment;  // 2D quads of plain colour (kQuadVertex)
 extern const char* const kOutlinedVertex;   // glyphs with their outline baked in
