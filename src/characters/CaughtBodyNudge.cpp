@@ -18,13 +18,8 @@ namespace game {
 
 namespace {
 
-// The parts that still fly with the body.
-std::vector<PartOfBody*> BodyParts(game::PartsManager& parts) {
-    std::vector<PartOfBody*> list;
-    for (PartOfBody* part : parts.Parts())
-        if (part && !part->IsCut()) list.push_back(part);
-    return list;
-}
+// A part that still flies with the body.
+bool FliesWithTheBody(const PartOfBody* part) { return part && !part->IsCut(); }
 
 }  // namespace
 
@@ -69,7 +64,8 @@ float CaughtBodyNudge::Lift() const {
     if (!parts) return 0;
     float lowest = std::numeric_limits<float>::infinity(), top = -lowest;
     engine::Collider* hits[16];
-    for (PartOfBody* part : BodyParts(*parts)) {
+    for (PartOfBody* part : parts->Parts()) {
+        if (!FliesWithTheBody(part)) continue;
         const engine::Vector3 at = part->transform().position();
         lowest = std::min(lowest, at.y);
         const int n = engine::Physics::OverlapSphereNonAlloc(at, 0.2f, hits, 16, engine::Physics::AllLayers,

@@ -7,6 +7,7 @@
 #include "combat/SlowMoManager.h"
 #include "combat/TargetPoint.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Rope.h"
 #include "platform/physics/RopeLinks.h"
 #include "platform/render/Animator.h"
 #include "platform/tween/Tweens.h"
@@ -38,7 +39,10 @@ void ChainBall::Initialize(game::Player* player, engine::Animator* animator, eng
         if (prepared) engine::Destroy(*prepared);
         return;
     }
-    if (prepared) prepared->transform().SetParent(parent, false);
+    if (prepared) {
+        prepared->transform().SetParent(parent, false);
+        SwitchRope(*prepared, true);
+    }
     engine::GameObject& chain = prepared ? *prepared : engine::Instantiate(*templ, parent);
     chain.SetActive(true);
     engine::Transform& t = chain.transform();
@@ -47,13 +51,23 @@ void ChainBall::Initialize(game::Player* player, engine::Animator* animator, eng
     _flyChainObjects.emplace_back(&chain);
 }
 
+void ChainBall::SwitchRope(engine::GameObject& chain, bool on) {
+    if (auto* rope = chain.GetComponent<engine::Rope>()) rope->SetEnabled(on);
+    if (auto* links = chain.GetComponent<engine::RopeLinks>()) links->SetEnabled(on);
+}
+
 void ChainBall::Prepare() {
     engine::GameObject* templ = _physicChainPrefab.get();
     if (!templ || _preparedChain) return;
-    // Made below this copy while it waits asleep, and switched off so that it stays asleep when the
-    // copy wakes: Initialize moves it to the hand and switches it on, where a fresh one would wake.
-    engine::GameObject& chain = engine::Instantiate(*templ, &transform());
-    chain.SetActive(false);
+    // Made asleep (below an inactive holder), its rope switched off, then woken below this copy: it
+    // waits with the copy, its ball's body in the physics world. The rope is only built once the
+    // chain hangs from the hand, where Initialize switches it on.
+    engine::GameObject& holder = engine::GameObject::Create("Waiting chain", &transform());
+    holder.SetActive(false);
+    engine::GameObject& chain = engine::Instantiate(*templ, &holder.transform());
+    SwitchRope(chain, false);
+    chain.transform().SetParent(&transform(), false);
+    engine::Destroy(holder);
     _preparedChain = &chain;
     _flyChainObjects.reserve(static_cast<std::size_t>(chain.transform().childCount()) + 1);
 }

@@ -26,7 +26,7 @@ public:
 
     void Initialize(game::Player* player, engine::Animator* animator, engine::Transform* parent,
                     ConnectableParts partToConnect) override;
-    // The simulated chain made in advance (inactive, as a fresh one is), for Initialize to hang.
+    // The simulated chain made in advance (its rope off), for Initialize to hang.
     void Prepare() override;
     // Takes the simulated chain away (renderers first), then ends the weapon, at least 0.1 s later.
     void Destroy() override;
@@ -39,6 +39,7 @@ protected:
 private:
     engine::Routine Throw();
     engine::Routine DestroyChainWithDelay();
+    static void SwitchRope(engine::GameObject& chain, bool on);
     void DestroyEnemy();
 
     engine::Ref<engine::Animator> _animator;

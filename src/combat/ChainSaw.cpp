@@ -24,10 +24,16 @@ void ChainSaw::Fields(engine::FieldVisitor& f) {
 void ChainSaw::Initialize(game::Player* player, engine::Animator* animator, engine::Transform* parent,
                           ConnectableParts partToConnect) {
     Weapon::Initialize(player, animator, parent, partToConnect);
-    auto& source = gameObject().AddComponent<engine::AudioSource>();
-    if (AudioManager* audio = AudioManager::Instance.get()) source.volume = audio->MainVolume();
-    source.clip = _chainsawPartCuttingSound;
-    _partCuttingSource = &source;
+    engine::AudioSource* source = _partCuttingSource.get();
+    if (!source) source = &gameObject().AddComponent<engine::AudioSource>();
+    if (AudioManager* audio = AudioManager::Instance.get()) source->volume = audio->MainVolume();
+    source->clip = _chainsawPartCuttingSound;
+    _partCuttingSource = source;
+}
+
+void ChainSaw::Prepare() {
+    // The cutting sound's own source, added behind the weapon's (Initialize sets it up).
+    if (!_partCuttingSource) _partCuttingSource = &gameObject().AddComponent<engine::AudioSource>();
 }
 
 void ChainSaw::Hit() { StartRoutine(CutParts()); }

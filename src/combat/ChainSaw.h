@@ -21,6 +21,7 @@ public:
 
     void Initialize(game::Player* player, engine::Animator* animator, engine::Transform* parent,
                     ConnectableParts partToConnect) override;
+    void Prepare() override;
     void PlayParticles(engine::Transform* parent, const engine::Vector3& position, const engine::Quaternion& rotation);
     engine::AudioSource* PartCuttingSource() const { return _partCuttingSource.get(); }
     void Fields(engine::FieldVisitor& f) override;

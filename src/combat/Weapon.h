@@ -40,22 +40,38 @@ class Enemy;
 class TargetPoint;
 class WeaponCamera;
 
-// A parameterless notification with subscriptions that can be taken back.
+// A parameterless notification with subscriptions that can be taken back. Raising it allocates
+// nothing and never moves a call while it runs: a subscription taken back during a raise (by the
+// very call running, say) is only marked and goes after it, and one made during a raise waits
+// aside and hears the next one.
 struct WeaponNotification {
-    std::vector<std::pair<int, std::function<void()>>> subscribers;
+    using Entry = std::pair<int, std::function<void()>>;  // id 0: taken back
+    std::vector<Entry> subscribers, joining;
     int nextId = 1;
+    int raising = 0;
     int Subscribe(std::function<void()> call) {
-        subscribers.emplace_back(nextId, std::move(call));
+        (raising ? joining : subscribers).emplace_back(nextId, std::move(call));
         return nextId++;
     }
     void Unsubscribe(int id) {
-        std::erase_if(subscribers, [id](const std::pair<int, std::function<void()>>& s) { return s.first == id; });
+        if (id <= 0) return;
+        for (auto* list : {&subscribers, &joining})
+            for (Entry& s : *list)
+                if (s.first == id) s.first = 0;
+        if (!raising) Settle();
     }
-    void Raise() const {
-        // A copy: a subscriber may unsubscribe while it is called.
-        const auto list = subscribers;
-        for (const auto& s : list)
-            if (s.second) s.second();
+    void Raise() {
+        ++raising;
+        for (Entry& s : subscribers)
+            if (s.first && s.second) s.second();
+        if (--raising == 0) Settle();
+    }
+
+private:
+    void Settle() {
+        for (Entry& s : joining) subscribers.push_back(std::move(s));
+        joining.clear();
+        std::erase_if(subscribers, [](const Entry& s) { return s.first == 0; });
     }
 };
 

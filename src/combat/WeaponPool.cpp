@@ -1,9 +1,16 @@
 #include "combat/WeaponPool.h"
 
+#include "characters/PartOfBody.h"
+#include "characters/PartsManager.h"
+#include "characters/Player.h"
 #include "combat/Weapon.h"
 #include "combat/WeaponBonusPickUp.h"
 #include "combat/WeaponPrefabsData.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace game {
 
@@ -27,21 +34,69 @@ void WeaponPool::Start() {
         const int k = static_cast<int>(pickup->_weaponType);
         if (pickup->_isActive && k > 0 && k < WeaponEquipper::kWeaponKinds) ++count[k];
     }
+    int kinds = 0;
     for (int k = 1; k < WeaponEquipper::kWeaponKinds; ++k) {
         const Weapon* templ = count[k] ? prefabs->Template(static_cast<WeaponEquipper::Weapons>(k)) : nullptr;
         if (templ) Fill(*templ, count[k] * (templ->IsTwoHanded() ? 2 : 1));
+        kinds += templ ? 1 : 0;
+    }
+    // What a weapon rides on has room for it (and the flail for its chain) before the first comes:
+    // the hands, the body, and the body parts (a limb rides on the forearm).
+    if (kinds == 0) return;
+    for (Player* player : engine::FindObjectsOfType<Player>()) {
+        for (engine::Transform* carrier :
+             {player->_leftHandWeaponParent.get(), player->_rightHandWeaponParent.get(), &player->transform()})
+            if (carrier) carrier->ReserveChildren(carrier->childCount() + 2);
+        if (PartsManager* parts = player->PartsManager())
+            for (PartOfBody* part : parts->Parts())
+                if (part) part->transform().ReserveChildren(part->transform().childCount() + 1);
     }
 }
 
 engine::Transform& WeaponPool::Holder() {
-    if (!_holder) {
-        // Inactive, at the origin: a copy below it stays asleep, and its world pose is the one a
-        // fresh instance has.
-        engine::GameObject& holder = engine::GameObject::Create("Waiting weapons", &transform());
-        holder.SetActive(false);
-        _holder = &holder;
-    }
+    // At the origin, so a copy's world pose below it is the one a fresh instance has.
+    if (!_holder) _holder = &engine::GameObject::Create("Waiting weapons", &transform());
     return _holder->transform();
+}
+
+namespace {
+// Bodies, colliders, joints and ropes stay on while a copy waits: that is what keeps them in the
+// physics world. Ropes are only built once they hang somewhere, so they come fresh (the flail's
+// chain waits inactive, apart).
+bool StaysOn(const engine::Component& c) {
+    return dynamic_cast<const engine::Collider*>(&c) || dynamic_cast<const engine::Rigidbody*>(&c) ||
+           dynamic_cast<const engine::Joint*>(&c);
+}
+}  // namespace
+
+void WeaponPool::Park(engine::GameObject& copy) {
+    Parked parked{&copy, {}, {}};
+    std::vector<engine::GameObject*> objects{&copy};
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        for (engine::Transform* child : objects[i]->transform().children())
+            if (child->gameObject().activeSelf()) objects.push_back(&child->gameObject());
+    for (engine::GameObject* o : objects) {
+        parked.layers.emplace_back(o, o->layer());
+        o->SetLayer(engine::Layers::Parked);
+        for (engine::Component* c : o->GetComponents<engine::Component>())
+            if (c->enabled() && !StaysOn(*c)) {
+                c->SetEnabled(false);
+                parked.switchedOff.emplace_back(c);
+            }
+    }
+    _parked.push_back(std::move(parked));
+}
+
+void WeaponPool::Unpark(engine::GameObject& copy) {
+    for (Parked& p : _parked) {
+        if (p.copy.get() != &copy) continue;
+        for (auto& [object, layer] : p.layers)
+            if (engine::GameObject* o = object.get()) o->SetLayer(layer);
+        for (auto& c : p.switchedOff)
+            if (engine::Component* component = c.get()) component->SetEnabled(true);
+        p.copy = nullptr;
+        return;
+    }
 }
 
 WeaponPool::Kind* WeaponPool::Find(const Weapon& weaponTemplate) {
@@ -60,8 +115,10 @@ void WeaponPool::Fill(const Weapon& weaponTemplate, int count) {
     Kind* kind = Find(weaponTemplate);
     if (!kind || count <= 0) return;
     kind->weaponTemplate = const_cast<Weapon*>(&weaponTemplate);
-    kind->copies.Fill(weaponTemplate.gameObject(), count, &Holder(), [](engine::GameObject& copy) {
+    _parked.reserve(_parked.size() + static_cast<std::size_t>(count));
+    kind->copies.Fill(weaponTemplate.gameObject(), count, &Holder(), [this](engine::GameObject& copy) {
         if (Weapon* weapon = copy.GetComponent<Weapon>()) weapon->Prepare();
+        Park(copy);
     });
 }
 
@@ -76,8 +133,9 @@ engine::GameObject* WeaponPool::Take(const Weapon& weaponTemplate) {
     if (!kind || kind->copies.size() == kind->copies.inUse()) return nullptr;
     engine::GameObject* copy = kind->copies.Take();
     if (!copy) return nullptr;
-    // Out of the holder, local pose kept: it wakes here, as Instantiate wakes a fresh one.
+    // Out of the holder, local pose kept, its own again: as Instantiate leaves a fresh one.
     copy->transform().SetParent(nullptr, false);
+    Unpark(*copy);
     return copy;
 }
 

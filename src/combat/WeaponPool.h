@@ -2,10 +2,16 @@
 // The weapons a level can hand out, made on its first frame: for every weapon pickup in the scene
 // one copy of its kind's template (two for a two-handed kind, whose right-hand copy is only seen),
 // each made ready the way equipping would (`Weapon::Prepare`). Equipping in play takes a copy from
-// here instead of instantiating one. The copies wait asleep under an inactive holder; a taken copy
-// is moved to the scene's root, where it wakes exactly as a fresh instance does, and goes when its
-// weapon ends, as before. A kind the level did not declare (or one whose copies are used up) is
-// instantiated as before. Reached as WeaponPool::Instance, one per level scene; it goes with its scene.
+// here instead of instantiating one, so nothing is made and no body joins the physics world in
+// play. A waiting copy is parked: awake (its bodies in the world, asleep on the Parked layer that
+// nothing meets), every other component switched off before it ever ran (so it starts when taken,
+// as a fresh one does). A taken copy gets its layers and components back and moves to the scene's
+// root; it is used once and goes when its weapon ends, as before. A kind the level did not declare
+// (or one whose copies are used up) is instantiated as before. Reached as WeaponPool::Instance, one
+// per level scene; it goes with its scene.
+#include <utility>
+#include <vector>
+
 #include "combat/WeaponEquipper.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectPool.h"
@@ -37,11 +43,20 @@ private:
         engine::Ref<Weapon> weaponTemplate;
         engine::ObjectPool copies{"Weapon pool"};
     };
+    // What parking changed in a copy, to give back when it is taken.
+    struct Parked {
+        engine::Ref<engine::GameObject> copy;
+        std::vector<std::pair<engine::Ref<engine::GameObject>, int>> layers;
+        std::vector<engine::Ref<engine::Component>> switchedOff;
+    };
+    void Park(engine::GameObject& copy);
+    void Unpark(engine::GameObject& copy);
     Kind* Find(const Weapon& weaponTemplate);
     const Kind* Find(const Weapon& weaponTemplate) const;
     engine::Transform& Holder();
 
     Kind _kinds[WeaponEquipper::kWeaponKinds];
+    std::vector<Parked> _parked;
     engine::Ref<engine::GameObject> _holder;
 };
 

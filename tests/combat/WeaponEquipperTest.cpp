@@ -3,6 +3,7 @@
 #include "CombatTestSupport.h"
 #include "combat/WeaponBonusPickUp.h"
 #include "combat/WeaponPool.h"
+#include "platform/engine/Layers.h"
 #include "platform/physics/SphereCollider.h"
 #include "shop/Shop.h"
 #include "shop/SkinCatalogue.h"
@@ -158,14 +159,20 @@ TEST(WeaponPool, PreparesACopyPerPickupAndEquippingTakesThemBeforeMakingAny) {
     EXPECT_EQ(pool.Waiting(katana), 2);
     EXPECT_EQ(pool.Waiting(saw), 2);
     EXPECT_EQ(TestBlade::hits + TestBlade::destroys, 0);
-    EXPECT_EQ(engine::FindObjectsOfType<TestBlade>().size(), 0u) << "the waiting copies are asleep";
+    const auto waiting = engine::FindObjectsOfType<TestBlade>();
+    EXPECT_EQ(waiting.size(), 4u);
+    for (TestBlade* blade : waiting) {
+        EXPECT_FALSE(blade->enabled()) << "a waiting copy does nothing";
+        EXPECT_EQ(blade->gameObject().layer(), engine::Layers::Parked);
+    }
 
     player->EquipWeapon(Weapons::Saw);
     EXPECT_EQ(pool.Waiting(saw), 0);
     ASSERT_TRUE(equipper->SecondWeapon());
     EXPECT_EQ(equipper->FirstWeapon()->transform().parent(), player->_leftHandWeaponParent.get());
     EXPECT_EQ(equipper->SecondWeapon()->transform().parent(), player->_rightHandWeaponParent.get());
-    EXPECT_TRUE(equipper->FirstWeapon()->gameObject().activeInHierarchy());
+    EXPECT_TRUE(equipper->FirstWeapon()->enabled());
+    EXPECT_EQ(equipper->FirstWeapon()->gameObject().layer(), saw.gameObject().layer());
     for (int i = 0; i < 3; ++i) {
         player->EquipWeapon(Weapons::Katana);
         level.Frames(1);

@@ -160,4 +160,32 @@ TEST_F(WeaponTest, AnApproachCutShortLeavesNothingFrozen) {
     }
 }
 
+// Subscriptions changed while the notification is raised: a call taking itself back runs to its
+// end and is not heard again, one taken back by an earlier call is not called, and one made during
+// the raise hears the next.
+TEST(WeaponNotification, SubscriptionsChangedDuringARaiseTakeEffectAfterIt) {
+    game::WeaponNotification n;
+    std::vector<std::string> heard;
+    int self = 0, later = 0, joined = 0;
+    self = n.Subscribe([&] {
+        n.Unsubscribe(self);
+        heard.push_back("self");  // still running after taking itself back
+    });
+    n.Subscribe([&] {
+        heard.push_back("second");
+        n.Unsubscribe(later);
+        if (!joined) joined = n.Subscribe([&] { heard.push_back("joined"); });
+    });
+    later = n.Subscribe([&] { heard.push_back("later"); });
+    n.Raise();
+    EXPECT_EQ(heard, (std::vector<std::string>{"self", "second"}));
+    heard.clear();
+    n.Raise();
+    EXPECT_EQ(heard, (std::vector<std::string>{"second", "joined"}));
+    n.Unsubscribe(joined);
+    heard.clear();
+    n.Raise();
+    EXPECT_EQ(heard, (std::vector<std::string>{"second"}));
+}
+
 }  // namespace

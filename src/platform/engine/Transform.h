@@ -19,6 +19,8 @@ public:
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for `count` children in all, so attaching up to that many later allocates nothing.
+    void ReserveChildren(int count) { children_.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
     Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
     Transform* Find(const std::string& childName) const;  // direct children; "a/b" descends
     Transform* root();

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
+#include <iterator>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/CharacterJoint.h"
@@ -161,11 +163,18 @@ void PhysicsWorld::Impl::SendTo(const ColliderRec& r, F&& call) {
     if (r.body && &r.body->rigidbody->gameObject() != objects[0]) objects[1] = &r.body->rigidbody->gameObject();
     for (GameObject* go : objects) {
         if (!go) continue;
-        std::vector<Component*> list;
-        list.reserve(go->components().size());
-        for (auto& c : go->components()) list.push_back(c.get());
-        for (Component* c : list)
-            if (c->IsAlive() && c->isActiveAndEnabled()) call(*c);
+        // The components as they are now (a callback may add some), on the stack when they fit.
+        Component* inlineList[16];
+        std::vector<Component*> spill;
+        const std::size_t n = go->components().size();
+        Component** list = inlineList;
+        if (n > std::size(inlineList)) {
+            spill.resize(n);
+            list = spill.data();
+        }
+        for (std::size_t i = 0; i < n; ++i) list[i] = go->components()[i].get();
+        for (std::size_t i = 0; i < n; ++i)
+            if (list[i]->IsAlive() && list[i]->isActiveAndEnabled()) call(*list[i]);
     }
 }
 
@@ -210,23 +219,36 @@ void PhysicsWorld::Impl::ForgetCollider(ColliderRec& r) {
         for (Event& e : *queue)
             if (involves(e.pair)) e.pair.a = e.pair.b = nullptr;
     touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
-    std::vector<ColliderRec*> others;
+    // Who it was inside of, on the stack (exits may end more colliders, and come back here).
+    ColliderRec* nearby[16];
+    std::vector<ColliderRec*> more;
+    std::size_t count = 0;
     for (const Pair& p : inside)
-        if (involves(p)) others.push_back(p.a == &r ? p.b : p.a);
+        if (involves(p)) {
+            ColliderRec* o = p.a == &r ? p.b : p.a;
+            if (count < std::size(nearby))
+                nearby[count++] = o;
+            else
+                more.push_back(o);
+        }
+    auto others = [&](auto&& visit) {
+        for (std::size_t i = 0; i < count; ++i) visit(nearby[i]);
+        for (ColliderRec* o : more) visit(o);
+    };
     inside.erase(std::remove_if(inside.begin(), inside.end(), involves), inside.end());
     Ref<Collider> self(r.collider);
-    for (ColliderRec* o : others) {
+    others([&](ColliderRec* o) {
         Ref<Collider> other(o->collider);
         auto live = [&] { return self && other && other->record() == o; };
-        if (!live()) continue;
+        if (!live()) return;
         SendTo(*o, [&](Component& c) {
             if (live()) c.OnTriggerExit(*r.collider);
         });
-        if (!live()) continue;
+        if (!live()) return;
         SendTo(r, [&](Component& c) {
             if (live()) c.OnTriggerExit(*other);
         });
-    }
+    });
 }
 
 }  // namespace engine

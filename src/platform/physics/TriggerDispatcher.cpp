@@ -102,8 +102,9 @@ void ClosestOnSegments(const btVector3& p1, const btVector3& q1, const btVector3
 // The closest points of segment pq and a box's core (half extents `half`, pose t): the distance
 // to a convex set is convex along the segment, so a golden-section search finds its least to a
 // ten-thousandth of the segment's length.
+// `reach`: any point of the segment at most this far from the box will do (the search stops there).
 void ClosestOnSegmentAndBox(const btVector3& p, const btVector3& q, const btVector3& half, const btTransform& t,
-                            btVector3& onSegment, btVector3& onBox) {
+                            btScalar reach, btVector3& onSegment, btVector3& onBox) {
     const btVector3 lp = t.invXform(p), lq = t.invXform(q);
     auto clampToBox = [&](const btVector3& v) {
         return btVector3(btClamped(v.x(), -half.x(), half.x()), btClamped(v.y(), -half.y(), half.y()),
@@ -114,7 +115,13 @@ void ClosestOnSegmentAndBox(const btVector3& p, const btVector3& q, const btVect
         return (v - clampToBox(v)).length2();
     };
     btScalar lo = 0, hi = 1;
-    if ((lq - lp).length2() > SIMD_EPSILON) {
+    // Most pairs are a trigger deep inside a box, or far from it: the middle or an end answers first.
+    for (btScalar s : {btScalar(0.5), btScalar(0), btScalar(1)})
+        if (gap2(s) <= reach * reach) lo = hi = s;
+    const btVector3 middle = (lp + lq) * btScalar(0.5);
+    const btScalar bound = (lq - lp).length() * btScalar(0.5) + half.length() + reach;
+    if (lo != hi && middle.length2() > bound * bound) lo = hi = btScalar(0.5);  // out of reach anywhere
+    if (lo != hi && (lq - lp).length2() > SIMD_EPSILON) {
         constexpr btScalar kGolden = btScalar(0.6180339887);
         btScalar x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
         btScalar f1 = gap2(x1), f2 = gap2(x2);
@@ -162,11 +169,11 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
         btVector3 ca, cb;
         btScalar reach;
         if (boxB) {
-            ClosestOnSegmentAndBox(pa, qa, static_cast<const btBoxShape&>(b).getHalfExtentsWithoutMargin(), tb, ca, cb);
             reach = ra + b.getMargin();
+            ClosestOnSegmentAndBox(pa, qa, static_cast<const btBoxShape&>(b).getHalfExtentsWithoutMargin(), tb, reach, ca, cb);
         } else {
-            ClosestOnSegmentAndBox(pb, qb, static_cast<const btBoxShape&>(a).getHalfExtentsWithoutMargin(), ta, cb, ca);
             reach = a.getMargin() + rb;
+            ClosestOnSegmentAndBox(pb, qb, static_cast<const btBoxShape&>(a).getHalfExtentsWithoutMargin(), ta, reach, cb, ca);
         }
         const btScalar gap = (ca - cb).length();
         if (gap > reach) return false;
