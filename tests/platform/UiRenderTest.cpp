@@ -268,9 +268,10 @@ TEST_F(UiRenderTest, BakedOutlinesMatchTheEightCopiesTheyReplace) {
 }
 
 // The 2D queue reduced (hidden quads dropped, one-colour parts plain, one-to-one texels unfiltered,
-// opaque quads unblended, runs joined) draws the very pixels it drew as queued: a HUD with a camera's
-// picture in a frame, panels, outlined text, a joystick, a radial fill and a clipped list, at a
-// canvas scale of one (texels on whole pixels) and of a half.
+// opaque quads unblended, runs joined, a picture shown one to one drawn in place by its camera) draws
+// the very pixels it drew as queued: a HUD with a camera's picture in a frame, panels, outlined
+// text, a joystick, a radial fill and a clipped list, at a canvas scale of one (texels on whole
+// pixels) and of a half.
 TEST_F(UiRenderTest, TheReducedQueueDrawsTheSamePixelsAsTheQueueAsItCame) {
     GLRenderSystem* render = OpenWithCamera();
     if (!render) GTEST_SKIP() << "no GL context here";
@@ -300,7 +301,7 @@ TEST_F(UiRenderTest, TheReducedQueueDrawsTheSamePixelsAsTheQueueAsItCame) {
     frameImage.sprite = UISprites::RoundedRect(10);
     frameImage.type = Image::Type::Sliced;
     auto& shown = Element(frame.transform(), "Picture");
-    shown.Place({0.5f, 0.5f}, {0, 0}, {165, 165});
+    shown.Place({0.5f, 0.5f}, {0, 0}, {164, 164});
     auto& raw = shown.gameObject().AddComponent<RawImage>();
     raw.texture = picturer.targetTexture;
     auto& panel = Element(canvas.transform(), "Panel");
@@ -349,27 +350,44 @@ TEST_F(UiRenderTest, TheReducedQueueDrawsTheSamePixelsAsTheQueueAsItCame) {
         canvas.referenceResolution = Vector2(540, 960) / scale;
         std::vector<std::uint8_t> shot[2];
         double pixels[2] = {};
+        int inPlace[2] = {};
         for (int reduced = 0; reduced < 2; ++reduced) {
             render->reduceUI = reduced == 1;
             raw.FitRenderTexture();
             engine.Frame(1 / 60.f);
             pixels[reduced] = render->stats().pixels2D;
+            inPlace[reduced] = render->stats().picturesInPlace;
             ASSERT_TRUE(Screenshot::Read(shot[reduced], w, h));
         }
         render->reduceUI = true;
         EXPECT_LT(pixels[1], pixels[0]) << "the frame's middle under the picture is not drawn";
+        EXPECT_EQ(inPlace[0], 0);
+        EXPECT_EQ(inPlace[1], 1) << "one texel a pixel on whole pixels: the camera draws its picture on the screen";
         ASSERT_EQ(shot[0].size(), shot[1].size());
-        std::size_t differ = 0, first = 0;
-        int most = 0;
+        // Outside the picture every byte is the same. Inside, the camera drawn at an offset in the
+        // screen rounds a rare edge differently than in its own texture: at most a level, seldom.
+        const Rect picture = shown.screenRect();
+        std::size_t differ = 0, first = 0, inside = 0;
+        int most = 0, mostInside = 0;
         for (std::size_t i = 0; i < shot[0].size(); i += 4) {
             int worst = 0;
             for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(shot[0][i + c] - shot[1][i + c]));
-            if (worst > 0 && differ++ == 0) first = i / 4;
+            if (worst == 0) continue;
+            const float x = static_cast<float>(i / 4 % static_cast<std::size_t>(w)) + 0.5f;
+            const float y = static_cast<float>(h - 1 - static_cast<int>(i / 4 / static_cast<std::size_t>(w))) + 0.5f;
+            if (picture.Contains(x, y)) {
+                ++inside;
+                mostInside = std::max(mostInside, worst);
+                continue;
+            }
+            if (differ++ == 0) first = i / 4;
             most = std::max(most, worst);
         }
         EXPECT_EQ(differ, 0u) << "at scale " << scale << ", by up to " << most << ", first at x "
                               << first % static_cast<std::size_t>(w) << " y " << first / static_cast<std::size_t>(w)
                               << " from the top";
+        EXPECT_LE(mostInside, 1) << "at scale " << scale;
+        EXPECT_LT(static_cast<double>(inside), picture.width * picture.height / 100) << "at scale " << scale;
         if (const char* keep = std::getenv("RAGFALL_REDUCED_SHOT")) Screenshot::SavePng(keep);
     }
 }

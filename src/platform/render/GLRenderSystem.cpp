@@ -140,6 +140,14 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, std::s
 // large triangles (each triangle edge through a 64-pixel tile makes that tile dearer to fill).
 constexpr int kSkyColumns = 2, kSkyRows = 20;
 
+// Processor time of every thread of the process (the rasteriser's too), in ms: steadier than wall
+// time on a shared machine.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void SetColor3(GLint loc, const Color& c, float scale = 1) { glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale); }
 
 }  // namespace
@@ -158,8 +166,12 @@ struct GLRenderSystem::Impl {
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     std::vector<QuadVertex> quads;
+    std::vector<QuadVertex> uiVertices;  // the 2D queue's, made before the cameras (which stream their own)
     UIBatch uiBatch;
     GLuint nearestSampler = 0;
+    GLint screenSamples = 0;
+    std::vector<std::pair<const TextureBase*, Camera*>> inPlace;  // pictures their cameras draw on the screen
+    double inPlaceMs = 0, inPlaceCpuMs = 0;  // what those cameras took in a timed 2D pass
     std::vector<ParticleInstance> particleInstances;
     StaticBatches statics;
     std::vector<GpuBatch> gpuBatches;
@@ -176,14 +188,22 @@ struct GLRenderSystem::Impl {
     GpuMesh* Upload(MeshRenderer& r, Mesh& m);
     GLuint TextureName(const std::shared_ptr<TextureBase>& t);
     GpuTarget* Target(const RenderTexturePtr& t);
-    void StreamQuads();
-    void DrawCamera(Camera& cam);
+    void StreamQuads(const std::vector<QuadVertex>& vertices);
+    // `onScreen`: into that rectangle of the screen instead of the camera's target texture.
+    void DrawCamera(Camera& cam, const Rect* onScreen = nullptr);
     void HandOver(const Camera& cam);
     void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
     void DrawSky(const Camera& cam);
     void DrawBlobs(const Matrix4& viewProj);
     void DrawParticles(const Camera& cam, const Matrix4& viewProj);
-    void Draw2D(Draw2D& queue, bool reduce);
+    // The 2D queue: made ready (before the cameras, so a picture shown one to one can be drawn in
+    // place by its camera), then drawn over the screen.
+    void Prepare2D(Draw2D& queue, bool reduce);
+    void ChooseInPlace(const std::vector<Camera*>& cameras);
+    Camera* InPlace(const TextureBase* picture) const;
+    bool DrawnInPlace(const Camera* camera) const;
+    void Begin2D();
+    void Draw2D(bool timing);
 };
 
 bool GLRenderSystem::Impl::Init(std::string& why) {
@@ -230,6 +250,7 @@ bool GLRenderSystem::Impl::Init(std::string& why) {
         glUseProgram(p->id);
         glUniform1i(p->U("uTexture"), 0);
     }
+    glGetIntegerv(GL_SAMPLES, &screenSamples);
     glGenSamplers(1, &nearestSampler);
     glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -406,12 +427,12 @@ GpuTarget* GLRenderSystem::Impl::Target(const RenderTexturePtr& t) {
     return &g;
 }
 
-void GLRenderSystem::Impl::StreamQuads() {
+void GLRenderSystem::Impl::StreamQuads(const std::vector<QuadVertex>& vertices) {
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-    std::size_t bytes = quads.size() * sizeof(QuadVertex);
+    std::size_t bytes = vertices.size() * sizeof(QuadVertex);
     if (bytes > quadCapacity) quadCapacity = std::max(bytes, quadCapacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCapacity), nullptr, GL_STREAM_DRAW);  // orphan
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 }
 
 void GLRenderSystem::Impl::ReleaseBatches() {
@@ -589,7 +610,7 @@ void GLRenderSystem::Impl::DrawBlobs(const Matrix4& viewProj) {
         for (int i : {0, 1, 2, 0, 2, 3})
             quads.push_back({{c[i].x, c[i].y, c[i].z}, {uv[i][0], uv[i][1]}, {0, 0, 0, a}, {}});
     }
-    StreamQuads();
+    StreamQuads(quads);
     glUseProgram(blob.id);
     glUniformMatrix4fv(blob.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glEnable(GL_BLEND);
@@ -674,15 +695,22 @@ void GLRenderSystem::Impl::HandOver(const Camera& cam) {
     if (!cam.targetTexture) glFlush();
 }
 
-void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
+void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     GLuint fbo = 0;
-    if (cam.targetTexture) {
+    if (cam.targetTexture && !onScreen) {
         GpuTarget* t = Target(cam.targetTexture);
         if (!t) return;
         fbo = t->fbo;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, cam.pixelWidth(), cam.pixelHeight());
+    if (onScreen) {
+        const auto x = static_cast<GLint>(onScreen->x), y = static_cast<GLint>(onScreen->y);
+        glViewport(x, y, cam.pixelWidth(), cam.pixelHeight());
+        glEnable(GL_SCISSOR_TEST);  // the clear stays inside the picture
+        glScissor(x, y, cam.pixelWidth(), cam.pixelHeight());
+    } else {
+        glViewport(0, 0, cam.pixelWidth(), cam.pixelHeight());
+    }
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
         case Camera::ClearFlags::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -693,6 +721,7 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
         case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case Camera::ClearFlags::Nothing: break;
     }
+    if (onScreen) glDisable(GL_SCISSOR_TEST);
     ++stats->cameras;
     RenderSystem::Collect(cam, opaque, transparent);
     for (auto* list : {&opaque, &transparent})
@@ -747,21 +776,53 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam) {
     DrawParticles(cam, viewProj);
 }
 
-void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue, bool reduce) {
+void GLRenderSystem::Impl::Prepare2D(engine::Draw2D& queue, bool reduce) {
     stats->quads2D = static_cast<int>(queue.items().size());
-    if (queue.items().empty()) return;
+    uiVertices.clear();
+    inPlace.clear();
+    if (queue.items().empty()) {
+        uiBatch.Build(queue, reduce);
+        return;
+    }
     uiBatch.Build(queue, reduce);
     stats->pixels2D = uiBatch.pixels();
-    quads.clear();
     for (const UIBatch::Quad& q : uiBatch.quads()) {
         std::uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
         std::uint8_t line[4] = {Byte(q.outline.r), Byte(q.outline.g), Byte(q.outline.b), Byte(q.outline.a)};
         for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-            quads.push_back({{q.corners[k].x, q.corners[k].y, 0}, {q.uvs[k].x, q.uvs[k].y}, {col[0], col[1], col[2], col[3]},
+            uiVertices.push_back({{q.corners[k].x, q.corners[k].y, 0}, {q.uvs[k].x, q.uvs[k].y}, {col[0], col[1], col[2], col[3]},
                              {line[0], line[1], line[2], line[3]}});
     }
-    if (quads.empty()) return;
-    StreamQuads();
+}
+
+void GLRenderSystem::Impl::ChooseInPlace(const std::vector<Camera*>& cameras) {
+    inPlace.clear();
+    // A multisampled screen would smooth the picture's edges where its texture has none.
+    if (screenSamples > 0) return;
+    for (const UIBatch::Run& run : uiBatch.runs()) {
+        if (!run.picture) continue;
+        Camera* only = nullptr;
+        int count = 0;
+        for (Camera* c : cameras)
+            if (c->targetTexture && c->targetTexture.get() == run.texture.get()) only = c, ++count;
+        if (count == 1 && only->pixelWidth() == static_cast<int>(run.screen.width) &&
+            only->pixelHeight() == static_cast<int>(run.screen.height) &&
+            std::none_of(inPlace.begin(), inPlace.end(), [&](const auto& e) { return e.second == only; }))
+            inPlace.push_back({run.texture.get(), only});
+    }
+}
+
+Camera* GLRenderSystem::Impl::InPlace(const TextureBase* picture) const {
+    for (const auto& [texture, camera] : inPlace)
+        if (texture == picture) return camera;
+    return nullptr;
+}
+
+bool GLRenderSystem::Impl::DrawnInPlace(const Camera* camera) const {
+    return std::any_of(inPlace.begin(), inPlace.end(), [&](const auto& e) { return e.second == camera; });
+}
+
+void GLRenderSystem::Impl::Begin2D() {
     int w = Screen::width(), h = Screen::height();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
@@ -780,11 +841,40 @@ void GLRenderSystem::Impl::Draw2D(engine::Draw2D& queue, bool reduce) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quadVao);
+}
+
+void GLRenderSystem::Impl::Draw2D(bool timing) {
+    inPlaceMs = inPlaceCpuMs = 0;
+    if (uiVertices.empty()) return;
+    StreamQuads(uiVertices);
+    Begin2D();
     // State is set only where it changes from one run to the next.
     GLuint program = 0, texture = 0, sampler = ~0u;
     int blending = -1, scissor = -1;
     Rect box{-1, -1, -1, -1};
     for (const UIBatch::Run& run : uiBatch.runs()) {
+        if (Camera* camera = run.picture ? InPlace(run.texture.get()) : nullptr) {
+            // The camera draws its picture where the quad would have copied it, pixel for pixel.
+            auto t0 = std::chrono::steady_clock::now();
+            double cpu0 = timing ? (glFinish(), ProcessCpuMs()) : 0;
+            if (timing) t0 = std::chrono::steady_clock::now();
+            const Rect& r = run.screen;
+            DrawCamera(*camera, &r);
+            ++stats->picturesInPlace;
+            if (timing) {
+                glFinish();
+                inPlaceMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                inPlaceCpuMs += ProcessCpuMs() - cpu0;
+            }
+            glBindSampler(0, 0);
+            StreamQuads(uiVertices);  // the camera streamed its shadows through the same buffer
+            Begin2D();
+            program = texture = 0;
+            sampler = 0;
+            blending = scissor = -1;
+            box = {-1, -1, -1, -1};
+            continue;
+        }
         // Plain colour skips the texture fetch, the dearest per-pixel step of a software rasteriser.
         GLuint want = run.shader == UIBatch::Shader::Outlined ? uiOutlined.id : run.shader == UIBatch::Shader::Textured ? ui.id : uiPlain.id;
         if (want != program) glUseProgram(program = want);
@@ -861,8 +951,11 @@ void GLRenderSystem::Render() {
     }
     RenderSystem::CollectShadows(impl_->blobs, cameras);
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
+    PaintOverlays();
+    impl_->Prepare2D(draw2D_, reduceUI);
+    impl_->ChooseInPlace(cameras);
     for (Camera* c : cameras)
-        if (!c->drawsOverUI || c->targetTexture) impl_->DrawCamera(*c);
+        if ((!c->drawsOverUI || c->targetTexture) && !impl_->DrawnInPlace(c)) impl_->DrawCamera(*c);
     DrawUI();
     for (Camera* c : cameras)
         if (c->drawsOverUI && !c->targetTexture) impl_->DrawCamera(*c);
@@ -872,27 +965,20 @@ void GLRenderSystem::Render() {
 
 void GLRenderSystem::DrawUI() {
     using Clock = std::chrono::steady_clock;
-    // Processor time of every thread of the process (the rasteriser's too): steadier than wall time
-    // on a shared machine.
-    auto cpu = [] {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-    };
     Clock::time_point t0;
     double cpu0 = 0;
     if (timeUI) {
         glFinish();
         t0 = Clock::now();
-        cpu0 = cpu();
+        cpu0 = ProcessCpuMs();
     }
-    PaintOverlays();
-    impl_->Draw2D(draw2D_, reduceUI);
+    impl_->Draw2D(timeUI);
     draw2D_.Clear();
     if (timeUI) {
         glFinish();
-        stats_.uiMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        stats_.uiCpuMs = cpu() - cpu0;
+        // A camera drawing its picture in place is a camera's work, not the queue's.
+        stats_.uiMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - impl_->inPlaceMs;
+        stats_.uiCpuMs = ProcessCpuMs() - cpu0 - impl_->inPlaceCpuMs;
     }
 }
 

@@ -2,7 +2,9 @@
 // The OpenGL 3.3 core / GLES 3.0 renderer. Per camera (target-texture cameras first, then by depth):
 // clear, opaque meshes instanced by mesh, the level's static batches (one draw per material), the sky
 // gradient where nothing was drawn, blob shadows, transparent meshes back to front, particles as
-// camera-facing quads (one instanced draw per system); then the 2D queue over the screen. Swaps the window at
+// camera-facing quads (one instanced draw per system); then the 2D queue over the screen (made ready by
+// UIBatch before the cameras; a target-texture camera whose picture it shows one to one draws straight
+// onto the screen there instead of into its texture). Swaps the window at
 // the end of the frame, so end-of-frame routines can still read the finished picture (Screenshot).
 // If its shaders do not build it logs once and draws nothing.
 #include <memory>
@@ -36,7 +38,7 @@ public:
     void SceneUnloaded() override;
 
 private:
-    // The overlays painted into the 2D queue and the queue drawn over the screen.
+    // The 2D queue (painted and made ready before the cameras) drawn over the screen.
     void DrawUI();
 
     struct Impl;

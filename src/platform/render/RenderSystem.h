@@ -26,6 +26,7 @@ struct RenderStats {
     int quads2D = 0;
     int drawCalls = 0;  // GL only
     int drawCalls2D = 0;     // GL only: of drawCalls, those of the 2D queue
+    int picturesInPlace = 0; // GL only: camera pictures drawn by their cameras straight onto the screen
     double pixels2D = 0;     // screen pixels the 2D queue's quads cover, summed (overdraw counts again)
     double uiMs = 0;         // GL with timeUI only: the 2D queue alone, finished
     double uiCpuMs = 0;      // the same in processor time, every thread of the process
@@ -52,7 +53,8 @@ public:
 
     // The 2D queue (see Draw2D); emptied after each frame.
     Draw2D& draw2D() { return draw2D_; }
-    // `paint` is called every frame, after the cameras and before the 2D queue is drawn; returns an id.
+    // `paint` is called every frame before the 2D queue is drawn (the GL renderer calls it before the
+    // cameras draw, so it knows which picture a camera may draw in place); returns an id.
     int AddOverlay(std::function<void(Draw2D&)> paint);
     void RemoveOverlay(int id);
 

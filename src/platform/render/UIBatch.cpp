@@ -66,6 +66,7 @@ struct State {
     const TextureBase* texture;
     bool nearest, blend, clipped;
     Rect clip;
+    bool picture = false;  // see Run::picture; always a run of its own
     bool operator==(const State&) const = default;
 };
 
@@ -73,6 +74,7 @@ struct State {
 // quad that could do without filtering or blending may have them (the same bytes, one draw fewer).
 bool Joins(const State& run, const State& q, float area) {
     if (run.shader != q.shader || run.texture != q.texture || run.clipped != q.clipped || !(run.clip == q.clip)) return false;
+    if (run.picture || q.picture) return false;
     const bool small = area < kUnblendedPixels;
     return (run.nearest == q.nearest || (q.nearest && small)) && (run.blend == q.blend || (!q.blend && small));
 }
@@ -83,6 +85,7 @@ struct Prepared {
     State state;
     Box bounds;         // pixels it can touch (its clip included)
     bool occludes = false;  // opaque over the whole of `cover`
+    Rect screen;            // a picture's place
     Box cover{};
 };
 
@@ -90,6 +93,7 @@ struct Group {
     State state;
     std::shared_ptr<TextureBase> texture;
     std::vector<std::size_t> members;  // into the prepared quads
+    Rect screen;
     Box bounds;
 };
 
@@ -205,6 +209,13 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
             const float w = static_cast<float>(it.texture->width()), h = static_cast<float>(it.texture->height());
             p.state.nearest = OneToOne(it.corners[0].x, it.corners[1].x - it.corners[0].x, it.uvs[0].x * w, it.uvs[1].x * w) &&
                               OneToOne(it.corners[0].y, it.corners[3].y - it.corners[0].y, it.uvs[0].y * h, it.uvs[3].y * h);
+            const Box shown = BoundsOf(it.corners);
+            const bool whole = it.uvs[0] == Vector2(0, 0) && it.uvs[2] == Vector2(1, 1);
+            const bool untinted = Byte(it.color.r) == 255 && Byte(it.color.g) == 255 && Byte(it.color.b) == 255 && opaque;
+            if (p.state.nearest && whole && untinted && (!it.clipped || shown.Inside(BoxOf(it.clip)))) {
+                p.state.picture = true;
+                p.screen = {std::round(shown.x0), std::round(shown.y0), std::round(shown.x1 - shown.x0), std::round(shown.y1 - shown.y0)};
+            }
         }
         const float area = (p.bounds.x1 - p.bounds.x0) * (p.bounds.y1 - p.bounds.y0);
         if (opaque && upright) {
@@ -242,7 +253,7 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
             if (overlaps) break;
         }
         if (target < 0) {
-            groups.push_back({p.state, p.texture, {}, p.bounds});
+            groups.push_back({p.state, p.texture, {}, p.screen, p.bounds});
             target = static_cast<int>(groups.size()) - 1;
         }
         Group& g = groups[static_cast<std::size_t>(target)];
@@ -259,6 +270,8 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         run.blend = g.state.blend;
         run.clipped = g.state.clipped;
         run.clip = g.state.clip;
+        run.picture = g.state.picture;
+        run.screen = g.screen;
         for (std::size_t m : g.members) quads_.push_back(prepared[m].quad);
         runs_.push_back(std::move(run));
     }

@@ -10,6 +10,8 @@
 // Then quads that share every state form one run (one draw call). A quad may join an earlier run
 // of its state when it overlaps nothing drawn since, so the picture cannot change.
 // A RenderTexture counts as opaque: the renderer shows a camera's picture with alpha one.
+// Such a picture shown one to one is a run of its own, marked, so the renderer can have its camera
+// draw it in place on the screen instead of into the texture and then copying it.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,10 @@ public:
         bool blend = true;
         bool clipped = false;
         Rect clip;
+        // A camera's picture shown whole, opaque and untinted, one texel on each whole pixel of
+        // `screen` and not cut by its clip: its camera may draw it straight onto the screen there.
+        bool picture = false;
+        Rect screen;
     };
 
     // `reduce` false takes every quad as queued, each with its own texture and blending (to compare).
