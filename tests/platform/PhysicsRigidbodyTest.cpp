@@ -265,3 +265,30 @@ TEST(PhysicsRigidbody, ABodyAsleepOnTheGroundFallsWhenTheGroundGoes) {
         EXPECT_LT(crate.transform().position().y, 0.2f);
     }
 }
+
+// A swept body keeps contacts Bullet predicted for it until the next step; taking it and then a
+// body beside it out of the world between steps must not read the first one after it is freed
+// (the sanitizer build catches that read).
+TEST(PhysicsRigidbody, ASweptBodyAndItsNeighbourLeaveTheWorldBetweenSteps) {
+    Engine e;
+    GameObject& ground = GameObject::Create("ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    GameObject& crate = GameObject::Create("crate");
+    crate.transform().SetPosition({1, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    e.RunFrames(5);
+    GameObject& shot = GameObject::Create("shot");
+    shot.transform().SetPosition({1, 1.6f, 0});
+    shot.AddComponent<SphereCollider>().SetRadius(0.03f);
+    auto& rb = shot.AddComponent<Rigidbody>();
+    rb.SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+    e.RunFrames(1);
+    rb.SetVelocity({0, -60, 0});
+    e.Frame(1 / 60.f);  // the sweep meets the ground within this step
+    Destroy(shot);
+    Destroy(crate);
+    e.RunFrames(2);
+    EXPECT_EQ(PhysicsWorld::Find()->bodyCount(), 0);
+}

@@ -44,7 +44,8 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* o) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
         const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : m->getBody1() == o ? m->getBody0() : nullptr;
-        if (other && !other->isStaticOrKinematicObject() && !other->isActive())
+        // A predicted contact only says where a swept body may arrive, and its other side may be gone.
+        if (other && !world.Predicted(m) && !other->isStaticOrKinematicObject() && !other->isActive())
             const_cast<btCollisionObject*>(other)->activate(true);
     }
 }

@@ -45,6 +45,19 @@ inline constexpr float kSleepAngularMin = 0.1f, kSleepAngularMax = 1.0f;
 inline constexpr float kTrembleLimit = 6.0f;
 inline constexpr float kRestMotionBlend = 0.04f;
 
+// Bullet's world, telling which manifolds hold the contacts it predicted for swept bodies. Those
+// stay in the dispatcher until the next step makes them anew, so they may still name an object
+// that left the world and was freed since.
+class DynamicsWorld final : public btSoftRigidDynamicsWorld {
+public:
+    using btSoftRigidDynamicsWorld::btSoftRigidDynamicsWorld;
+    bool Predicted(const btPersistentManifold* m) const {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+            if (m_predictiveManifolds[i] == m) return true;
+        return false;
+    }
+};
+
 inline Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 inline Proxy* ProxyOf(const btBroadphaseProxy* p) {
     return ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject));
@@ -155,7 +168,7 @@ struct PhysicsWorld::Impl {
     TriggerDispatcher dispatcher{&config};  // triggers test overlaps only
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btSoftRigidDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};  // ropes are soft bodies
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};  // ropes are soft bodies
     Filter filter;
 
     std::vector<std::unique_ptr<BodyRec>> bodies;
