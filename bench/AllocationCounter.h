@@ -70,6 +70,15 @@ struct Pair {
 inline std::vector<Pair> pairs;  // sized in Prepare()
 inline bool innermostCallee = false;
 
+// Whole stacks of the first game allocations of one bucket, kept for printing (TraceStacks).
+struct Stack {
+    void* frames[kDepth];
+    int depth = 0;
+};
+inline std::vector<Stack> stacks;  // sized by TraceStacks
+inline std::size_t stacksKept = 0;
+inline int stackBucket = -1;
+
 inline void NotePair(int b, std::size_t site, std::size_t callee) {
     if (pairs.empty()) return;
     std::size_t h = (site * 40503u ^ callee * 2654435761u ^ static_cast<std::size_t>(b)) % pairs.size();
@@ -121,6 +130,11 @@ inline void Note() {
         } else {
             ++c.game;
             ++sites[b][index];
+            if (b == stackBucket && stacksKept < stacks.size()) {
+                Stack& st = stacks[stacksKept++];
+                st.depth = depth;
+                std::copy(frames, frames + depth, st.frames);
+            }
             std::size_t callee = index;
             for (int inner = innermostCallee ? 0 : k - 1; innermostCallee ? inner < k : inner >= 0;
                  inner += innermostCallee ? 1 : -1) {
@@ -201,6 +215,26 @@ inline void PrintSites(int bucket, std::FILE* out, const char* prefix = "") {
         if (s[i]) list.emplace_back(s[i], i);
     std::sort(list.rbegin(), list.rend());
     for (auto& [n, i] : list) std::fprintf(out, "%8zu  %s%s\n", n, prefix, detail::symbols[i].name.substr(0, 120).c_str());
+}
+
+// Keeps the whole stacks of the first `count` game allocations in `bucket` (call before counting).
+inline void TraceStacks(int bucket, std::size_t count) {
+    detail::stacks.assign(count, {});
+    detail::stacksKept = 0;
+    detail::stackBucket = bucket;
+}
+
+// Prints the kept stacks, innermost frame first, named by the program's symbols.
+inline void PrintStacks(std::FILE* out) {
+    using namespace detail;
+    for (std::size_t i = 0; i < stacksKept; ++i) {
+        std::fprintf(out, "  stack %zu:\n", i + 1);
+        for (int k = 0; k < stacks[i].depth; ++k) {
+            std::size_t index = 0;
+            const Symbol* sym = Find(stacks[i].frames[k], &index);
+            std::fprintf(out, "      %s\n", sym ? sym->name.substr(0, 150).c_str() : "?");
+        }
+    }
 }
 
 // The platform functions (innermost engine:: frame) that allocated in `bucket` with no game code

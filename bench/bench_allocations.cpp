@@ -5,7 +5,7 @@
 // allocated in any fixed step of play (or a level was not won), 0 when it did not.
 //
 //   bench_allocations [--levels LIST] [--seed 1] [--render [WxH]] [--strict] [--callees | --innermost]
-//                     [--platform] [--verbose]
+//                     [--platform] [--stacks N] [--verbose]
 //
 // LIST is ranges and levels separated by commas ("1-3,7,40"); the default is a set that holds
 // glass, saws, every weapon kind, standing and dropped enemies, every laser, fans, coins, parachutes
@@ -14,12 +14,15 @@
 // (offscreen unless SDL_VIDEODRIVER says otherwise; 270x480 unless given) instead of the headless
 // renderer, and counts what drawing allocates in a row of its own. --callees also names, under each game site, the functions it called that
 // allocated (what to change); --innermost names the innermost function that allocated instead.
-// --platform lists the platform's own allocations by their innermost engine:: function.
+// --platform lists the platform's own allocations by their innermost engine:: function; --stacks N
+// prints the whole call stacks of the first N game allocations in fixed steps.
 // --verbose keeps the game's log lines on stderr.
 // The counting itself is bench/AllocationCounter.h (docs/architecture.md says how to use it).
 #include "AllocationCounter.h"
 
 #include <stdlib.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -162,6 +165,7 @@ int ChooseBucket() {
 int main(int argc, char** argv) {
     std::uint32_t seed = 1;
     bool strict = false, callees = false, verbose = false, platform = false;
+    std::size_t stacks = 0;
     const char* levelsText = kDefaultLevels;
     bool render = false;
     int renderWidth = 270, renderHeight = 480;
@@ -183,6 +187,7 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--seed")) seed = static_cast<std::uint32_t>(std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--levels")) levelsText = argv[i + 1];
+        if (!std::strcmp(argv[i], "--stacks")) stacks = static_cast<std::size_t>(std::max(0, std::atoi(argv[i + 1])));
     }
     const auto runs = ParseLevels(levelsText);
     if (runs.empty()) {
@@ -212,6 +217,7 @@ int main(int argc, char** argv) {
     }
     alloccount::Prepare();
     alloccount::Chooser(ChooseBucket);
+    if (stacks) alloccount::TraceStacks(kStepBucket, stacks);
     Played played;
     for (auto [first, last] : runs) PlayRun(first, last, seed, render ? &window : nullptr, played);
 
@@ -266,6 +272,10 @@ int main(int argc, char** argv) {
             std::printf("\nplatform functions that allocated while drawing:\n");
             alloccount::PrintPlatformSites(kDrawBucket, stdout);
         }
+    }
+    if (stacks && s.game) {
+        std::printf("\nwhole stacks of the first game allocations in fixed steps:\n");
+        alloccount::PrintStacks(stdout);
     }
     const bool gameInFrames = f.game > 0 || d.game > 0;
     bool failed = s.game > 0 || (strict && gameInFrames) || !played.won;

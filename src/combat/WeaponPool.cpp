@@ -47,9 +47,10 @@ void WeaponPool::Start() {
         for (engine::Transform* carrier :
              {player->_leftHandWeaponParent.get(), player->_rightHandWeaponParent.get(), &player->transform()})
             if (carrier) carrier->ReserveChildren(carrier->childCount() + 2);
-        if (PartsManager* parts = player->PartsManager())
+        // The player takes its parts when it sets itself up, later in this frame: read them off the rig.
+        if (PartsManager* parts = player->GetComponentInChildren<PartsManager>(true))
             for (PartOfBody* part : parts->Parts())
-                if (part) part->transform().ReserveChildren(part->transform().childCount() + 1);
+                if (part) part->transform().ReserveChildren(part->transform().childCount() + 4);
     }
 }
 

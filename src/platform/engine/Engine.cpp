@@ -19,6 +19,7 @@ Engine::Engine() : previous_(g_current) {
     spareRoutines_.reserve(512);
     for (int i = 0; i < 128; ++i) spareRoutines_.push_back(std::make_unique<RoutineState>());
     activationStack_.reserve(1024);
+    destroyQueue_.reserve(256);
 }
 
 Engine::~Engine() {

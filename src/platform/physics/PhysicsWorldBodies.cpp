@@ -489,6 +489,13 @@ void PhysicsWorld::Add(Rigidbody& rb) {
         return;
     }
     auto rec = std::make_unique<BodyRec>();
+    // Room for the colliders and joints a body usually gets, so placing them later (a collider
+    // moving to this body in play, say) grows no list.
+    rec->solids.reserve(4);
+    rec->triggers.reserve(2);
+    rec->offObject.reserve(4);
+    rec->unpaired.reserve(4);
+    rec->joints.reserve(4);
     rec->rigidbody = &rb;
     rec->transform = &rb.transform();
     rec->id = w.nextId++;
@@ -501,6 +508,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     rb.SetRecord(rec.get());
     w.bodyOf[&rb.gameObject()] = rec.get();
     w.bodies.push_back(std::move(rec));
+    // The write-back order is rebuilt at the next step: room for every body now, not in that step.
+    if (w.writeOrder.capacity() < w.bodies.size()) w.writeOrder.reserve(w.bodies.size() * 2);
     w.structureDirty = true;
     w.orderDirty = true;
     // Joints waiting for this body build at the next sync; joints already built stay as they are.
