@@ -112,31 +112,40 @@ TEST_F(RenderSystemTest, OpaqueNearFirstTransparentFarFirst) {
     EXPECT_EQ(transparent[0].renderer->name(), "glassFar");
 }
 
-// A piece farther than its lodDistance draws its lodMesh (and counts its triangles); near, static,
-// without a distance or with an empty far mesh it draws its own.
+// A piece farther than its lodDistance draws its lodMesh (and counts its triangles), farther than its
+// farLodDistance its farLodMesh; near, static, without a distance or with an empty mesh it draws the
+// next nearer level.
 TEST_F(RenderSystemTest, FarPiecesDrawTheirSimplerMesh) {
     auto simple = std::make_shared<Mesh>(MeshBuilder::Cone(0.5f, 1, 3));
+    auto simplest = std::make_shared<Mesh>(MeshBuilder::Cone(0.5f, 1, 3, Color{}, false));
+    enum Drawn { Own, Simple, Simplest };
     struct Case {
         const char* name;
-        float z, lodDistance;
-        bool isStatic, emptyLod, simpler;
+        float z, lodDistance, farDistance;
+        bool isStatic, emptyLod, emptyFar;
+        Drawn drawn;
     };
     const Case cases[] = {
-        {"far", 30, 20, false, false, true},   {"near", 0, 20, false, false, false},
-        {"static", 30, 20, true, false, false}, {"no distance", 30, 0, false, false, false},
-        {"empty", 30, 20, false, true, false},
+        {"far", 30, 20, 0, false, false, false, Simple},         {"near", 0, 20, 0, false, false, false, Own},
+        {"static", 30, 20, 0, true, false, false, Own},          {"no distance", 30, 0, 0, false, false, false, Own},
+        {"empty", 30, 20, 0, false, true, false, Own},           {"farther", 60, 20, 50, false, false, false, Simplest},
+        {"between", 30, 20, 50, false, false, false, Simple},    {"farther, empty", 60, 20, 50, false, false, true, Simple},
+        {"farther, static", 60, 20, 50, true, false, false, Own}, {"only far level", 60, 0, 50, false, false, false, Simplest},
     };
     for (const Case& c : cases) {
         MeshRenderer& r = Box(c.name, {0, 0, c.z});
         r.lodMesh = c.emptyLod ? std::make_shared<Mesh>() : simple;
         r.lodDistance = c.lodDistance;
+        r.farLodMesh = c.emptyFar ? std::make_shared<Mesh>() : simplest;
+        r.farLodDistance = c.farDistance;
         r.isStatic = c.isStatic;
+        const Mesh* want = c.drawn == Simple ? simple.get() : c.drawn == Simplest ? simplest.get() : box.get();
         std::vector<DrawItem> opaque, transparent;
         RenderSystem::Collect(*camera, opaque, transparent);
         ASSERT_EQ(opaque.size(), 1u) << c.name;
-        EXPECT_EQ(opaque[0].mesh, c.simpler ? simple.get() : box.get()) << c.name;
+        EXPECT_EQ(opaque[0].mesh, want) << c.name;
         engine.Frame(1 / 60.f);
-        EXPECT_EQ(render.stats().triangles, (c.simpler ? simple : box)->triangleCount()) << c.name;
+        EXPECT_EQ(render.stats().triangles, want->triangleCount()) << c.name;
         engine.Destroy(r.gameObject());
         engine.Frame(1 / 60.f);
     }

@@ -39,6 +39,7 @@ TEST(UiScreenAnchorTest, FollowsEveryChangeOfWhatItStandsOn) {
         {"a rectangle above", [&] { panel.anchoredPosition = {120, -40}; }},
         {"its own rectangle", [&] { item.sizeDelta = {300, 100}; item.pivot = {0, 1}; }},
         {"a transform above", [&] { panel.transform().SetLocalScale({0.5f, 0.5f, 1}); }},
+        {"a pressed look above", [&] { panel.transientScale = 0.8f; }},
         {"the canvas", [&] { canvas.matchWidthOrHeight = 1; }},
         {"the camera's place", [&] { camObject.transform().SetPosition({1, 2, -3}); }},
         {"the camera's lens", [&] { cam.fieldOfView = 35; }},

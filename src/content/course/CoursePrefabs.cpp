@@ -31,6 +31,8 @@ namespace {
 
 // Beyond this distance from the camera a spike block draws its three-sided spikes.
 constexpr float kSpikeDetailDistance = 18;
+// Beyond this one a spike is two pixels wide, fogged, and reads as a speckle: one for every four.
+constexpr float kSpikeSpeckleDistance = 150;
 // Beyond this distance a loose glass block is a plain box: its bevel would be under three pixels.
 constexpr float kGlassBlockDetailDistance = 40;
 
@@ -216,6 +218,8 @@ engine::GameObject& MakeSpikeBlock(const Vector3& position, const Vector3& size,
     // pixels, where three sides read as six.
     look.lodMesh = SpikeBlockMesh(size, 3);
     look.lodDistance = kSpikeDetailDistance;
+    look.farLodMesh = SpikeBlockMesh(size, 3, 2);
+    look.farLodDistance = kSpikeSpeckleDistance;
     spikes._spikes = &block.transform();
     spikes._activateLocalPosition = Vector3(0);
     return o;

@@ -199,13 +199,14 @@ MeshPtr WoodShardMesh(float size, int variant) {
     return Shared(b);
 }
 
-MeshPtr SpikeBlockMesh(const Vector3& sizeIn, int sides) {
+MeshPtr SpikeBlockMesh(const Vector3& sizeIn, int sides, int merge) {
     Vector3 size = Positive(sizeIn);
     MeshBuilder b("SpikeBlock");
     float base = size.y * 0.35f;
     b.Add(MeshBuilder::BevelledBox({size.x, base, size.z}, base * 0.15f, kSpikeBase), TRS({0, -size.y * 0.5f + base * 0.5f, 0}));
-    int nx = std::clamp(static_cast<int>(std::lround(size.x / 0.3f)), 1, 24);
-    int nz = std::clamp(static_cast<int>(std::lround(size.z / 0.3f)), 1, 24);
+    merge = std::max(merge, 1);
+    int nx = std::max(1, std::clamp(static_cast<int>(std::lround(size.x / 0.3f)), 1, 24) / merge);
+    int nz = std::max(1, std::clamp(static_cast<int>(std::lround(size.z / 0.3f)), 1, 24) / merge);
     float cx = size.x / static_cast<float>(nx), cz = size.z / static_cast<float>(nz);
     float r = std::min(cx, cz) * 0.42f, height = size.y - base;
     // The spikes stand on the block, so their bases are never seen: half the triangles of a spike field.

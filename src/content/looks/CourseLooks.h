@@ -39,7 +39,9 @@ MeshPtr WoodRingMesh(float radius, float thickness = 0.25f);
 MeshPtr WoodShardMesh(float size, int variant = 0);
 // Steel spikes on a dark red base filling `size` (the spikes point to +y).
 // `sides` per spike: six up close; three make the far version (half the triangles).
-MeshPtr SpikeBlockMesh(const Vector3& size, int sides = 6);
+// Spikes of `sides` sides; `merge` > 1 stands one spike, as big as its cell, for every merge x merge
+// spikes (a level of detail for afar).
+MeshPtr SpikeBlockMesh(const Vector3& size, int sides = 6, int merge = 1);
 // Physics obstacles: a plank crate and a hooped barrel standing on its end.
 MeshPtr CrateMesh(const Vector3& size);
 MeshPtr BarrelMesh(float radius, float height);

@@ -358,7 +358,7 @@ GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
                  m.indices.data(), GL_STATIC_DRAW);
     g.count = static_cast<GLsizei>(m.indices.size());
     g.version = m.version();
-    g.owner = &m == r.lodMesh.get() ? r.lodMesh : r.sharedMesh();
+    g.owner = &m == r.lodMesh.get() ? r.lodMesh : &m == r.farLodMesh.get() ? r.farLodMesh : r.sharedMesh();
     glBindVertexArray(0);
     return &g;
 }

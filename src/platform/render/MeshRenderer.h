@@ -28,6 +28,9 @@ public:
     // holds their own mesh.
     MeshPtr lodMesh;
     float lodDistance = 0;
+    // A second, still simpler level beyond farLodDistance (0 never), under the same rules.
+    MeshPtr farLodMesh;
+    float farLodDistance = 0;
 
     const MaterialPtr& material() const;
     void SetMaterial(MaterialPtr m);

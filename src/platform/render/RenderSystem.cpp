@@ -76,9 +76,14 @@ void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, 
         Matrix4 model = r->RenderMatrix();
         Bounds wb = mesh->bounds().Transformed(model);
         if (!frustum.Sees(wb)) continue;
-        if (r->lodMesh && r->lodDistance > 0 && !r->isStatic && r->lodMesh->triangleCount() > 0 &&
-            glm::length(wb.center - eye) > r->lodDistance)
-            mesh = r->lodMesh.get();
+        if (!r->isStatic && (r->lodMesh || r->farLodMesh)) {
+            const float away = glm::length(wb.center - eye);
+            auto use = [&](const MeshPtr& lod, float from) {
+                if (lod && from > 0 && lod->triangleCount() > 0 && away > from) mesh = lod.get();
+            };
+            use(r->lodMesh, r->lodDistance);
+            use(r->farLodMesh, r->farLodDistance);
+        }
         DrawItem item{r, mesh, mat, model, glm::dot(wb.center - eye, fwd)};
         (mat->transparent || mat->color.a < 0.999f ? transparent : opaque).push_back(item);
     }

@@ -22,59 +22,67 @@ void Put(std::vector<std::uint64_t>& out, const Vector2& v) {
     Put(out, v.x);
     Put(out, v.y);
 }
-void Put(std::vector<std::uint64_t>& out, const void* p) { out.push_back(reinterpret_cast<std::uintptr_t>(p)); }
 
 }  // namespace
 
-void ScreenAnchor::Inputs(std::vector<std::uint64_t>& out) const {
+bool ScreenAnchor::LayoutInputs(std::vector<std::uint64_t>& out) const {
     out.clear();
-    RectTransform* r = rect.get();
-    Camera* cam = camera ? camera.get() : Camera::main();
-    Put(out, r);
-    Put(out, cam);
-    if (!r || !cam) return;
     out.push_back(static_cast<std::uint64_t>(Screen::width()) << 32 | static_cast<std::uint32_t>(Screen::height()));
-    out.push_back(static_cast<std::uint64_t>(cam->pixelWidth()) << 32 | static_cast<std::uint32_t>(cam->pixelHeight()));
-    for (float f : {distance, cam->fieldOfView, cam->nearClipPlane, cam->farClipPlane, cam->orthographicSize})
-        Put(out, f);
-    out.push_back(cam->orthographic);
-    out.push_back(cam->transform().version());
-    out.push_back(transform().version());
-    // The layout chain: every rectangle and canvas up to the top (the rectangle's stamp covers the
-    // transforms on it).
-    out.push_back(r->transform().version());
-    for (const Transform* t = &r->transform(); t; t = t->parent()) {
-        const GameObject& o = t->gameObject();
-        if (const RectTransform* up = o.GetComponent<RectTransform>()) {
-            Put(out, up);
+    for (const Link& l : chain_) {
+        if (l.hasRect) {
+            const RectTransform* up = l.rect.get();
+            if (!up) return false;
             for (const Vector2& v : {up->anchorMin, up->anchorMax, up->pivot, up->anchoredPosition, up->sizeDelta}) Put(out, v);
             Put(out, up->transientScale);
         }
-        if (const Canvas* c = o.GetComponent<Canvas>()) {
-            Put(out, c);
+        if (l.hasCanvas) {
+            const Canvas* c = l.canvas.get();
+            if (!c) return false;
             Put(out, c->referenceResolution);
             Put(out, c->matchWidthOrHeight);
         }
     }
+    return true;
 }
 
-void ScreenAnchor::LateUpdate() {
-    Inputs(scratch_);
-    if (scratch_ == placedFrom_) return;
-    Place();
+Vector2 ScreenAnchor::Center(bool fresh) {
+    RectTransform* r = rect.get();
+    if (!r) return center_;
+    const std::uint64_t stamp = r->transform().version();
+    if (fresh || r != chainOf_ || stamp != chainStamp_) {
+        chain_.clear();
+        for (const Transform* t = &r->transform(); t; t = t->parent()) {
+            const GameObject& o = t->gameObject();
+            RectTransform* up = o.GetComponent<RectTransform>();
+            Canvas* c = o.GetComponent<Canvas>();
+            if (up || c) chain_.push_back({up, c, up != nullptr, c != nullptr});
+        }
+        chainOf_ = r;
+        chainStamp_ = stamp;
+        fresh = true;
+    }
+    if (!LayoutInputs(scratch_)) {
+        chainOf_ = nullptr;  // a piece of the chain went: take it again next time
+        fresh = true;
+    }
+    if (fresh || scratch_ != laidOutFrom_) {
+        center_ = r->screenCenter();
+        laidOutFrom_.swap(scratch_);
+    }
+    return center_;
 }
 
-void ScreenAnchor::Place() {
+void ScreenAnchor::Place() { PlaceAt(Center(true)); }
+
+void ScreenAnchor::PlaceAt(const Vector2& at) {
     RectTransform* r = rect.get();
     Camera* cam = camera ? camera.get() : Camera::main();
     if (!r || !cam) return;
-    const Vector2 at = r->screenCenter();
     const Ray ray = cam->ScreenPointToRay(Vector3(at, 0));
     const Vector3 forward = cam->transform().forward();
     const float along = glm::dot(ray.direction, forward);
     if (along <= 1e-4f) return;
     transform().SetPositionAndRotation(ray.origin + ray.direction * (distance / along), cam->transform().rotation());
-    Inputs(placedFrom_);  // after the move: the own stamp is part of it
 }
 
 void ScreenAnchor::Fields(FieldVisitor& f) {
