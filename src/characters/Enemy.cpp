@@ -126,7 +126,7 @@ Enemy& Enemy::PrepareForCutScene() {
     return *this;
 }
 
-std::vector<engine::GameObject*> Enemy::CutPartsOfBody(PartOfBody& part) { return part.FlyingArmor(true); }
+ThrownArmour Enemy::CutPartsOfBody(PartOfBody& part) { return part.FlyingArmor(true); }
 
 void Enemy::Explode(const Vector3& explosionPosition, float force, float upwardsModifier) {
     game::PartsManager* parts = _partsManager.get();

@@ -18,6 +18,7 @@ class Collider;
 namespace game {
 
 class PartOfBody;
+class ThrownArmour;
 
 class Enemy : public engine::Behaviour<Enemy, Human> {
 public:
@@ -51,7 +52,7 @@ public:
     // Ready to be cut: animated cut-scene pose, parts cuttable triggers, no main body. Returns itself.
     Enemy& PrepareForCutScene();
     // Throws off the armour of `part` and its child chain; returns the pieces.
-    std::vector<engine::GameObject*> CutPartsOfBody(PartOfBody& part);
+    ThrownArmour CutPartsOfBody(PartOfBody& part);
     // Every part's armour flies off with an explosion at `explosionPosition`; the parts come apart.
     void Explode(const engine::Vector3& explosionPosition, float force, float upwardsModifier);
     void Die();

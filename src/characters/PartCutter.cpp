@@ -14,7 +14,8 @@ void PartCutter::OnTriggerExit(engine::Collider& other) {
     engine::GameObject& o = other.gameObject();
     CuttablePart* marker = o.GetComponent<CuttablePart>();
     if (!marker) return;
-    auto connected = marker->ConnectedParts();
+    // Read in place: the marker goes at the end of the frame.
+    const auto& connected = marker->ConnectedParts();
     engine::Destroy(*marker);
     // 3. Cut the part itself.
     if (auto* part = o.GetComponent<PartOfBody>()) part->CutCurrentPart();

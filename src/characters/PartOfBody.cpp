@@ -350,8 +350,10 @@ engine::GameObject* PartOfBody::FlyCurrentPartArmour() {
 
 engine::GameObject* PartOfBody::FlyArmourWithoutPhysics() { return MakeArmour(false); }
 
-std::vector<engine::GameObject*> PartOfBody::FlyingArmor(bool withChildrenParts) {
-    std::vector<engine::GameObject*> pieces;
+static_assert(ThrownArmour::kCapacity >= static_cast<std::size_t>(kMaxChain), "a chain's pieces fit");
+
+ThrownArmour PartOfBody::FlyingArmor(bool withChildrenParts) {
+    ThrownArmour pieces;
     PartOfBody* part = this;
     for (int i = 0; part && i < kMaxChain; ++i) {
         if (engine::GameObject* piece = part->FlyCurrentPartArmour()) pieces.push_back(piece);
@@ -381,7 +383,7 @@ void PartOfBody::Cut(const Vector3& point) {
     AddExplosionForce(point, 5, 5, 10);
 }
 
-std::vector<engine::GameObject*> PartOfBody::CutCurrentPart() {
+ThrownArmour PartOfBody::CutCurrentPart() {
     if (_isCut) return {};
     _isCut = true;
     if (auto* enemy = dynamic_cast<Enemy*>(_human.get())) return enemy->CutPartsOfBody(*this);

@@ -21,6 +21,25 @@ class PartsManager;
 class Human;
 class Ground;
 
+// The armour pieces a cut threw, one at most per part of the cut chain, kept in place: a cut in
+// play allocates no list.
+class ThrownArmour {
+public:
+    static constexpr std::size_t kCapacity = 64;  // the longest chain a part walks
+    void push_back(engine::GameObject* piece) {
+        if (count_ < kCapacity) pieces_[count_++] = piece;
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    engine::GameObject* const* begin() const { return pieces_; }
+    engine::GameObject* const* end() const { return pieces_ + count_; }
+    engine::GameObject* operator[](std::size_t i) const { return pieces_[i]; }
+
+private:
+    engine::GameObject* pieces_[kCapacity] = {};
+    std::size_t count_ = 0;
+};
+
 class PartOfBody : public engine::Behaviour<PartOfBody> {
 public:
     static constexpr const char* kTypeName = "PartOfBody";
@@ -54,15 +73,15 @@ public:
     void Ungroup();
     void Group();
     void Cut(const engine::Vector3& point);
-    std::vector<engine::GameObject*> CutCurrentPart();
+    ThrownArmour CutCurrentPart();
     void SetFire();
     void SetShake();
     void AddExplosionForce(const engine::Vector3& point, float force, float radius, float upwardsModifier);
     void ChangeVelocity(const engine::Vector3& velocity);
     engine::GameObject* FlyCurrentPartArmour();
     engine::GameObject* FlyArmourWithoutPhysics();
-    std::vector<engine::GameObject*> FlyingArmor(bool withChildrenParts);
-    std::vector<engine::GameObject*> FlyingArmorWithChildrenParts() { return FlyingArmor(true); }
+    ThrownArmour FlyingArmor(bool withChildrenParts);
+    ThrownArmour FlyingArmorWithChildrenParts() { return FlyingArmor(true); }
 
     // Properties.
     engine::CharacterJoint* CurrentJoint() const { return _infoJoint.Joint.get(); }
