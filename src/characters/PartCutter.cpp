@@ -27,13 +27,30 @@ void PartCutter::OnTriggerExit(engine::Collider& other) {
         if (auto* m = extra->GetComponent<CuttablePart>()) engine::Destroy(*m);
     }
     // 5. A hit effect at the cut, carried by the character who holds the blade.
-    if (engine::ParticleSystem* templ = _hitEffect.get()) {
-        Human* holder = GetComponentInParent<Human>();
-        engine::GameObject& effect = engine::Instantiate(templ->gameObject(), o.transform().position(),
-                                                         templ->transform().rotation(),
-                                                         holder ? &holder->transform() : nullptr);
-        if (auto* particles = effect.GetComponent<engine::ParticleSystem>()) particles->Play();
-    }
+    if (!_hitEffect) return;
+    Prepare();
+    engine::GameObject* effect = _effects.Take();
+    if (!effect) return;
+    _effects.Return(*effect);  // handed out in turn: the oldest cut's copy plays again
+    Human* holder = GetComponentInParent<Human>();
+    effect->transform().SetParent(holder ? &holder->transform() : nullptr, false);
+    effect->transform().SetPositionAndRotation(o.transform().position(), _hitEffect->transform().rotation());
+    effect->SetActive(true);
+    if (auto* particles = effect->GetComponent<engine::ParticleSystem>()) particles->Play();
+}
+
+void PartCutter::Prepare() {
+    engine::ParticleSystem* templ = _hitEffect.get();
+    if (!templ || _effects.made() > 0) return;
+    _effects.Fill(templ->gameObject(), kEffectCopies, &transform(),
+                  [](engine::GameObject& copy) { copy.SetActive(false); });
+}
+
+void PartCutter::OnDestroy() {
+    // Copies moved to the holder would outlive the blade.
+    for (int i = 0; i < _effects.made(); ++i)
+        if (engine::GameObject* copy = _effects.Copy(i)) engine::Destroy(*copy);
+    _effects.Clear();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "combat/WeaponPool.h"
 
+#include "characters/PartCutter.h"
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
@@ -119,6 +120,7 @@ void WeaponPool::Fill(const Weapon& weaponTemplate, int count) {
     _parked.reserve(_parked.size() + static_cast<std::size_t>(count));
     kind->copies.Fill(weaponTemplate.gameObject(), count, &Holder(), [this](engine::GameObject& copy) {
         if (Weapon* weapon = copy.GetComponent<Weapon>()) weapon->Prepare();
+        for (PartCutter* cutter : copy.GetComponentsInChildren<PartCutter>()) cutter->Prepare();
         Park(copy);
     });
 }

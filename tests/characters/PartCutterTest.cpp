@@ -25,7 +25,12 @@ protected:
     }
     game::PartOfBody& Part(int i) { return *chartest::Parts(*enemy)[static_cast<std::size_t>(i)]; }
     engine::Collider& ColliderOf(int i) { return *Part(i).GetComponent<engine::Collider>(); }
-    int Effects() { return static_cast<int>(player->gameObject().GetComponentsInChildren<engine::ParticleSystem>().size()); }
+    int Effects() {  // playing ones
+        int n = 0;
+        for (auto* p : player->gameObject().GetComponentsInChildren<engine::ParticleSystem>())
+            n += p->gameObject().activeInHierarchy() && p->isPlaying();
+        return n;
+    }
 
     chartest::Level level;
     game::Enemy* enemy = nullptr;
@@ -67,6 +72,23 @@ TEST_F(PartCutterTest, AnAlreadyCutPartLosesItsMarkerAndShowsTheHit) {
     EXPECT_EQ(level.armour->inUse(), flying);  // no more armour
     level.Frames(1);
     EXPECT_EQ(Part(game::kRightArm).GetComponent<CuttablePart>(), nullptr);
+}
+
+// Every cut plays the effect, but a blade makes its few copies once: a long fight piles up nothing.
+TEST_F(PartCutterTest, ManyCutsReuseTheBladesFewEffectCopies) {
+    const int objects = static_cast<int>(engine::Engine::Current().objectCount());
+    for (int i = 0; i < 8; ++i) {
+        Part(game::kHead).gameObject().AddComponent<CuttablePart>();
+        cutter->OnTriggerExit(ColliderOf(game::kHead));
+        EXPECT_GE(Effects(), 1);
+        level.Frames(1);
+    }
+    EXPECT_EQ(cutter->EffectCopies(), game::PartCutter::kEffectCopies);
+    EXPECT_LE(Effects(), game::PartCutter::kEffectCopies);
+    EXPECT_EQ(static_cast<int>(engine::Engine::Current().objectCount()), objects + game::PartCutter::kEffectCopies);
+    engine::Destroy(cutter->gameObject());
+    level.Frames(2);
+    EXPECT_EQ(static_cast<int>(engine::Engine::Current().objectCount()), objects - 1);  // the blade and its copies
 }
 
 }  // namespace
