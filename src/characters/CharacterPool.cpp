@@ -13,7 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Joint.h"
+#include "platform/physics/Parking.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tweens.h"
 
@@ -31,12 +31,6 @@ template <class F>
 void ForEachObject(GameObject& o, F& visit) {
     visit(o);
     for (engine::Transform* child : o.transform().children()) ForEachObject(child->gameObject(), visit);
-}
-
-// Switching these off would take the bodies out of the physics world: they stay on, parked by layer.
-bool IsPhysics(engine::Component& c) {
-    return engine::ComponentCast<engine::Collider>(&c) || engine::ComponentCast<engine::Rigidbody>(&c) ||
-           engine::ComponentCast<engine::Joint>(&c);
 }
 
 }  // namespace
@@ -137,7 +131,7 @@ void CharacterPool::Record(Copy& c) {
         for (auto& component : o.components()) {
             if (auto* body = engine::ComponentCast<engine::Rigidbody>(component.get()))
                 c.kinematic.emplace_back(body, body->isKinematic());
-            else if (!IsPhysics(*component))
+            else if (!engine::StaysOnWhenParked(*component))
                 c.enabled.emplace_back(component.get(), component->enabled());
         }
     };

@@ -9,9 +9,7 @@
 #include "combat/WeaponPrefabsData.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Joint.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Parking.h"
 
 namespace game {
 
@@ -61,15 +59,6 @@ engine::Transform& WeaponPool::Holder() {
     return _holder->transform();
 }
 
-namespace {
-// Bodies, colliders, joints and ropes stay on while a copy waits: that is what keeps them in the
-// physics world. Ropes are only built once they hang somewhere, so they come fresh (the flail's
-// chain waits inactive, apart).
-bool StaysOn(const engine::Component& c) {
-    return dynamic_cast<const engine::Collider*>(&c) || dynamic_cast<const engine::Rigidbody*>(&c) ||
-           dynamic_cast<const engine::Joint*>(&c);
-}
-}  // namespace
 
 void WeaponPool::Park(engine::GameObject& copy) {
     Parked parked{&copy, {}, {}};
@@ -81,7 +70,9 @@ void WeaponPool::Park(engine::GameObject& copy) {
         parked.layers.emplace_back(o, o->layer());
         o->SetLayer(engine::Layers::Parked);
         for (engine::Component* c : o->GetComponents<engine::Component>())
-            if (c->enabled() && !StaysOn(*c)) {
+            // Ropes are built only once they hang somewhere, so they come fresh (the flail's chain
+            // waits inactive, apart).
+            if (c->enabled() && !engine::StaysOnWhenParked(*c)) {
                 c->SetEnabled(false);
                 parked.switchedOff.emplace_back(c);
             }

@@ -24,6 +24,22 @@ Rigidbody& Floating(float mass, const Vector3& centre = Vector3(0)) {
     return rb;
 }
 
+// A 10 x 1 x 10 box, its top at height 0.
+GameObject& Ground(const char* name = "ground", Transform* parent = nullptr) {
+    GameObject& g = GameObject::Create(name, parent);
+    g.transform().SetPosition({0, -0.5f, 0});
+    g.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    return g;
+}
+
+// A unit box body at `position`.
+Rigidbody& Crate(const Vector3& position) {
+    GameObject& g = GameObject::Create("crate");
+    g.transform().SetPosition(position);
+    g.AddComponent<BoxCollider>();
+    return g.AddComponent<Rigidbody>();
+}
+
 }  // namespace
 
 struct ExplosionCase {
@@ -128,19 +144,14 @@ TEST(PhysicsRigidbody, TorqueSpinsUpToTheAngularSpeedLimit) {
 
 TEST(PhysicsRigidbody, RestingBodyFallsAsleepAndWakesWhenPushed) {
     Engine e;
-    GameObject& ground = GameObject::Create("ground");
-    ground.transform().SetPosition({0, -0.5f, 0});
-    ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
-    GameObject& crate = GameObject::Create("crate");
-    crate.transform().SetPosition({0, 1, 0});
-    crate.AddComponent<BoxCollider>();
-    auto& rb = crate.AddComponent<Rigidbody>();
+    Ground();
+    auto& rb = Crate({0, 1, 0});
     EXPECT_TRUE(e.RunUntil([&] { return rb.IsSleeping(); }, 6));
     EXPECT_EQ(PhysicsWorld::Instance().awakeBodyCount(), 0);
     rb.AddForce({0, 5, 0}, ForceMode::VelocityChange);
     e.Frame(1 / 50.f);
     EXPECT_FALSE(rb.IsSleeping());
-    EXPECT_GT(crate.transform().position().y, 0.55f);
+    EXPECT_GT(rb.transform().position().y, 0.55f);
     rb.Sleep();
     EXPECT_TRUE(rb.IsSleeping());
     EXPECT_EQ(rb.velocity(), Vector3(0));
@@ -199,15 +210,10 @@ TEST(PhysicsRigidbody, ABodyOnAStillKinematicPieceSleepsAndWakesWhenThePieceMove
         SCOPED_TRACE(static_cast<int>(move));
         Engine e;
         GameObject& holder = GameObject::Create("holder");
-        GameObject& piece = GameObject::Create("piece", &holder.transform());
-        piece.transform().SetPosition({0, -0.5f, 0});
-        piece.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+        GameObject& piece = Ground("piece", &holder.transform());
         auto& platform = piece.AddComponent<Rigidbody>();
         platform.SetIsKinematic(true);
-        GameObject& crate = GameObject::Create("crate");
-        crate.transform().SetPosition({0, 1, 0});
-        crate.AddComponent<BoxCollider>();
-        auto& rb = crate.AddComponent<Rigidbody>();
+        auto& rb = Crate({0, 1, 0});
         ASSERT_TRUE(e.RunUntil([&] { return rb.IsSleeping(); }, 8));
         e.RunFrames(30);
         EXPECT_TRUE(rb.IsSleeping());
@@ -221,21 +227,16 @@ TEST(PhysicsRigidbody, ABodyOnAStillKinematicPieceSleepsAndWakesWhenThePieceMove
         if (move == Move::NoCollisions) platform.SetDetectCollisions(false);
         e.RunFrames(20);
         EXPECT_FALSE(rb.IsSleeping());
-        EXPECT_LT(crate.transform().position().y, 0.2f);  // falling, after the piece or through where it was
+        EXPECT_LT(rb.transform().position().y, 0.2f);  // falling, after the piece or through where it was
     }
 }
 
 TEST(PhysicsRigidbody, AKinematicPieceMovedEveryStepNeverSleepsUnderWhatItCarries) {
     Engine e;
-    GameObject& piece = GameObject::Create("piece");
-    piece.transform().SetPosition({0, -0.5f, 0});
-    piece.AddComponent<BoxCollider>().SetSize({10, 1, 10});
+    GameObject& piece = Ground("piece");
     auto& platform = piece.AddComponent<Rigidbody>();
     platform.SetIsKinematic(true);
-    GameObject& crate = GameObject::Create("crate");
-    crate.transform().SetPosition({0, 0.5f, 0});
-    crate.AddComponent<BoxCollider>();
-    crate.AddComponent<Rigidbody>();
+    Rigidbody& crate = Crate({0, 0.5f, 0});
     // Slowly up (1 cm a second, under the sleep threshold) for five seconds, the crate on top.
     for (int i = 0; i < 300; ++i) {
         platform.MovePosition({0, -0.5f + 0.01f * static_cast<float>(i) / 60.0f, 0});
@@ -250,19 +251,14 @@ TEST(PhysicsRigidbody, ABodyAsleepOnTheGroundFallsWhenTheGroundGoes) {
     for (Gone gone : {Gone::Destroy, Gone::Deactivate, Gone::DisableCollider}) {
         SCOPED_TRACE(static_cast<int>(gone));
         Engine e;
-        GameObject& ground = GameObject::Create("ground");
-        ground.transform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
-        GameObject& crate = GameObject::Create("crate");
-        crate.transform().SetPosition({0, 1, 0});
-        crate.AddComponent<BoxCollider>();
-        auto& rb = crate.AddComponent<Rigidbody>();
+        GameObject& ground = Ground();
+        auto& rb = Crate({0, 1, 0});
         ASSERT_TRUE(e.RunUntil([&] { return rb.IsSleeping(); }, 6));
         if (gone == Gone::Destroy) Destroy(ground);
         if (gone == Gone::Deactivate) ground.SetActive(false);
         if (gone == Gone::DisableCollider) ground.GetComponent<BoxCollider>()->SetEnabled(false);
         e.RunFrames(20);
-        EXPECT_LT(crate.transform().position().y, 0.2f);
+        EXPECT_LT(rb.transform().position().y, 0.2f);
     }
 }
 
@@ -271,13 +267,8 @@ TEST(PhysicsRigidbody, ABodyAsleepOnTheGroundFallsWhenTheGroundGoes) {
 // (the sanitizer build catches that read).
 TEST(PhysicsRigidbody, ASweptBodyAndItsNeighbourLeaveTheWorldBetweenSteps) {
     Engine e;
-    GameObject& ground = GameObject::Create("ground");
-    ground.transform().SetPosition({0, -0.5f, 0});
-    ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
-    GameObject& crate = GameObject::Create("crate");
-    crate.transform().SetPosition({1, 0.5f, 0});
-    crate.AddComponent<BoxCollider>();
-    crate.AddComponent<Rigidbody>();
+    Ground();
+    Rigidbody& crate = Crate({1, 0.5f, 0});
     e.RunFrames(5);
     GameObject& shot = GameObject::Create("shot");
     shot.transform().SetPosition({1, 1.6f, 0});
@@ -288,7 +279,7 @@ TEST(PhysicsRigidbody, ASweptBodyAndItsNeighbourLeaveTheWorldBetweenSteps) {
     rb.SetVelocity({0, -60, 0});
     e.Frame(1 / 60.f);  // the sweep meets the ground within this step
     Destroy(shot);
-    Destroy(crate);
+    Destroy(crate.gameObject());
     e.RunFrames(2);
     EXPECT_EQ(PhysicsWorld::Find()->bodyCount(), 0);
 }
