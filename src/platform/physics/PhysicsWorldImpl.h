@@ -257,6 +257,8 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ joints
 
     void RemoveConstraint(JointRec& j);
+    // A constraint is in Bullet's world while both its bodies are (a parked body takes its out).
+    void ConstraintsFollow(BodyRec& body);
     void Unlink(JointRec& j);
     static void RefreshUnpaired(BodyRec& b);
     void ForgetPairs(BodyRec& a, BodyRec& b);
