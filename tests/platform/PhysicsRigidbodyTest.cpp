@@ -179,6 +179,28 @@ TEST(PhysicsRigidbody, SmallFastBodiesAreSweptThroughThinWalls) {
     }
 }
 
+// Sweeping looks for walls a fast thin body could jump: static and kinematic ones. Other moving
+// bodies are met by the step's own contacts unless the body asks for a dynamic sweep.
+TEST(PhysicsRigidbody, OnlyADynamicSweepMeetsMovingBodies) {
+    for (bool dynamic : {true, false}) {
+        Engine e;
+        Rigidbody& slab = Floating(50);
+        slab.GetComponent<SphereCollider>()->SetEnabled(false);
+        slab.gameObject().AddComponent<BoxCollider>().SetSize({4, 4, 0.1f});
+        Rigidbody& shot = Floating(0.3f);
+        shot.transform().SetPosition({0, 0, -1.13f});
+        shot.GetComponent<SphereCollider>()->SetRadius(0.02f);
+        if (dynamic) shot.SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+        shot.SetVelocity({0, 0, 24});
+        e.RunFrames(30);
+        SCOPED_TRACE(dynamic ? "dynamic sweep" : "thin body's own sweep");
+        if (dynamic)
+            EXPECT_LT(shot.transform().position().z, 0.5f);
+        else
+            EXPECT_GT(shot.transform().position().z, 1);
+    }
+}
+
 TEST(PhysicsRigidbody, SettingsSurviveAKinematicRoundTrip) {
     Engine e;
     GameObject& g = GameObject::Create("part");
