@@ -135,7 +135,7 @@ struct BodyRec {
     float sleepTimerBeforeStep = 0;
     float restMotion = 0;  // averaged speed over the sleep threshold (1: at the threshold)
     // Continuous collision: where the step began, and how many more steps the sweep stays off after
-    // it held the body in place (see Impl::UnpinSweeps).
+    // it held the body in place (see Impl::UnpinSweep).
     btVector3 preStepOrigin{0, 0, 0};
     bool sweepsBodies = false;  // its sweep meets simulated bodies too (ContinuousDynamic, Speculative)
     int sweepPaused = 0;
