@@ -16,6 +16,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/Light.h"
+#include "platform/render/NormalMatrix.h"
 #include "platform/render/Screen.h"
 #include "platform/render/StaticBatches.h"
 #include "platform/render/UIBatch.h"
@@ -40,6 +41,7 @@ void MeshAttributes() {
 
 struct Instance {
     float model[16];
+    float normal[9];  // the normal matrix, made here once instead of in the shader at every vertex
     float tint[4];
     float emission[4];
 };
@@ -336,7 +338,7 @@ GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         MeshAttributes();
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint a = 3; a <= 8; ++a) {
+        for (GLuint a = 3; a <= 11; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -481,6 +483,9 @@ void GLRenderSystem::Impl::DrawBatches() {
         glVertexAttrib4f(4, 0, 1, 0, 0);
         glVertexAttrib4f(5, 0, 0, 1, 0);
         glVertexAttrib4f(6, 0, 0, 0, 1);
+        glVertexAttrib3f(9, 1, 0, 0);
+        glVertexAttrib3f(10, 0, 1, 0);
+        glVertexAttrib3f(11, 0, 0, 1);
         glVertexAttrib4f(7, m.color.r, m.color.g, m.color.b, m.color.a);
         glVertexAttrib4f(8, m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f);
         if (b.doubleSided)
@@ -515,6 +520,8 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
         const DrawItem& d = items[order[k]];
         Instance& in = instances[k];
         std::memcpy(in.model, &d.model[0][0], sizeof in.model);
+        const glm::mat3 normal = NormalMatrix(d.model);
+        std::memcpy(in.normal, &normal[0][0], sizeof in.normal);
         const Material& m = *d.material;
         in.tint[0] = m.color.r, in.tint[1] = m.color.g, in.tint[2] = m.color.b, in.tint[3] = m.color.a;
         in.emission[0] = m.emission.r, in.emission[1] = m.emission.g, in.emission[2] = m.emission.b;
@@ -540,6 +547,9 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
         for (GLuint c = 0; c < 4; ++c)
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, tint)));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + offsetof(Instance, emission)));
