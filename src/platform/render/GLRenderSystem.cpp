@@ -64,6 +64,7 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    int orders = 0;  // draw orders after the indices in the index buffer, `count` each
     std::uint64_t version = 0;
     std::weak_ptr<Mesh> owner;
 };
@@ -357,9 +358,15 @@ GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
+    // The mesh's indices, then each of its draw orders (Validate kept only whole ones).
+    const std::size_t bytes = m.indices.size() * sizeof(std::uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes * (1 + m.drawOrders.size())), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.indices.data());
+    for (std::size_t k = 0; k < m.drawOrders.size(); ++k)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(bytes * (k + 1)), static_cast<GLsizeiptr>(bytes),
+                        m.drawOrders[k].indices.data());
     g.count = static_cast<GLsizei>(m.indices.size());
+    g.orders = static_cast<int>(m.drawOrders.size());
     g.version = m.version();
     g.owner = &m == r.lodMesh.get() ? r.lodMesh : &m == r.farLodMesh.get() ? r.farLodMesh : r.sharedMesh();
     glBindVertexArray(0);
@@ -506,14 +513,16 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     // (instances are drawn in order, so the blending comes out the same).
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // One draw: the same mesh, face mode and draw order.
+    auto key = [&](const DrawItem& d) {
+        return (d.mesh->id() * 2 + (d.material->doubleSided ? 1 : 0)) * (Mesh::kMaxDrawOrders + 1) +
+               static_cast<std::uint64_t>(d.order + 1);
+    };
     if (grouped) {
         std::unordered_map<std::uint64_t, std::size_t> firstSeen;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            firstSeen.try_emplace(items[i].mesh->id() * 2 + (items[i].material->doubleSided ? 1 : 0), i);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return firstSeen[items[a].mesh->id() * 2 + items[a].material->doubleSided] <
-                   firstSeen[items[b].mesh->id() * 2 + items[b].material->doubleSided];
-        });
+        for (std::size_t i = 0; i < items.size(); ++i) firstSeen.try_emplace(key(items[i]), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return firstSeen[key(items[a])] < firstSeen[key(items[b])]; });
     }
     instances.resize(items.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -537,10 +546,9 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     while (k < order.size()) {
         const DrawItem& d = items[order[k]];
         std::size_t end = k + 1;
-        while (end < order.size() && items[order[end]].mesh == d.mesh &&
-               items[order[end]].material->doubleSided == d.material->doubleSided)
-            ++end;
+        while (end < order.size() && key(items[order[end]]) == key(d)) ++end;
         GpuMesh* g = Upload(*d.renderer, *d.mesh);
+        const int drawOrder = d.order < g->orders ? d.order : -1;
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         std::size_t base = k * sizeof(Instance);
@@ -557,7 +565,9 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - k));
+        const std::size_t first = static_cast<std::size_t>(drawOrder + 1) * static_cast<std::size_t>(g->count) * sizeof(std::uint32_t);
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
+                                static_cast<GLsizei>(end - k));
         ++stats->drawCalls;
         k = end;
     }
