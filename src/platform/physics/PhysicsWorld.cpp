@@ -127,7 +127,7 @@ void PhysicsWorld::Impl::CheckTransforms() {
         const Transform& t = *b.transform;
         if (layersChanged && b.proxy.layer != t.gameObject().layer()) b.refilter = true;
         b.versionNow = t.version();
-        if (!b.inWorld || b.shapeDirty) continue;
+        if ((!b.inWorld && !b.parked) || b.shapeDirty) continue;
         if (b.versionNow == b.writtenVersion) continue;
         if (t.lossyScale() != b.seenScale) {
             b.seenScale = t.lossyScale();

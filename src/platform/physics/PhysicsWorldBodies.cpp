@@ -166,21 +166,27 @@ void PhysicsWorld::Impl::RemoveBodyObject(BodyRec& b) {
 void PhysicsWorld::Impl::AddBodyObject(BodyRec& b) {
     if (b.inWorld) return;
     b.proxy.layer = b.rigidbody->gameObject().layer();
-    world.addRigidBody(b.body.get());
-    b.inWorld = true;
-    ApplyGravity(b);
-    // A body on the Parked layer (a pooled piece waiting for use) sleeps, kinematic or not, so it
-    // costs no step; leaving the layer wakes it.
+    // A body on the Parked layer (a pooled piece waiting for use) meets nothing, so it stays out of
+    // Bullet's world, joints and all: waiting copies cost no step, no island and no broadphase
+    // node. It waits still and asleep; leaving the layer brings it back awake.
     const bool parked = b.proxy.layer == Layers::Parked;
     if (parked) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->forceActivationState(ISLAND_SLEEPING);
-    } else if (b.parked) {
+        b.parked = true;
+        ConstraintsFollow(b);
+        return;
+    }
+    world.addRigidBody(b.body.get());
+    b.inWorld = true;
+    ApplyGravity(b);
+    if (b.parked) {
         b.body->forceActivationState(ACTIVE_TAG);
         b.body->activate(true);
     }
-    b.parked = parked;
+    b.parked = false;
+    ConstraintsFollow(b);
 }
 
 void PhysicsWorld::Impl::ApplyGravity(BodyRec& b) {
@@ -300,7 +306,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
                                 b.thickness < autoCcd);
     body.setCcdMotionThreshold(sweep ? b.thickness * 0.5f : 0);
     body.setCcdSweptSphereRadius(sweep ? b.thickness * 0.4f : 0);
-    if (b.sweepPaused > 0) {  // held off for a few steps (UnpinSweeps): back on when they are over
+    if (b.sweepPaused > 0) {  // held off for a few steps (UnpinSweep): back on when they are over
         b.pausedThreshold = body.getCcdMotionThreshold();
         b.pausedRadius = body.getCcdSweptSphereRadius();
         body.setCcdMotionThreshold(0);
@@ -337,8 +343,8 @@ void PhysicsWorld::Impl::Refilter(ColliderRec& r) {
 
 void PhysicsWorld::Impl::Refilter(BodyRec& b) {
     b.refilter = false;
-    if (b.inWorld) {
-        WakeTouching(b.body.get());  // it may stop meeting them (parked, say)
+    if (b.inWorld || b.parked) {
+        if (b.inWorld) WakeTouching(b.body.get());  // it may stop meeting them (parked, say)
         RemoveBodyObject(b);
         AddBodyObject(b);
     }
@@ -358,18 +364,19 @@ void PhysicsWorld::Impl::Teleport(BodyRec& b, const btTransform& pivot, bool inf
     btTransform pose = pivot * b.frame;
     b.body->setWorldTransform(pose);
     if (!inferVelocity) b.body->setInterpolationWorldTransform(pose);
-    if (b.body->getActivationState() == ISLAND_SLEEPING) WakeTouching(b.body.get());
-    if (!(b.kinematic && b.parked)) b.body->activate(true);  // a parked kinematic piece stays asleep
-    world.updateSingleAabb(b.body.get());
     UpdateTriggerPoses(b);
+    if (!b.inWorld) return;  // parked: it takes the pose with it when it joins the world
+    if (b.body->getActivationState() == ISLAND_SLEEPING) WakeTouching(b.body.get());
+    b.body->activate(true);
+    world.updateSingleAabb(b.body.get());
     for (ColliderRec* r : b.triggers)
-        if (r->object) world.updateSingleAabb(r->object.get());
+        if (r->object && r->inWorld) world.updateSingleAabb(r->object.get());
 }
 
 void PhysicsWorld::Impl::MoveBodies() {
     for (auto& up : bodies) {
         BodyRec& b = *up;
-        if (!b.inWorld) continue;
+        if (!b.inWorld && !b.parked) continue;
         if (b.versionNow != b.writtenVersion) {
             // A write that leaves the body where it is (a parent moved and put back, a pose read
             // back and written again) is no teleport: teleports wake the body, so it never slept.
@@ -448,7 +455,6 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         if (b->parentBody == rec) b->parentBody = nullptr;
     w.bodyOf.erase(&rb.gameObject());
     EraseValue(w.writeOrder, rec);
-    EraseValue(w.written, rec);
     rb.SetRecord(nullptr);
     EraseOwned(w.bodies, rec);
     w.structureDirty = true;
