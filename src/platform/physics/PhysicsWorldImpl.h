@@ -322,7 +322,9 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ events
 
-    static bool Contains(const std::vector<Pair>& sorted, const Pair& p);
+    // Whether `sorted` holds p, searching on from `from`, which it moves up to p: a run of lookups
+    // of pairs in order walks the list once.
+    static bool Contains(const std::vector<Pair>& sorted, std::size_t& from, const Pair& p);
     void CollectHits();
     Collision MakeCollision(const ColliderRec& self, const ColliderRec& other, bool selfIsA, std::size_t from,
                             std::size_t to) const;
