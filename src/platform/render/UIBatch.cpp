@@ -99,6 +99,20 @@ struct Group {
 
 }  // namespace
 
+struct UIBatch::Work {
+    std::vector<std::size_t> order;
+    std::vector<Prepared> prepared;
+    std::vector<bool> hidden;
+    // The first `groupCount` are this frame's; those past it keep their members' storage.
+    std::vector<Group> groups;
+    std::size_t groupCount = 0;
+};
+
+UIBatch::UIBatch() : work_(std::make_unique<Work>()) {}
+UIBatch::~UIBatch() = default;
+UIBatch::UIBatch(UIBatch&&) noexcept = default;
+UIBatch& UIBatch::operator=(UIBatch&&) noexcept = default;
+
 std::size_t UIBatch::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.texture) ^ (std::hash<std::uint64_t>()(k.version) << 1);
     for (int v : {k.x0, k.y0, k.x1, k.y1}) h = h * 1000003u ^ static_cast<std::size_t>(v);
@@ -153,10 +167,13 @@ UIBatch::Region UIBatch::Look(const TextureBase& base, const std::array<Vector2,
 void UIBatch::Build(const Draw2D& queue, bool reduce) {
     quads_.clear();
     runs_.clear();
+    if (!work_) work_ = std::make_unique<Work>();  // moved from
     const auto& items = queue.items();
-    std::vector<Prepared> prepared;
+    std::vector<Prepared>& prepared = work_->prepared;
+    prepared.clear();
     prepared.reserve(items.size());
-    for (std::size_t i : queue.DrawingOrder()) {
+    queue.DrawingOrder(work_->order);
+    for (std::size_t i : work_->order) {
         const Draw2D::Item& it = items[i];
         Prepared p;
         p.quad = {it.corners, it.uvs, it.color, it.outline};
@@ -227,7 +244,8 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
     }
 
     // Drop what a later opaque quad covers: its pixels are all overwritten.
-    std::vector<bool> hidden(prepared.size(), false);
+    std::vector<bool>& hidden = work_->hidden;
+    hidden.assign(prepared.size(), false);
     if (reduce) {
         for (std::size_t j = prepared.size(); j-- > 0;) {
             if (!prepared[j].occludes) continue;
@@ -236,12 +254,14 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         }
     }
 
-    std::vector<Group> groups;
+    std::vector<Group>& groups = work_->groups;
+    std::size_t& groupCount = work_->groupCount;
+    groupCount = 0;
     for (std::size_t k = 0; k < prepared.size(); ++k) {
         if (hidden[k]) continue;
         const Prepared& p = prepared[k];
         int target = -1;
-        for (int g = static_cast<int>(groups.size()) - 1, steps = 0; g >= 0 && steps < (reduce ? kLookBack : 1); --g, ++steps) {
+        for (int g = static_cast<int>(groupCount) - 1, steps = 0; g >= 0 && steps < (reduce ? kLookBack : 1); --g, ++steps) {
             if (Joins(groups[static_cast<std::size_t>(g)].state, p.state, (p.bounds.x1 - p.bounds.x0) * (p.bounds.y1 - p.bounds.y0))) {
                 target = g;
                 break;
@@ -253,14 +273,21 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
             if (overlaps) break;
         }
         if (target < 0) {
-            groups.push_back({p.state, p.texture, {}, p.screen, p.bounds});
-            target = static_cast<int>(groups.size()) - 1;
+            if (groupCount == groups.size()) groups.emplace_back();
+            Group& fresh = groups[groupCount];
+            fresh.state = p.state;
+            fresh.texture = p.texture;
+            fresh.members.clear();
+            fresh.screen = p.screen;
+            fresh.bounds = p.bounds;
+            target = static_cast<int>(groupCount++);
         }
         Group& g = groups[static_cast<std::size_t>(target)];
         g.members.push_back(k);
         g.bounds.Grow(p.bounds);
     }
-    for (const Group& g : groups) {
+    for (std::size_t gi = 0; gi < groupCount; ++gi) {
+        Group& g = groups[gi];
         Run run;
         run.first = quads_.size();
         run.count = g.members.size();
@@ -274,7 +301,9 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         run.screen = g.screen;
         for (std::size_t m : g.members) quads_.push_back(prepared[m].quad);
         runs_.push_back(std::move(run));
+        g.texture = nullptr;  // a texture is not kept alive by a batch past its frame
     }
+    prepared.clear();  // its textures are not kept alive past the frame
 }
 
 double UIBatch::pixels() const {
