@@ -26,6 +26,9 @@ if [ -n "${CI:-}" ]; then
   sanitized+=("-DCMAKE_CXX_FLAGS=$compile_speed")
   normal+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
   sanitized+=("-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DRAGFALL_BENCHMARKS=OFF)
+  unity=(-DCMAKE_UNITY_BUILD=ON "-DCMAKE_UNITY_BUILD_BATCH_SIZE=${RAGFALL_UNITY_BATCH:-16}")
+  normal+=("${unity[@]}")
+  sanitized+=("${unity[@]}")
 fi
 
 run_suite() {
