@@ -1,5 +1,6 @@
 // The physics world as game code sees it: gravity, stepping on scaled time, bodies following and
 // being moved by transforms, compound bodies, scale, and the layer collision matrix.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
@@ -7,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/FixedJoint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -287,6 +289,55 @@ TEST(PhysicsWorld, AParkedBodySleepsMeetsNothingAndNoQuerySeesIt) {
     e.RunFrames(60);
     EXPECT_LT(aside.transform().position().y, -1.0f);
     EXPECT_NEAR(sunk.transform().position().y, 0.5f, 0.05f);
+}
+
+// Pooled copies wait parked by the hundred: out of Bullet's world, their joints with them, and back
+// whole when taken, wherever they were moved meanwhile.
+TEST(PhysicsWorld, AParkedPairWaitsOutOfTheWorldAndComesBackJointedAndColliding) {
+    Engine e;
+    Ground();
+    PhysicsWorld& world = PhysicsWorld::Instance();
+    GameObject& upper = Ball({0, 3, 0}, 0.25f);
+    GameObject& lower = Ball({0, 2, 0}, 0.25f);
+    lower.AddComponent<FixedJoint>().SetConnectedBody(upper.GetComponent<Rigidbody>());
+    // Parked before they ever stepped: the joint is made while both wait.
+    upper.SetLayer(Layers::Parked);
+    lower.SetLayer(Layers::Parked);
+    auto waits = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(world.bullet().getNumCollisionObjects(), 1);  // the ground
+        EXPECT_EQ(world.bullet().getNumConstraints(), 0);
+        EXPECT_EQ(world.jointCount(), 1);
+        EXPECT_EQ(world.bodyCount(), 2);
+        EXPECT_TRUE(lower.GetComponent<Rigidbody>()->IsSleeping());
+        EXPECT_EQ(world.awakeBodyCount(), 0);
+    };
+    auto plays = [&](const char* when, float x) {
+        SCOPED_TRACE(when);
+        upper.SetLayer(0);
+        lower.SetLayer(0);
+        e.RunFrames(90);
+        EXPECT_EQ(world.bullet().getNumCollisionObjects(), 3);
+        EXPECT_EQ(world.bullet().getNumConstraints(), 1);
+        // It fell and landed on the ground, the upper ball held a metre above the lower one.
+        EXPECT_NEAR(lower.transform().position().y, 0.25f, 0.05f);
+        EXPECT_NEAR(upper.transform().position().y - lower.transform().position().y, 1.0f, 0.02f);
+        EXPECT_NEAR(lower.transform().position().x, x, 0.05f);
+    };
+    e.RunFrames(5);
+    waits("parked from the start");
+    EXPECT_EQ(lower.transform().position().y, 2);
+    plays("taken", 0);
+    // Parked again after play and moved while waiting: it comes back where it was put.
+    upper.SetLayer(Layers::Parked);
+    lower.SetLayer(Layers::Parked);
+    e.RunFrames(2);
+    waits("parked after play");
+    upper.transform().SetPosition({5, 3, 0});
+    lower.transform().SetPosition({5, 2, 0});
+    e.RunFrames(2);
+    EXPECT_EQ(lower.transform().position(), Vector3(5, 2, 0));
+    plays("taken again", 5);
 }
 
 TEST(PhysicsWorld, ChangingALayerInPlayTakesEffectAtTheNextStep) {

@@ -1,7 +1,10 @@
 #include "content/course/CoursePrefabs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "combat/Fist.h"
@@ -36,6 +39,23 @@ constexpr float kSpikeDetailDistance = 18;
 constexpr float kSpikeSpeckleDistance = 150;
 // Beyond this distance a loose glass block is a plain box: its bevel would be under three pixels.
 constexpr float kGlassBlockDetailDistance = 40;
+
+// A spike block's three levels of detail. Blocks of one size share them (a level has many alike), so
+// the renderer draws those in view as one instanced call per level; they go when no block holds them.
+struct SpikeLooks {
+    engine::MeshPtr near, middle, far;
+};
+
+SpikeLooks SpikeLooksFor(const Vector3& size) {
+    static std::map<std::array<float, 3>, std::array<std::weak_ptr<engine::Mesh>, 3>> made;
+    auto& cached = made[{size.x, size.y, size.z}];
+    SpikeLooks looks{cached[0].lock(), cached[1].lock(), cached[2].lock()};
+    if (!looks.near || !looks.middle || !looks.far) {
+        looks = {SpikeBlockMesh(size), SpikeBlockMesh(size, 3), SpikeBlockMesh(size, 3, 2)};
+        cached = {looks.near, looks.middle, looks.far};
+    }
+    return looks;
+}
 
 engine::MeshCollider& MeshShape(engine::GameObject& o, const engine::Mesh& mesh, bool convex) {
     auto& c = o.AddComponent<engine::MeshCollider>();
@@ -197,12 +217,13 @@ engine::GameObject& MakeSpikeBlock(const Vector3& position, const Vector3& size,
     // The spikes wait sunk into the block and pop up on the first hit.
     engine::GameObject& block = engine::GameObject::Create("Spikes", &o.transform());
     block.transform().SetLocalPosition({0, -travel, 0});
-    engine::MeshRenderer& look = Show(block, SpikeBlockMesh(size), CourseMaterial(), true);
+    const SpikeLooks looks = SpikeLooksFor(size);
+    engine::MeshRenderer& look = Show(block, looks.near, CourseMaterial(), true);
     // Spike fields fill most of a level's view and most of its triangles; from afar a spike is a few
     // pixels, where three sides read as six.
-    look.lodMesh = SpikeBlockMesh(size, 3);
+    look.lodMesh = looks.middle;
     look.lodDistance = kSpikeDetailDistance;
-    look.farLodMesh = SpikeBlockMesh(size, 3, 2);
+    look.farLodMesh = looks.far;
     look.farLodDistance = kSpikeSpeckleDistance;
     spikes._spikes = &block.transform();
     spikes._activateLocalPosition = Vector3(0);

@@ -203,7 +203,6 @@ MeshPtr SpikeBlockMesh(const Vector3& sizeIn, int sides, int merge) {
     Vector3 size = Positive(sizeIn);
     MeshBuilder b("SpikeBlock");
     float base = size.y * 0.35f;
-    b.Add(MeshBuilder::BevelledBox({size.x, base, size.z}, base * 0.15f, kSpikeBase), TRS({0, -size.y * 0.5f + base * 0.5f, 0}));
     merge = std::max(merge, 1);
     int nx = std::max(1, std::clamp(static_cast<int>(std::lround(size.x / 0.3f)), 1, 24) / merge);
     int nz = std::max(1, std::clamp(static_cast<int>(std::lround(size.z / 0.3f)), 1, 24) / merge);
@@ -216,6 +215,9 @@ MeshPtr SpikeBlockMesh(const Vector3& sizeIn, int sides, int merge) {
             b.Add(spike,
                   TRS({-size.x * 0.5f + cx * (static_cast<float>(i) + 0.5f), -size.y * 0.5f + base + height * 0.5f,
                        -size.z * 0.5f + cz * (static_cast<float>(j) + 0.5f)}));
+    // The base after the spikes: where they stand on it its top is hidden, and a software rasteriser
+    // rejects those pixels at the depth test instead of shading them first and the spikes over them.
+    b.Add(MeshBuilder::BevelledBox({size.x, base, size.z}, base * 0.15f, kSpikeBase), TRS({0, -size.y * 0.5f + base * 0.5f, 0}));
     return Shared(b);
 }
 

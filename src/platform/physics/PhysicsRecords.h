@@ -94,7 +94,7 @@ struct BodyRec {
     bool shapeDirty = true;
     bool settingsDirty = true;
     bool refilter = false;
-    bool parked = false;  // on the Parked layer, put to sleep there
+    bool parked = false;  // on the Parked layer: built, asleep and out of Bullet's world
     bool pending = false;
     bool hasMoveTarget = false;
     bool movePositionSet = false, moveRotationSet = false;
@@ -152,6 +152,7 @@ struct JointRec {
     bool reconfigure = true;
     bool configured = false;
     bool breakNow = false;
+    bool inWorld = false;  // the constraint is in Bullet's world (both bodies are)
     Quaternion restRelative{1, 0, 0, 0};  // this body's rotation relative to the connected one at set-up
 };
 

@@ -127,7 +127,7 @@ void PhysicsWorld::Impl::CheckTransforms() {
         const Transform& t = *b.transform;
         if (layersChanged && b.proxy.layer != t.gameObject().layer()) b.refilter = true;
         b.versionNow = t.version();
-        if (!b.inWorld || b.shapeDirty) continue;
+        if ((!b.inWorld && !b.parked) || b.shapeDirty) continue;
         if (b.versionNow == b.writtenVersion) continue;
         if (t.lossyScale() != b.seenScale) {
             b.seenScale = t.lossyScale();
@@ -136,84 +136,6 @@ void PhysicsWorld::Impl::CheckTransforms() {
             b.shapeDirty = true;
         }
         if (t.parent() != b.parentTransform) orderDirty = true;
-    }
-}
-
-void PhysicsWorld::Impl::Step(float dt) {
-    if (dt != stepDt) {
-        stepDt = dt;
-        for (auto& b : bodies) b->settingsDirty = true;
-        for (auto& j : joints) ApplyBreakThreshold(*j);
-    }
-    Sync(true);
-    for (auto& j : joints)
-        if (j->breakNow) Break(*j);
-    for (auto& up : bodies) {
-        BodyRec& b = *up;
-        b.awakeBeforeStep = false;
-        if (!b.inWorld || (!b.pending && b.body->getActivationState() == ISLAND_SLEEPING)) continue;
-        ApplyPending(b);
-        b.preStepVelocity = b.body->getLinearVelocity();
-        b.preStepOrigin = b.body->getWorldTransform().getOrigin();
-        b.awakeBeforeStep = b.body->isActive();
-        b.sleepTimerBeforeStep = b.body->getDeactivationTime();
-    }
-    world.stepSimulation(dt, 0, dt);
-    KeepSleepTimers(dt);
-    UnpinSweeps(dt);
-}
-
-void PhysicsWorld::Impl::KeepSleepTimers(float dt) {
-    for (auto& up : bodies) {
-        BodyRec& b = *up;
-        if (!b.awakeBeforeStep || b.kinematic) continue;
-        btRigidBody& body = *b.body;
-        int state = body.getActivationState();
-        if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) continue;
-        float motion = std::max(body.getLinearVelocity().length() / std::max(body.getLinearSleepingThreshold(), 1e-6f),
-                                body.getAngularVelocity().length() / std::max(body.getAngularSleepingThreshold(), 1e-6f));
-        b.restMotion += (motion - b.restMotion) * kRestMotionBlend;
-        bool restarted = body.getDeactivationTime() < b.sleepTimerBeforeStep + 0.5f * dt;
-        if (!restarted || motion > kTrembleLimit || b.restMotion >= 1) continue;
-        float timer = b.sleepTimerBeforeStep + dt;
-        body.setDeactivationTime(timer);
-        if (timer > gDeactivationTime) body.setActivationState(WANTS_DEACTIVATION);
-    }
-}
-
-void PhysicsWorld::Impl::UnpinSweeps(float dt) {
-    // Bullet's sweep stops a thin body at the first thing in its way; a body that starts a step
-    // inside another (two feet pressed together) is stopped where it is, every step, while its
-    // velocity grows, until the joints holding it yank the rest of its body across the world. A
-    // body that should have moved but stayed put has its sweep off for a few steps, so the contact
-    // solver can part it from what holds it.
-    constexpr int kHeldSteps = 3, kPausedSteps = 10;
-    for (auto& up : bodies) {
-        BodyRec& b = *up;
-        if (!b.inWorld || b.kinematic) continue;
-        btRigidBody& body = *b.body;
-        if (b.sweepPaused > 0) {
-            if (--b.sweepPaused == 0) {
-                body.setCcdMotionThreshold(b.pausedThreshold);
-                body.setCcdSweptSphereRadius(b.pausedRadius);
-            }
-            continue;
-        }
-        const float threshold = body.getCcdMotionThreshold();
-        if (threshold <= 0 || !b.awakeBeforeStep || body.getActivationState() == ISLAND_SLEEPING) continue;
-        const float meant = b.preStepVelocity.length() * dt;
-        const float moved = (body.getWorldTransform().getOrigin() - b.preStepOrigin).length();
-        // One such step is a plain stop against a surface; three in a row are a body held.
-        if (meant > 2 * threshold && moved < 1e-3f * meant) ++b.heldSteps;
-        else b.heldSteps = 0;
-        if (b.heldSteps >= kHeldSteps) {
-            b.heldSteps = 0;
-            b.pausedThreshold = threshold;
-            b.pausedRadius = body.getCcdSweptSphereRadius();
-            body.setCcdMotionThreshold(0);
-            body.setCcdSweptSphereRadius(0);
-            b.sweepPaused = kPausedSteps;
-        }
     }
 }
 

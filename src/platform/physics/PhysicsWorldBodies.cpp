@@ -166,21 +166,27 @@ void PhysicsWorld::Impl::RemoveBodyObject(BodyRec& b) {
 void PhysicsWorld::Impl::AddBodyObject(BodyRec& b) {
     if (b.inWorld) return;
     b.proxy.layer = b.rigidbody->gameObject().layer();
-    world.addRigidBody(b.body.get());
-    b.inWorld = true;
-    ApplyGravity(b);
-    // A body on the Parked layer (a pooled piece waiting for use) sleeps, kinematic or not, so it
-    // costs no step; leaving the layer wakes it.
+    // A body on the Parked layer (a pooled piece waiting for use) meets nothing, so it stays out of
+    // Bullet's world, joints and all: waiting copies cost no step, no island and no broadphase
+    // node. It waits still and asleep; leaving the layer brings it back awake.
     const bool parked = b.proxy.layer == Layers::Parked;
     if (parked) {
         b.body->setLinearVelocity(btVector3(0, 0, 0));
         b.body->setAngularVelocity(btVector3(0, 0, 0));
         b.body->forceActivationState(ISLAND_SLEEPING);
-    } else if (b.parked) {
+        b.parked = true;
+        ConstraintsFollow(b);
+        return;
+    }
+    world.addRigidBody(b.body.get());
+    b.inWorld = true;
+    ApplyGravity(b);
+    if (b.parked) {
         b.body->forceActivationState(ACTIVE_TAG);
         b.body->activate(true);
     }
-    b.parked = parked;
+    b.parked = false;
+    ConstraintsFollow(b);
 }
 
 void PhysicsWorld::Impl::ApplyGravity(BodyRec& b) {
@@ -337,8 +343,8 @@ void PhysicsWorld::Impl::Refilter(ColliderRec& r) {
 
 void PhysicsWorld::Impl::Refilter(BodyRec& b) {
     b.refilter = false;
-    if (b.inWorld) {
-        WakeTouching(b.body.get());  // it may stop meeting them (parked, say)
+    if (b.inWorld || b.parked) {
+        if (b.inWorld) WakeTouching(b.body.get());  // it may stop meeting them (parked, say)
         RemoveBodyObject(b);
         AddBodyObject(b);
     }
@@ -354,46 +360,23 @@ void PhysicsWorld::Impl::UpdateTriggerPoses(BodyRec& b) {
     }
 }
 
-int PhysicsWorld::Impl::DepthOf(const Transform& t) {
-    int d = 0;
-    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
-    return d;
-}
-
-void PhysicsWorld::Impl::Order() {
-    orderDirty = false;
-    writeOrder.clear();
-    int deepest = 0;
-    for (auto& b : bodies) {
-        const Transform& t = *b->transform;
-        b->depth = DepthOf(t);
-        deepest = std::max(deepest, b->depth);
-        b->parentTransform = t.parent();
-        auto up = t.parent() ? bodyOf.find(&t.parent()->gameObject()) : bodyOf.end();
-        b->parentBody = up != bodyOf.end() ? up->second : nullptr;
-    }
-    // By depth, in list order within a depth (a stable sort would take a buffer from the heap).
-    for (int d = 0; d <= deepest; ++d)
-        for (auto& b : bodies)
-            if (b->depth == d) writeOrder.push_back(b.get());
-}
-
 void PhysicsWorld::Impl::Teleport(BodyRec& b, const btTransform& pivot, bool inferVelocity) {
     btTransform pose = pivot * b.frame;
     b.body->setWorldTransform(pose);
     if (!inferVelocity) b.body->setInterpolationWorldTransform(pose);
-    if (b.body->getActivationState() == ISLAND_SLEEPING) WakeTouching(b.body.get());
-    if (!(b.kinematic && b.parked)) b.body->activate(true);  // a parked kinematic piece stays asleep
-    world.updateSingleAabb(b.body.get());
     UpdateTriggerPoses(b);
+    if (!b.inWorld) return;  // parked: it takes the pose with it when it joins the world
+    if (b.body->getActivationState() == ISLAND_SLEEPING) WakeTouching(b.body.get());
+    b.body->activate(true);
+    world.updateSingleAabb(b.body.get());
     for (ColliderRec* r : b.triggers)
-        if (r->object) world.updateSingleAabb(r->object.get());
+        if (r->object && r->inWorld) world.updateSingleAabb(r->object.get());
 }
 
 void PhysicsWorld::Impl::MoveBodies() {
     for (auto& up : bodies) {
         BodyRec& b = *up;
-        if (!b.inWorld) continue;
+        if (!b.inWorld && !b.parked) continue;
         if (b.versionNow != b.writtenVersion) {
             // A write that leaves the body where it is (a parent moved and put back, a pose read
             // back and written again) is no teleport: teleports wake the body, so it never slept.
@@ -409,74 +392,6 @@ void PhysicsWorld::Impl::MoveBodies() {
             b.movePositionSet = b.moveRotationSet = false;
             b.hasMoveTarget = true;
         }
-    }
-}
-
-void PhysicsWorld::Impl::ApplyPending(BodyRec& b) {
-    btRigidBody& body = *b.body;
-    if (b.pending) {
-        b.pending = false;
-        if (!b.kinematic) {
-            btVector3 lf = body.getLinearFactor();
-            btVector3 v = body.getLinearVelocity() + (b.impulse * body.getInvMass() + b.velocityChange) * lf;
-            btVector3 w = body.getAngularVelocity() +
-                          (body.getInvInertiaTensorWorld() * b.angularImpulse + b.angularVelocityChange) *
-                              body.getAngularFactor();
-            body.setLinearVelocity(v);
-            body.setAngularVelocity(w);
-            body.activate(true);
-        }
-        b.impulse = b.velocityChange = b.angularImpulse = b.angularVelocityChange = btVector3(0, 0, 0);
-    }
-    if (!b.kinematic) {
-        float maxW = b.rigidbody->maxAngularVelocity();
-        btVector3 w = body.getAngularVelocity();
-        if (maxW >= 0 && w.length2() > maxW * maxW) body.setAngularVelocity(w * (maxW / w.length()));
-    }
-}
-
-bool PhysicsWorld::Impl::Uniform(const Vector3& s) {
-    return std::fabs(s.x - s.y) <= 1e-6f * std::fabs(s.x) && std::fabs(s.x - s.z) <= 1e-6f * std::fabs(s.x) &&
-           s.x != 0;
-}
-
-void PhysicsWorld::Impl::WriteBack() {
-    written.clear();
-    ++stepCount;
-    for (BodyRec* b : writeOrder) {
-        if (!b->inWorld) continue;
-        Transform& t = *b->transform;
-        if (b->kinematic) {
-            if (!b->hasMoveTarget) continue;
-            b->hasMoveTarget = false;
-        } else if (b->body->getActivationState() == ISLAND_SLEEPING && t.version() == b->writtenVersion) {
-            continue;  // asleep and nothing above it moved
-        }
-        btTransform pivot = b->body->getWorldTransform() * b->frame.inverse();
-        Vector3 p = FromBt(pivot.getOrigin());
-        Quaternion q = FromBt(pivot.getRotation());
-        BodyRec* up = b->parentBody;
-        if (!t.parent()) {
-            t.SetLocalPosition(p);
-            t.SetLocalRotation(q);
-        } else if (up && up->writtenStep == stepCount && Uniform(up->seenScale)) {
-            // The parent's pose was written a moment ago: no walk up the hierarchy needed.
-            Quaternion inv = glm::inverse(up->pivotRotation);
-            t.SetLocalPosition(inv * (p - up->pivotPosition) / up->seenScale.x);
-            t.SetLocalRotation(inv * q);
-        } else {
-            t.SetPositionAndRotation(p, q);
-        }
-        b->pivotPosition = p;
-        b->pivotRotation = q;
-        b->writtenStep = stepCount;
-        written.push_back(b);
-    }
-    // Stamps are read after every write, since a parent's write changes its children's stamps.
-    for (BodyRec* b : written) {
-        b->writtenVersion = b->transform->version();
-        UpdateTriggerPoses(*b);
-        for (ColliderRec* r : b->offObject) r->seenVersion = r->owner->transform().version();
     }
 }
 

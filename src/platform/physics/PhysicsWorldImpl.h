@@ -1,8 +1,9 @@
 #pragma once
 // Internal to the physics folder: the world's state behind PhysicsWorld. Its work is split by
-// concept: PhysicsWorld.cpp (sync and stepping), PhysicsWorldBodies.cpp (bodies, colliders,
-// write-back), PhysicsWorldContacts.cpp (pair filtering and collision/trigger events),
-// PhysicsWorldQueries.cpp (rays and overlaps), PhysicsWorldJoints.cpp (constraints).
+// concept: PhysicsWorld.cpp (settings and sync), PhysicsWorldStep.cpp (stepping: pending forces,
+// sleep timers, sweeps), PhysicsWorldBodies.cpp (bodies, colliders), PhysicsWorldWriteBack.cpp
+// (write-back order and poses), PhysicsWorldContacts.cpp (pair filtering and collision/trigger
+// events), PhysicsWorldQueries.cpp (rays and overlaps), PhysicsWorldJoints.cpp (constraints).
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
@@ -245,6 +246,8 @@ struct PhysicsWorld::Impl {
     // ------------------------------------------------------------ joints
 
     void RemoveConstraint(JointRec& j);
+    // A constraint is in Bullet's world while both its bodies are (a parked body takes its out).
+    void ConstraintsFollow(BodyRec& body);
     void Unlink(JointRec& j);
     static void RefreshUnpaired(BodyRec& b);
     void ForgetPairs(BodyRec& a, BodyRec& b);

@@ -13,8 +13,22 @@ namespace engine {
 
 void PhysicsWorld::Impl::RemoveConstraint(JointRec& j) {
     if (!j.constraint) return;
-    world.removeConstraint(j.constraint.get());
+    if (j.inWorld) world.removeConstraint(j.constraint.get());
+    j.inWorld = false;
     j.constraint.reset();
+}
+
+void PhysicsWorld::Impl::ConstraintsFollow(BodyRec& body) {
+    for (JointRec* j : body.joints) {
+        if (!j->constraint) continue;
+        const bool in = j->a->inWorld && (!j->b || j->b->inWorld);
+        if (in == j->inWorld) continue;
+        if (in)
+            world.addConstraint(j->constraint.get(), false);
+        else
+            world.removeConstraint(j->constraint.get());
+        j->inWorld = in;
+    }
 }
 
 void PhysicsWorld::Impl::Unlink(JointRec& j) {
@@ -70,7 +84,8 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
             return;
         }
     }
-    if (!a->inWorld || (b && !b->inWorld)) return;
+    // A parked body is built but out of the world: its joint is made now and joins with it.
+    if (!(a->inWorld || a->parked) || (b && !(b->inWorld || b->parked))) return;
 
     const Transform& ta = a->rigidbody->transform();
     Vector3 pa = ta.position();
@@ -153,11 +168,12 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
         RefreshUnpaired(*b);
     }
     ApplyBreakThreshold(j);
-    world.addConstraint(made, false);
+    j.inWorld = a->inWorld && (!b || b->inWorld);
+    if (j.inWorld) world.addConstraint(made, false);
     if (b && !joint.enableCollision()) ForgetPairs(*a, *b);
     if (joint.breakForce() <= 0) j.breakNow = true;
-    a->body->activate(true);
-    if (b) b->body->activate(true);
+    if (a->inWorld) a->body->activate(true);  // parked ones wait asleep
+    if (b && b->inWorld) b->body->activate(true);
 }
 
 void PhysicsWorld::Impl::ApplyBreakThreshold(JointRec& j) {

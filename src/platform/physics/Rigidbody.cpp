@@ -165,7 +165,7 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    return rec_ && rec_->inWorld && !rec_->kinematic && rec_->body->getActivationState() == ISLAND_SLEEPING;
+    return rec_ && (rec_->inWorld || rec_->parked) && !rec_->kinematic && rec_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {

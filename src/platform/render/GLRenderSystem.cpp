@@ -209,14 +209,15 @@ struct GLRenderSystem::Impl {
 bool GLRenderSystem::Impl::Init(std::string& why) {
     gles = !epoxy_is_desktop_gl();
     const char* header = glshaders::Header(gles);
+    const char* screen = glshaders::Header(gles, true);  // the sky and the 2D queue
     if (!Link(mesh, header, glshaders::kMeshVertex, glshaders::kMeshFragment, why)) return false;
     if (!Link(blob, header, glshaders::kQuadVertex, glshaders::kBlobFragment, why)) return false;
     if (!Link(particleRound, header, glshaders::kParticleVertex, glshaders::kSoftDiscFragment, why)) return false;
     if (!Link(particlePlain, header, glshaders::kParticleVertex, glshaders::kUiPlainFragment, why)) return false;
-    if (!Link(ui, header, glshaders::kQuadVertex, glshaders::kUiFragment, why)) return false;
-    if (!Link(uiPlain, header, glshaders::kQuadVertex, glshaders::kUiPlainFragment, why)) return false;
-    if (!Link(uiOutlined, header, glshaders::kOutlinedVertex, glshaders::kOutlinedFragment, why)) return false;
-    if (!Link(sky, header, glshaders::kSkyVertex, glshaders::kSkyFragment, why)) return false;
+    if (!Link(ui, screen, glshaders::kQuadVertex, glshaders::kUiFragment, why)) return false;
+    if (!Link(uiPlain, screen, glshaders::kQuadVertex, glshaders::kUiPlainFragment, why)) return false;
+    if (!Link(uiOutlined, screen, glshaders::kOutlinedVertex, glshaders::kOutlinedFragment, why)) return false;
+    if (!Link(sky, screen, glshaders::kSkyVertex, glshaders::kSkyFragment, why)) return false;
     glGenVertexArrays(1, &skyVao);
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);

@@ -2,8 +2,13 @@
 
 namespace engine::glshaders {
 
-const char* Header(bool gles) {
-    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+// SCREEN_SPACE marks what a shader passes on to its pixels. Drawn on the screen, every vertex has
+// w = 1, so interpolating without perspective gives the same values; a software rasteriser then
+// skips a divide per pixel (about a tenth of the busiest frame, with the sky's full screen). GLSL ES
+// 3.00 has no noperspective: there it is plain.
+const char* Header(bool gles, bool screenSpace) {
+    if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\n#define SCREEN_SPACE\n";
+    return screenSpace ? "#version 330 core\n#define SCREEN_SPACE noperspective\n" : "#version 330 core\n#define SCREEN_SPACE\n";
 }
 
 // Lighting runs per vertex: with faceted meshes that is exact flat shading, and it keeps the
@@ -69,8 +74,8 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec2 vUV;
-out vec4 vColor;
+SCREEN_SPACE out vec2 vUV;
+SCREEN_SPACE out vec4 vColor;
 void main() {
     vUV = aUV;
     vColor = aColor;
@@ -92,8 +97,8 @@ void main() {
 )";
 
 const char* const kBlobFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
+SCREEN_SPACE in vec2 vUV;
+SCREEN_SPACE in vec4 vColor;
 out vec4 fragColor;
 void main() {
     float k = clamp(1.0 - length(vUV * 2.0 - 1.0), 0.0, 1.0);
@@ -128,8 +133,8 @@ void main() {
 // The 2D queue: no branch and no discard, so a software rasteriser runs the simplest code it has
 // (fully transparent pixels blend to what is there anyway).
 const char* const kUiFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
+SCREEN_SPACE in vec2 vUV;
+SCREEN_SPACE in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUV); }
@@ -145,10 +150,10 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
 uniform mat4 uViewProj;
-out vec2 vUV;
-out vec4 vColor;
-out vec4 vOutline;
-out vec2 vLog;  // log(1 - k), c(k)
+SCREEN_SPACE out vec2 vUV;
+SCREEN_SPACE out vec4 vColor;
+SCREEN_SPACE out vec4 vOutline;
+SCREEN_SPACE out vec2 vLog;  // log(1 - k), c(k)
 void main() {
     vUV = aUV;
     vColor = aColor;
@@ -161,10 +166,10 @@ void main() {
 )";
 
 const char* const kOutlinedFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-in vec4 vOutline;
-in vec2 vLog;
+SCREEN_SPACE in vec2 vUV;
+SCREEN_SPACE in vec4 vColor;
+SCREEN_SPACE in vec4 vOutline;
+SCREEN_SPACE in vec2 vLog;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -177,7 +182,7 @@ void main() {
 )";
 
 const char* const kUiPlainFragment = R"(
-in vec4 vColor;
+SCREEN_SPACE in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
@@ -197,7 +202,7 @@ uniform int uRowsBelow; // rows of the grid below it
 uniform vec3 uTop;
 uniform vec3 uHorizon3;
 uniform vec3 uBottom;
-out vec4 vColor;
+SCREEN_SPACE out vec4 vColor;
 void main() {
     int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
     int cx = cell - (cell / uGrid.x) * uGrid.x, cy = cell / uGrid.x;
@@ -225,7 +230,7 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-in vec4 vColor;
+SCREEN_SPACE in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";

@@ -4,8 +4,9 @@
 
 namespace engine::glshaders {
 
-// The header for the dialect of the current context.
-const char* Header(bool gles);
+// The header for the dialect of the current context; `screenSpace` for programs that only ever draw
+// with w = 1 (the sky, the 2D queue), whose SCREEN_SPACE outputs then skip perspective.
+const char* Header(bool gles, bool screenSpace = false);
 
 extern const char* const kMeshVertex;    // lit meshes, one instance per renderer
 extern const char* const kMeshFragment;

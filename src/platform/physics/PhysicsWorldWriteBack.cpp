@@ -1,0 +1,78 @@
+// After a step: the bodies' poses written back to their transforms, parents before children.
+#include "platform/physics/PhysicsWorldImpl.h"
+
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+int PhysicsWorld::Impl::DepthOf(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+void PhysicsWorld::Impl::Order() {
+    orderDirty = false;
+    writeOrder.clear();
+    int deepest = 0;
+    for (auto& b : bodies) {
+        const Transform& t = *b->transform;
+        b->depth = DepthOf(t);
+        deepest = std::max(deepest, b->depth);
+        b->parentTransform = t.parent();
+        auto up = t.parent() ? bodyOf.find(&t.parent()->gameObject()) : bodyOf.end();
+        b->parentBody = up != bodyOf.end() ? up->second : nullptr;
+    }
+    // By depth, in list order within a depth (a stable sort would take a buffer from the heap).
+    for (int d = 0; d <= deepest; ++d)
+        for (auto& b : bodies)
+            if (b->depth == d) writeOrder.push_back(b.get());
+}
+
+bool PhysicsWorld::Impl::Uniform(const Vector3& s) {
+    return std::fabs(s.x - s.y) <= 1e-6f * std::fabs(s.x) && std::fabs(s.x - s.z) <= 1e-6f * std::fabs(s.x) &&
+           s.x != 0;
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    written.clear();
+    ++stepCount;
+    for (BodyRec* b : writeOrder) {
+        if (!b->inWorld) continue;
+        Transform& t = *b->transform;
+        if (b->kinematic) {
+            if (!b->hasMoveTarget) continue;
+            b->hasMoveTarget = false;
+        } else if (b->body->getActivationState() == ISLAND_SLEEPING && t.version() == b->writtenVersion) {
+            continue;  // asleep and nothing above it moved
+        }
+        btTransform pivot = b->body->getWorldTransform() * b->frame.inverse();
+        Vector3 p = FromBt(pivot.getOrigin());
+        Quaternion q = FromBt(pivot.getRotation());
+        BodyRec* up = b->parentBody;
+        if (!t.parent()) {
+            t.SetLocalPosition(p);
+            t.SetLocalRotation(q);
+        } else if (up && up->writtenStep == stepCount && Uniform(up->seenScale)) {
+            // The parent's pose was written a moment ago: no walk up the hierarchy needed.
+            Quaternion inv = glm::inverse(up->pivotRotation);
+            t.SetLocalPosition(inv * (p - up->pivotPosition) / up->seenScale.x);
+            t.SetLocalRotation(inv * q);
+        } else {
+            t.SetPositionAndRotation(p, q);
+        }
+        b->pivotPosition = p;
+        b->pivotRotation = q;
+        b->writtenStep = stepCount;
+        written.push_back(b);
+    }
+    // Stamps are read after every write, since a parent's write changes its children's stamps.
+    for (BodyRec* b : written) {
+        b->writtenVersion = b->transform->version();
+        UpdateTriggerPoses(*b);
+        for (ColliderRec* r : b->offObject) r->seenVersion = r->owner->transform().version();
+    }
+}
+
+}  // namespace engine
