@@ -399,7 +399,13 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                              const std::function<std::string(const Size&)>& shot, std::string& moment) {
     std::vector<Result> results;
     Window window;
-    if (!window.Open(BenchWindow(540, 960, msaa, gles))) return results;
+    // Opened at the largest size and then made small for play: SDL's offscreen driver never grows a
+    // window's GL surface, so a window opened small drew a quarter of 1080x1920 (and timed that).
+    int widest = 540, tallest = 960;
+    for (const Size& s : sizes) widest = std::max(widest, s.w), tallest = std::max(tallest, s.h);
+    if (!window.Open(BenchWindow(widest, tallest, msaa, gles))) return results;
+    SDL_SetWindowSize(window.sdlWindow(), 540, 960);
+    window.PollEvents();
     char dir[] = "/tmp/bench-render-XXXXXX";
     if (!mkdtemp(dir)) return results;
     Paths::SetPersistentDataPath(dir);

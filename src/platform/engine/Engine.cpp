@@ -260,7 +260,10 @@ void Engine::CollectDead() {
         if (o->destroyed_) o->transform_.Detach();
     }
     for (auto& o : objects_)
-        if (o->destroyed_) o->transform_.children_.clear();
+        if (o->destroyed_) {
+            o->transform_.children_.clear();
+            o->transform_.cleanChildren_.clear();
+        }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                    objects_.end());
 }

@@ -35,9 +35,24 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
+// Puts this transform, just cleaned, on its parent's list of clean children.
+void Transform::List() const {
+    if (listed_ || !parent_) return;
+    parent_->cleanChildren_.push_back(const_cast<Transform*>(this));
+    listed_ = true;
+}
+
+void Transform::Unlist() {
+    if (!listed_) return;
+    auto& s = parent_->cleanChildren_;
+    auto at = std::find(s.begin(), s.end(), this);
+    if (at != s.end()) s.erase(at);
+    listed_ = false;
+}
+
 void Transform::Detach() {
     if (!parent_) return;
-    if (!dirty_) --parent_->cleanChildren_;
+    Unlist();
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
@@ -47,7 +62,8 @@ void Transform::Attach(Transform* parent) {
     parent_ = parent;
     if (!parent) return;
     parent->children_.push_back(this);
-    if (!dirty_) ++parent->cleanChildren_;
+    parent->cleanChildren_.reserve(parent->children_.capacity());
+    if (!dirty_) List();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -130,7 +146,7 @@ void Transform::Clean() const {
     worldVersion_ = w.version;
     dirty_ = false;
     inverseDirty_ = true;
-    if (parent_) ++parent_->cleanChildren_;
+    List();
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -232,22 +248,29 @@ void Transform::Touch() {
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
-    if (parent_) --parent_->cleanChildren_;
-    // Last child first: children made after the first (a bone's further bones after its own
-    // pieces) are the ones mostly read, and the walk ends once no clean child is left.
-    for (auto c = children_.rbegin(); cleanChildren_ > 0 && c != children_.rend(); ++c) (*c)->MarkDirty();
+    // Its parent may keep it listed: a listed child that is dirty again only costs a look.
+    for (Transform* c : cleanChildren_) {
+        c->listed_ = false;
+        c->MarkDirty();
+    }
+    cleanChildren_.clear();
 }
 
 void Transform::MarkDirtyAround(const Transform& kept) {
     if (this == &kept) return;
-    if (!dirty_) {  // on the way down to `kept` everything is clean (it was just read)
-        dirty_ = true;
-        if (parent_) --parent_->cleanChildren_;
-    }
-    for (Transform* c : children_) {
+    dirty_ = true;  // on the way down to `kept` everything is clean (it was just read)
+    bool keptListed = false;
+    for (Transform* c : cleanChildren_) {
+        if (c == &kept) {
+            keptListed = true;  // stays clean, so stays listed
+            continue;
+        }
+        c->listed_ = false;
         if (kept.IsChildOf(*c)) c->MarkDirtyAround(kept);
         else c->MarkDirty();
     }
+    cleanChildren_.clear();
+    if (keptListed) cleanChildren_.push_back(const_cast<Transform*>(&kept));
 }
 
 std::uint64_t Transform::version() const {

@@ -20,7 +20,10 @@ public:
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     // Room for `count` children in all, so attaching up to that many later allocates nothing.
-    void ReserveChildren(int count) { children_.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
+    void ReserveChildren(int count) {
+        children_.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+        cleanChildren_.reserve(children_.capacity());
+    }
     Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
     Transform* Find(const std::string& childName) const;  // direct children; "a/b" descends
     Transform* root();
@@ -96,6 +99,8 @@ private:
     void Touch();
     void MarkDirty();
     void MarkDirtyAround(const Transform& kept);
+    void List() const;
+    void Unlist();
     void Attach(Transform* parent);
     struct World;
     World Compose() const;
@@ -103,16 +108,19 @@ private:
     void Detach();
 
     // World values cached from the parent chain; valid while !dirty_. A dirty transform's
-    // descendants are all dirty too, so marking stops at the first one already marked, and does not
-    // even visit the children of a transform none of whose children is clean. What a read
-    // of a clean transform's stamp or pose touches comes first, on as few cache lines as can be.
+    // descendants are all dirty too, so marking stops at the first one already marked, and visits
+    // only the children listed clean: children that are never read (mesh pieces beside a bone
+    // chain) cost a marking nothing. What a read of a clean transform's stamp or pose touches comes
+    // first, on as few cache lines as can be.
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Every clean child, and children marked on their own since (listed_ tells); never longer than
+    // children_, whose room it shares, so listing allocates nothing.
+    mutable std::vector<Transform*> cleanChildren_;
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
-    // How many children are clean: marking goes no further once none is.
-    mutable std::uint32_t cleanChildren_ = 0;
+    mutable bool listed_ = false;  // in the parent's cleanChildren_
     std::uint64_t localVersion_ = 0;
     mutable std::uint64_t worldVersion_ = 0;
     mutable Vector3 worldPosition_{0};

@@ -135,7 +135,7 @@ struct BodyRec {
     float sleepTimerBeforeStep = 0;
     float restMotion = 0;  // averaged speed over the sleep threshold (1: at the threshold)
     // Continuous collision: where the step began, and how many more steps the sweep stays off after
-    // it held the body in place (see Impl::UnpinSweeps).
+    // it held the body in place (see Impl::UnpinSweep).
     btVector3 preStepOrigin{0, 0, 0};
     int sweepPaused = 0;
     int heldSteps = 0;  // steps in a row it should have moved but did not

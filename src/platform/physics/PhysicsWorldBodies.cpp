@@ -306,7 +306,7 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
                                 b.thickness < autoCcd);
     body.setCcdMotionThreshold(sweep ? b.thickness * 0.5f : 0);
     body.setCcdSweptSphereRadius(sweep ? b.thickness * 0.4f : 0);
-    if (b.sweepPaused > 0) {  // held off for a few steps (UnpinSweeps): back on when they are over
+    if (b.sweepPaused > 0) {  // held off for a few steps (UnpinSweep): back on when they are over
         b.pausedThreshold = body.getCcdMotionThreshold();
         b.pausedRadius = body.getCcdSweptSphereRadius();
         body.setCcdMotionThreshold(0);
@@ -455,7 +455,6 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         if (b->parentBody == rec) b->parentBody = nullptr;
     w.bodyOf.erase(&rb.gameObject());
     EraseValue(w.writeOrder, rec);
-    EraseValue(w.written, rec);
     rb.SetRecord(nullptr);
     EraseOwned(w.bodies, rec);
     w.structureDirty = true;

@@ -109,6 +109,18 @@ inline bool SamePose(const btTransform& a, const btTransform& b) {
     return btVector3(d.x(), d.y(), d.z()).length2() < 1e-10f;
 }
 
+// Asks for the cache lines of [p, p + bytes) ahead of use, in walks that would otherwise wait on them.
+inline void Prefetch(const void* p, std::size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+// What the write-back reads of a body record (flags, stamps, parent, frame and pivot pose), of a
+// Bullet body (pose, activation state) and of a transform (flags, stamps, local and world pose).
+inline constexpr std::size_t kRecordBytesRead = 256, kBodyBytesRead = 256, kTransformBytesRead = 192;
+// What the walks around a step read of a Bullet body: pose, activation, sweep, velocities, sleep
+// thresholds.
+inline constexpr std::size_t kBodyBytesStepped = 640;
+
 template <class T>
 inline void EraseValue(std::vector<T*>& list, T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -181,7 +193,6 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<JointRec>> joints;
     std::unordered_map<const GameObject*, BodyRec*> bodyOf;
     std::vector<BodyRec*> writeOrder;  // parents before children
-    std::vector<BodyRec*> written;
 
     std::uint32_t collide[kLayerCount];
     Vector3 gravity{0, -9.81f, 0};
@@ -267,15 +278,18 @@ struct PhysicsWorld::Impl {
     void CheckTransforms();
     void Teleport(BodyRec& b, const btTransform& pivot, bool inferVelocity);
     void MoveBodies();
-    void ApplyPending(BodyRec& b);
+    static void ApplyPending(BodyRec& b);
 
     // ------------------------------------------------------------ stepping
 
     void Step(float dt);
+    // Calls f(BodyRec&) for every body, in list order.
+    template <class F>
+    void EachStepped(F&& f);
     // After a step: a body that only trembled keeps its sleep timer running.
-    void KeepSleepTimers(float dt);
-    // Turns the sweep off for a few steps on thin bodies that it held in place (see the .cpp).
-    void UnpinSweeps(float dt);
+    static void KeepSleepTimer(BodyRec& b, float dt);
+    // Turns the sweep off for a few steps on a thin body that it held in place (see the .cpp).
+    static void UnpinSweep(BodyRec& b, float dt);
     static bool Uniform(const Vector3& s);
 
     std::uint64_t stepCount = 0;

@@ -36,9 +36,20 @@ bool PhysicsWorld::Impl::Uniform(const Vector3& s) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    written.clear();
     ++stepCount;
-    for (BodyRec* b : writeOrder) {
+    // The walk waits on memory (records, Bullet's bodies and transforms lie all over the heap), so
+    // the records a few bodies ahead, and then what they point to, are fetched while this one is
+    // written.
+    constexpr std::size_t kRecordsAhead = 8, kBodiesAhead = 4;
+    const std::size_t n = writeOrder.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kRecordsAhead < n) Prefetch(writeOrder[i + kRecordsAhead], kRecordBytesRead);
+        if (i + kBodiesAhead < n) {
+            const BodyRec* ahead = writeOrder[i + kBodiesAhead];
+            Prefetch(ahead->body.get(), kBodyBytesRead);
+            Prefetch(ahead->transform, kTransformBytesRead);
+        }
+        BodyRec* b = writeOrder[i];
         if (!b->inWorld) continue;
         Transform& t = *b->transform;
         if (b->kinematic) {
@@ -65,11 +76,10 @@ void PhysicsWorld::Impl::WriteBack() {
         b->pivotPosition = p;
         b->pivotRotation = q;
         b->writtenStep = stepCount;
-        written.push_back(b);
-    }
-    // Stamps are read after every write, since a parent's write changes its children's stamps.
-    for (BodyRec* b : written) {
-        b->writtenVersion = b->transform->version();
+        // Every body comes after the bodies above it, so nothing later in this walk moves this
+        // transform or the objects below it that hold its colliders: its stamps are final, and are
+        // read now, while the transform is at hand.
+        b->writtenVersion = t.version();
         UpdateTriggerPoses(*b);
         for (ColliderRec* r : b->offObject) r->seenVersion = r->owner->transform().version();
     }
