@@ -2,6 +2,8 @@
 // and squares in their own colours and the cannon pointing along +z.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +74,43 @@ TEST(CourseLooks, NonsenseSizesStillGiveSmallValidMeshes) {
         for (const Vector3& p : m->positions) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << m->name;
         std::string why;
         EXPECT_TRUE(looks_test::IsClosed(*m, why, m->name == "SpikeBlock")) << m->name << ": " << why;
+    }
+}
+
+// Every draw order of a spike block holds each of its triangles once, the spikes nearest first for a
+// camera looking along the order's direction, and the base (what they stand on) after them all.
+TEST(CourseLooks, SpikeBlockDrawOrdersAreNearestFirstWithTheBaseLast) {
+    for (int sides : {6, 3}) {
+        MeshPtr m = content::SpikeBlockMesh({2, 0.6f, 1}, sides);
+        ASSERT_FALSE(m->drawOrders.empty());
+        auto triangles = [&](const std::vector<std::uint32_t>& idx) {
+            std::vector<std::array<std::uint32_t, 3>> t;
+            for (std::size_t i = 0; i + 2 < idx.size(); i += 3) t.push_back({idx[i], idx[i + 1], idx[i + 2]});
+            return t;
+        };
+        auto all = triangles(m->indices);
+        std::sort(all.begin(), all.end());
+        const float top = m->bounds().max().y;
+        for (const auto& order : m->drawOrders) {
+            auto t = triangles(order.indices);
+            // A spike triangle reaches the tip height; the base's do not.
+            std::size_t spikes = 0;
+            while (spikes < t.size() && std::any_of(t[spikes].begin(), t[spikes].end(), [&](std::uint32_t v) { return m->positions[v].y > top - 1e-4f; }))
+                ++spikes;
+            ASSERT_GT(spikes, 0u);
+            for (std::size_t i = spikes; i < t.size(); ++i)
+                for (std::uint32_t v : t[i]) EXPECT_LT(m->positions[v].y, top - 1e-4f) << "a spike after the base";
+            float last = -1e9f;
+            for (std::size_t i = 0; i < spikes; ++i) {
+                const Vector3 sum = m->positions[t[i][0]] + m->positions[t[i][1]] + m->positions[t[i][2]];
+                // A triangle's centre lies within a spike's radius of its spike's: that much slack.
+                const float along = glm::dot(sum / 3.0f, order.towards);
+                EXPECT_GE(along, last - 0.2f) << "sides " << sides;
+                last = std::max(last, along);
+            }
+            std::sort(t.begin(), t.end());
+            EXPECT_EQ(t, all) << "every triangle once";
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -191,6 +193,39 @@ TEST(PhysicsJoint, ConnectedBodiesDoNotCollideUnlessAsked) {
         e.RunFrames(10);
         SCOPED_TRACE(enable ? "collision on" : "collision off");
         EXPECT_EQ(count.n > 0, enable);
+    }
+}
+
+// A body keeps the first few bodies its joints let through in place and the rest in a list; a
+// trigger on a jointed neighbour passes too. An unjointed body in the same spot still collides.
+TEST(PhysicsJoint, JointedNeighboursPassThroughHoweverManyABodyHas) {
+    for (int neighbours : {1, 4, 5, 7}) {
+        SCOPED_TRACE(std::to_string(neighbours) + " jointed neighbours");
+        Engine e;
+        PhysicsWorld::Instance().SetGravity(Vector3(0));
+        GameObject& hub = Body("hub", {0, 0, 0});
+        struct Met : Behaviour<Met> {
+            std::vector<std::string> bodies, triggers;
+            void OnCollisionEnter(const Collision& c) override { bodies.push_back(c.gameObject->name()); }
+            void OnTriggerEnter(Collider& other) override { triggers.push_back(other.gameObject().name()); }
+        };
+        auto& met = hub.AddComponent<Met>();
+        for (int i = 0; i < neighbours; ++i) {
+            const float turn = 6.2832f * static_cast<float>(i) / static_cast<float>(neighbours);
+            GameObject& n = Body("neighbour", {0.2f * std::cos(turn), 0.2f * std::sin(turn), 0});  // overlapping
+            n.AddComponent<FixedJoint>().SetConnectedBody(hub.GetComponent<Rigidbody>());
+            if (i == 0) {
+                GameObject& sensor = GameObject::Create("sensor", &n.transform());
+                sensor.transform().SetLocalPosition(Vector3(0));
+                auto& box = sensor.AddComponent<BoxCollider>();
+                box.SetSize(Vector3(0.3f));
+                box.SetIsTrigger(true);
+            }
+        }
+        Body("stranger", {0, 0, 0.2f});
+        e.RunFrames(10);
+        EXPECT_EQ(met.bodies, std::vector<std::string>{"stranger"});
+        EXPECT_TRUE(met.triggers.empty());
     }
 }
 

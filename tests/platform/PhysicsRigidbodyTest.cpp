@@ -24,6 +24,15 @@ Rigidbody& Floating(float mass, const Vector3& centre = Vector3(0)) {
     return rb;
 }
 
+// A 4 cm hand at 24 m/s, 1.13 m before the origin: 48 cm a step, enough to jump a 10 cm slab there.
+Rigidbody& FastHand() {
+    Rigidbody& hand = Floating(0.3f);
+    hand.transform().SetPosition({0, 0, -1.13f});
+    hand.GetComponent<SphereCollider>()->SetRadius(0.02f);
+    hand.SetVelocity({0, 0, 24});
+    return hand;
+}
+
 // A 10 x 1 x 10 box, its top at height 0.
 GameObject& Ground(const char* name = "ground", Transform* parent = nullptr) {
     GameObject& g = GameObject::Create(name, parent);
@@ -166,16 +175,32 @@ TEST(PhysicsRigidbody, SmallFastBodiesAreSweptThroughThinWalls) {
         PhysicsWorld::Instance().SetAutoContinuousBelowSize(sweep ? 0.1f : 0);
         GameObject& slab = GameObject::Create("slab");
         slab.AddComponent<BoxCollider>().SetSize({4, 4, 0.1f});
-        Rigidbody& hand = Floating(0.3f);
-        hand.transform().SetPosition({0, 0, -1.13f});
-        hand.GetComponent<SphereCollider>()->SetRadius(0.02f);
-        hand.SetVelocity({0, 0, 24});
+        Rigidbody& hand = FastHand();
         e.RunFrames(30);
         SCOPED_TRACE(sweep ? "swept" : "discrete");
         if (sweep)
             EXPECT_LT(hand.transform().position().z, 0);
         else
             EXPECT_GT(hand.transform().position().z, 1);
+    }
+}
+
+// Sweeping looks for walls a fast thin body could jump: static and kinematic ones. Other moving
+// bodies are met by the step's own contacts unless the body asks for a dynamic sweep.
+TEST(PhysicsRigidbody, OnlyADynamicSweepMeetsMovingBodies) {
+    for (bool dynamic : {true, false}) {
+        Engine e;
+        Rigidbody& slab = Floating(50);
+        slab.GetComponent<SphereCollider>()->SetEnabled(false);
+        slab.gameObject().AddComponent<BoxCollider>().SetSize({4, 4, 0.1f});
+        Rigidbody& shot = FastHand();
+        if (dynamic) shot.SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+        e.RunFrames(30);
+        SCOPED_TRACE(dynamic ? "dynamic sweep" : "thin body's own sweep");
+        if (dynamic)
+            EXPECT_LT(shot.transform().position().z, 0.5f);
+        else
+            EXPECT_GT(shot.transform().position().z, 1);
     }
 }
 

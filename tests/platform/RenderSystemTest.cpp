@@ -112,6 +112,50 @@ TEST_F(RenderSystemTest, OpaqueNearFirstTransparentFarFirst) {
     EXPECT_EQ(transparent[0].renderer->name(), "glassFar");
 }
 
+// A mesh with draw orders is drawn in the one nearest the camera's view of it in mesh space (turned by
+// the piece's pose), one without in its indices; an order that does not hold every triangle, or points
+// past the vertices, is dropped before it can reach the GPU.
+TEST_F(RenderSystemTest, MeshesWithDrawOrdersUseTheOneFacingTheirView) {
+    auto ordered = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+    for (const Vector3& towards : {Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)})
+        ordered->drawOrders.push_back({towards, ordered->indices});
+    struct Case {
+        const char* name;
+        float yaw;
+        int order;
+    };
+    // The camera at z = -10 looks along world +z; a piece turned by yaw about y sees that as its own
+    // -sin(yaw), cos(yaw) direction.
+    const Case cases[] = {{"straight", 0, 2}, {"turned a quarter", 90, 1}, {"turned back", 180, 3}, {"turned three quarters", 270, 0}};
+    for (const Case& c : cases) {
+        MeshRenderer& r = Box(c.name, {0, 0, 5});
+        r.GetComponent<MeshFilter>()->mesh = ordered;
+        r.transform().SetEulerAngles({0, c.yaw, 0});
+        MeshRenderer& plain = Box("plain", {2, 0, 5});
+        std::vector<DrawItem> opaque, transparent;
+        RenderSystem::Collect(*camera, opaque, transparent);
+        ASSERT_EQ(opaque.size(), 2u) << c.name;
+        for (const DrawItem& d : opaque) EXPECT_EQ(d.order, d.renderer == &r ? c.order : -1) << c.name;
+        engine.Destroy(r.gameObject());
+        engine.Destroy(plain.gameObject());
+        engine.Frame(1 / 60.f);
+    }
+
+    Mesh m = MeshBuilder::Box({1, 1, 1});
+    std::vector<std::uint32_t> shortOne(m.indices.begin(), m.indices.end() - 3), pastTheEnd = m.indices;
+    pastTheEnd[4] = static_cast<std::uint32_t>(m.positions.size());
+    m.drawOrders = {{Vector3(1, 0, 0), m.indices}, {Vector3(0, 0, 1), shortOne}, {Vector3(-1, 0, 0), pastTheEnd}};
+    m.Validate();
+    ASSERT_EQ(m.drawOrders.size(), 1u);
+    EXPECT_EQ(m.drawOrders[0].towards, Vector3(1, 0, 0));
+    m.indices.push_back(99);  // a bad triangle dropped takes the orders with it: they held it too
+    m.indices.push_back(0);
+    m.indices.push_back(1);
+    m.drawOrders[0].indices = m.indices;
+    m.Validate();
+    EXPECT_TRUE(m.drawOrders.empty());
+}
+
 // A piece farther than its lodDistance draws its lodMesh (and counts its triangles), farther than its
 // farLodDistance its farLodMesh; near, static, without a distance or with an empty mesh it draws the
 // next nearer level.

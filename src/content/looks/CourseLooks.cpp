@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "content/looks/Palette.h"
 #include "content/looks/ShapeKit.h"
@@ -15,6 +16,8 @@ using namespace kit;
 using namespace course;
 
 constexpr float kDeg = engine::math::kRad2Deg;
+// Ways round a spike block has a nearest-first draw order for (evenly spaced about its up axis).
+constexpr int kSpikeDrawOrders = 8;
 
 // A small deterministic stream for shard outlines: looks must not draw from the game's seeded source.
 struct Hash {
@@ -210,15 +213,38 @@ MeshPtr SpikeBlockMesh(const Vector3& sizeIn, int sides, int merge) {
     float r = std::min(cx, cz) * 0.42f, height = size.y - base;
     // The spikes stand on the block, so their bases are never seen: half the triangles of a spike field.
     const Mesh spike = MeshBuilder::Cone(r, height, sides, kSteel, false);
+    std::vector<Vector3> centres;
     for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < nz; ++j)
-            b.Add(spike,
-                  TRS({-size.x * 0.5f + cx * (static_cast<float>(i) + 0.5f), -size.y * 0.5f + base + height * 0.5f,
-                       -size.z * 0.5f + cz * (static_cast<float>(j) + 0.5f)}));
+        for (int j = 0; j < nz; ++j) {
+            centres.emplace_back(-size.x * 0.5f + cx * (static_cast<float>(i) + 0.5f), -size.y * 0.5f + base + height * 0.5f,
+                                 -size.z * 0.5f + cz * (static_cast<float>(j) + 0.5f));
+            b.Add(spike, TRS(centres.back()));
+        }
     // The base after the spikes: where they stand on it its top is hidden, and a software rasteriser
     // rejects those pixels at the depth test instead of shading them first and the spikes over them.
     b.Add(MeshBuilder::BevelledBox({size.x, base, size.z}, base * 0.15f, kSpikeBase), TRS({0, -size.y * 0.5f + base * 0.5f, 0}));
-    return Shared(b);
+    MeshPtr mesh = Shared(b);
+    // Seen from the side the spikes hide one another: a draw order for each way round, nearest spikes
+    // first, so what they hide fails the depth test instead of being shaded and then covered.
+    const std::size_t perSpike = spike.indices.size(), spikeIndices = perSpike * centres.size();
+    if (mesh->indices.size() < spikeIndices) return mesh;
+    std::vector<std::size_t> byDepth(centres.size());
+    for (int k = 0; k < kSpikeDrawOrders; ++k) {
+        const float a = 2 * engine::math::kPi * static_cast<float>(k) / static_cast<float>(kSpikeDrawOrders);
+        const Vector3 towards(std::cos(a), 0, std::sin(a));
+        for (std::size_t s = 0; s < byDepth.size(); ++s) byDepth[s] = s;
+        std::stable_sort(byDepth.begin(), byDepth.end(), [&](std::size_t p, std::size_t q) {
+            return glm::dot(centres[p], towards) < glm::dot(centres[q], towards);
+        });
+        engine::Mesh::DrawOrder& order = mesh->drawOrders.emplace_back();
+        order.towards = towards;
+        order.indices.reserve(mesh->indices.size());
+        auto at = [&](std::size_t i) { return mesh->indices.begin() + static_cast<std::ptrdiff_t>(i); };
+        for (std::size_t s : byDepth) order.indices.insert(order.indices.end(), at(s * perSpike), at((s + 1) * perSpike));
+        order.indices.insert(order.indices.end(), at(spikeIndices), mesh->indices.end());  // the base last
+    }
+    mesh->MarkChanged();
+    return mesh;
 }
 
 MeshPtr CrateMesh(const Vector3& sizeIn) {

@@ -137,6 +137,7 @@ struct BodyRec {
     // Continuous collision: where the step began, and how many more steps the sweep stays off after
     // it held the body in place (see Impl::UnpinSweep).
     btVector3 preStepOrigin{0, 0, 0};
+    bool sweepsBodies = false;  // its sweep meets simulated bodies too (ContinuousDynamic, Speculative)
     int sweepPaused = 0;
     int heldSteps = 0;  // steps in a row it should have moved but did not
     float pausedThreshold = 0, pausedRadius = 0;  // the sweep to turn back on

@@ -302,8 +302,10 @@ void PhysicsWorld::Impl::ApplySettings(BodyRec& b) {
                                    c & FreezePositionZ ? 0 : 1));
     body.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1,
                                     c & FreezeRotationZ ? 0 : 1));
-    bool sweep = !kinematic && (rb.collisionDetectionMode() != CollisionDetectionMode::Discrete ||
-                                b.thickness < autoCcd);
+    const CollisionDetectionMode mode = rb.collisionDetectionMode();
+    bool sweep = !kinematic && (mode != CollisionDetectionMode::Discrete || b.thickness < autoCcd);
+    b.sweepsBodies = mode == CollisionDetectionMode::ContinuousDynamic ||
+                     mode == CollisionDetectionMode::ContinuousSpeculative;
     body.setCcdMotionThreshold(sweep ? b.thickness * 0.5f : 0);
     body.setCcdSweptSphereRadius(sweep ? b.thickness * 0.4f : 0);
     if (b.sweepPaused > 0) {  // held off for a few steps (UnpinSweep): back on when they are over

@@ -39,8 +39,9 @@ bool PhysicsWorld::Impl::ShouldPair(const Proxy& a, const Proxy& b) const {
     return true;
 }
 
-bool PhysicsWorld::Impl::Contains(const std::vector<Pair>& sorted, const Pair& p) {
-    return std::binary_search(sorted.begin(), sorted.end(), p);
+bool PhysicsWorld::Impl::Contains(const std::vector<Pair>& sorted, std::size_t& from, const Pair& p) {
+    while (from < sorted.size() && sorted[from] < p) ++from;
+    return from < sorted.size() && sorted[from] == p;
 }
 
 void PhysicsWorld::Impl::CollectHits() {
@@ -134,6 +135,8 @@ void PhysicsWorld::Impl::FindEvents() {
     events.clear();
     touchingNext.clear();
     insideNext.clear();
+    // Hits are sorted by pair, like the pair lists: each list is looked up in one pass.
+    std::size_t atInside = 0, atTouching = 0;
     for (std::size_t i = 0; i < hits.size();) {
         std::size_t j = i;
         bool counts = false;
@@ -141,9 +144,9 @@ void PhysicsWorld::Impl::FindEvents() {
         Pair p{hits[i].a, hits[i].b, hits[i].a->id, hits[i].b->id};
         if (hits[i].trigger) {
             insideNext.push_back(p);
-            if (!Contains(inside, p)) events.push_back({EventKind::TriggerEnter, p, {}, {}});
+            if (!Contains(inside, atInside, p)) events.push_back({EventKind::TriggerEnter, p, {}, {}});
         } else {
-            bool was = Contains(touching, p);
+            bool was = Contains(touching, atTouching, p);
             if (was || counts) touchingNext.push_back(p);
             if (!was && counts)
                 events.push_back({EventKind::CollisionEnter, p, MakeCollision(*p.a, *p.b, true, i, j),
@@ -151,8 +154,9 @@ void PhysicsWorld::Impl::FindEvents() {
         }
         i = j;
     }
+    std::size_t atNext = 0;
     for (const Pair& p : inside)
-        if (!Contains(insideNext, p)) events.push_back({EventKind::TriggerExit, p, {}, {}});
+        if (!Contains(insideNext, atNext, p)) events.push_back({EventKind::TriggerExit, p, {}, {}});
     touching.swap(touchingNext);
     inside.swap(insideNext);
 }

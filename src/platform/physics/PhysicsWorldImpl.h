@@ -48,15 +48,30 @@ inline constexpr float kRestMotionBlend = 0.04f;
 
 // Bullet's world, telling which manifolds hold the contacts it predicted for swept bodies. Those
 // stay in the dispatcher until the next step makes them anew, so they may still name an object
-// that left the world and was freed since.
+// that left the world and was freed since. It also says when its pair filter is asked on behalf
+// of a sweep (predicting contacts or clamping motion) rather than the broadphase.
 class DynamicsWorld final : public btSoftRigidDynamicsWorld {
 public:
     using btSoftRigidDynamicsWorld::btSoftRigidDynamicsWorld;
+    bool sweeping() const { return sweeping_; }
+    void createPredictiveContacts(btScalar dt) override {
+        sweeping_ = true;
+        btSoftRigidDynamicsWorld::createPredictiveContacts(dt);
+        sweeping_ = false;
+    }
+    void integrateTransforms(btScalar dt) override {
+        sweeping_ = true;
+        btSoftRigidDynamicsWorld::integrateTransforms(dt);
+        sweeping_ = false;
+    }
     bool Predicted(const btPersistentManifold* m) const {
         for (int i = 0; i < m_predictiveManifolds.size(); ++i)
             if (m_predictiveManifolds[i] == m) return true;
         return false;
     }
+
+private:
+    bool sweeping_ = false;
 };
 
 inline Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
@@ -147,7 +162,16 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
             Proxy* a = ProxyOf(p0);
             Proxy* b = ProxyOf(p1);
-            return a && b && impl.ShouldPair(*a, *b);
+            if (!a || !b || !impl.ShouldPair(*a, *b)) return false;
+            // A sweep asks with its own body second (Bullet's not-me callback).
+            return !impl.world.sweeping() || SweepMeets(*b, *a);
+        }
+        // A thin body's sweep looks for walls it could pass through: static and kinematic things.
+        // Other simulated bodies are met by the contacts of the step (discrete), unless the body
+        // asked for a dynamic sweep.
+        static bool SweepMeets(const Proxy& swept, const Proxy& other) {
+            const bool simulated = other.kind == ProxyKind::Body && !other.kinematic;
+            return !simulated || !swept.body || swept.body->sweepsBodies;
         }
         Impl& impl;
     };
@@ -298,7 +322,9 @@ struct PhysicsWorld::Impl {
 
     // ------------------------------------------------------------ events
 
-    static bool Contains(const std::vector<Pair>& sorted, const Pair& p);
+    // Whether `sorted` holds p, searching on from `from`, which it moves up to p: a run of lookups
+    // of pairs in order walks the list once.
+    static bool Contains(const std::vector<Pair>& sorted, std::size_t& from, const Pair& p);
     void CollectHits();
     Collision MakeCollision(const ColliderRec& self, const ColliderRec& other, bool selfIsA, std::size_t from,
                             std::size_t to) const;

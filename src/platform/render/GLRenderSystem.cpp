@@ -16,6 +16,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/Light.h"
+#include "platform/render/NormalMatrix.h"
 #include "platform/render/Screen.h"
 #include "platform/render/StaticBatches.h"
 #include "platform/render/UIBatch.h"
@@ -40,6 +41,7 @@ void MeshAttributes() {
 
 struct Instance {
     float model[16];
+    float normal[9];  // the normal matrix, made here once instead of in the shader at every vertex
     float tint[4];
     float emission[4];
 };
@@ -62,6 +64,7 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    int orders = 0;  // draw orders after the indices in the index buffer, `count` each
     std::uint64_t version = 0;
     std::weak_ptr<Mesh> owner;
 };
@@ -336,7 +339,7 @@ GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         MeshAttributes();
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        for (GLuint a = 3; a <= 8; ++a) {
+        for (GLuint a = 3; a <= 11; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -355,9 +358,15 @@ GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
+    // The mesh's indices, then each of its draw orders (Validate kept only whole ones).
+    const std::size_t bytes = m.indices.size() * sizeof(std::uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes * (1 + m.drawOrders.size())), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.indices.data());
+    for (std::size_t k = 0; k < m.drawOrders.size(); ++k)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(bytes * (k + 1)), static_cast<GLsizeiptr>(bytes),
+                        m.drawOrders[k].indices.data());
     g.count = static_cast<GLsizei>(m.indices.size());
+    g.orders = static_cast<int>(m.drawOrders.size());
     g.version = m.version();
     g.owner = &m == r.lodMesh.get() ? r.lodMesh : &m == r.farLodMesh.get() ? r.farLodMesh : r.sharedMesh();
     glBindVertexArray(0);
@@ -481,6 +490,9 @@ void GLRenderSystem::Impl::DrawBatches() {
         glVertexAttrib4f(4, 0, 1, 0, 0);
         glVertexAttrib4f(5, 0, 0, 1, 0);
         glVertexAttrib4f(6, 0, 0, 0, 1);
+        glVertexAttrib3f(9, 1, 0, 0);
+        glVertexAttrib3f(10, 0, 1, 0);
+        glVertexAttrib3f(11, 0, 0, 1);
         glVertexAttrib4f(7, m.color.r, m.color.g, m.color.b, m.color.a);
         glVertexAttrib4f(8, m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f);
         if (b.doubleSided)
@@ -501,20 +513,24 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     // (instances are drawn in order, so the blending comes out the same).
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // One draw: the same mesh, face mode and draw order.
+    auto key = [&](const DrawItem& d) {
+        return (d.mesh->id() * 2 + (d.material->doubleSided ? 1 : 0)) * (Mesh::kMaxDrawOrders + 1) +
+               static_cast<std::uint64_t>(d.order + 1);
+    };
     if (grouped) {
         std::unordered_map<std::uint64_t, std::size_t> firstSeen;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            firstSeen.try_emplace(items[i].mesh->id() * 2 + (items[i].material->doubleSided ? 1 : 0), i);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return firstSeen[items[a].mesh->id() * 2 + items[a].material->doubleSided] <
-                   firstSeen[items[b].mesh->id() * 2 + items[b].material->doubleSided];
-        });
+        for (std::size_t i = 0; i < items.size(); ++i) firstSeen.try_emplace(key(items[i]), i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return firstSeen[key(items[a])] < firstSeen[key(items[b])]; });
     }
     instances.resize(items.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         const DrawItem& d = items[order[k]];
         Instance& in = instances[k];
         std::memcpy(in.model, &d.model[0][0], sizeof in.model);
+        const glm::mat3 normal = NormalMatrix(d.model);
+        std::memcpy(in.normal, &normal[0][0], sizeof in.normal);
         const Material& m = *d.material;
         in.tint[0] = m.color.r, in.tint[1] = m.color.g, in.tint[2] = m.color.b, in.tint[3] = m.color.a;
         in.emission[0] = m.emission.r, in.emission[1] = m.emission.g, in.emission[2] = m.emission.b;
@@ -530,16 +546,18 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     while (k < order.size()) {
         const DrawItem& d = items[order[k]];
         std::size_t end = k + 1;
-        while (end < order.size() && items[order[end]].mesh == d.mesh &&
-               items[order[end]].material->doubleSided == d.material->doubleSided)
-            ++end;
+        while (end < order.size() && key(items[order[end]]) == key(d)) ++end;
         GpuMesh* g = Upload(*d.renderer, *d.mesh);
+        const int drawOrder = d.order < g->orders ? d.order : -1;
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         std::size_t base = k * sizeof(Instance);
         for (GLuint c = 0; c < 4; ++c)
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                                   reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(9 + c, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * 12));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(base + offsetof(Instance, tint)));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + offsetof(Instance, emission)));
@@ -547,7 +565,9 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - k));
+        const std::size_t first = static_cast<std::size_t>(drawOrder + 1) * static_cast<std::size_t>(g->count) * sizeof(std::uint32_t);
+        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
+                                static_cast<GLsizei>(end - k));
         ++stats->drawCalls;
         k = end;
     }
@@ -690,9 +710,12 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
 
 void GLRenderSystem::Impl::HandOver(const Camera& cam) {
     // A software rasteriser bins a frame's triangles on this thread before its raster threads fill
-    // any of them; handing over the sky and the opaque pass as each is done lets those threads fill
-    // them while this one shades and bins the rest (at the busiest level moment on two cores the p95
-    // frame is about a quarter shorter). Close-up targets go over anyway when the screen is bound.
+    // any of them; handing over the sky as soon as it is drawn lets those threads fill it while this
+    // one shades and bins the rest (at the busiest level moment on two cores the p95 frame is about
+    // a quarter shorter than with no hand-over). A second hand-over after the opaque pass cost more
+    // than it overlapped (2-3 % of the median frame, measured frame by frame): each extra batch is
+    // walked tile by tile again and both threads wait at its end. Close-up targets go over anyway
+    // when the screen is bound.
     if (!cam.targetTexture) glFlush();
 }
 
@@ -763,7 +786,6 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(opaque, true);
     DrawBatches();
-    HandOver(cam);
     DrawBlobs(viewProj);
     if (!transparent.empty()) {
         glUseProgram(mesh.id);

@@ -23,6 +23,9 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iTint;
 layout(location = 8) in vec4 iEmission;  // rgb added to the colour; w > 0.5: unlit
+layout(location = 9) in vec3 iNormal0;   // the normal matrix (see NormalMatrix.h), once per instance
+layout(location = 10) in vec3 iNormal1;
+layout(location = 11) in vec3 iNormal2;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uToLight;
@@ -36,11 +39,7 @@ out vec4 vColor;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    mat3 m = mat3(model);
-    // The cofactor matrix is the inverse transpose up to scale: right normals under any scale.
-    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    float flip = dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0;
-    vec3 n = normalize(cof * aNormal * flip);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vec3 base = aColor.rgb * iTint.rgb;
     vec3 color;
     if (iEmission.w > 0.5) {

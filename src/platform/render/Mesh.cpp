@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Log.h"
@@ -15,7 +16,7 @@ Mesh::Mesh() : id_(NextMeshId()) {}
 
 Mesh::Mesh(const Mesh& o)
     : name(o.name), positions(o.positions), normals(o.normals), colors(o.colors), indices(o.indices),
-      bounds_(o.bounds_), id_(NextMeshId()) {}
+      drawOrders(o.drawOrders), bounds_(o.bounds_), id_(NextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     name = o.name;
@@ -23,6 +24,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
     normals = o.normals;
     colors = o.colors;
     indices = o.indices;
+    drawOrders = o.drawOrders;
     bounds_ = o.bounds_;
     ++version_;
     return *this;
@@ -83,6 +85,14 @@ void Mesh::MakeFlat() {
 }
 
 bool Mesh::Validate() {
+    const std::size_t orders = drawOrders.size();
+    if (orders > static_cast<std::size_t>(kMaxDrawOrders)) drawOrders.resize(kMaxDrawOrders);
+    std::erase_if(drawOrders, [&](const DrawOrder& d) {
+        return d.indices.size() != indices.size() ||
+               std::any_of(d.indices.begin(), d.indices.end(), [&](std::uint32_t i) { return i >= positions.size(); });
+    });
+    if (drawOrders.size() != orders)
+        Log::Warn("Mesh '", name, "': dropped ", orders - drawOrders.size(), " of its ", orders, " draw orders");
     std::vector<std::uint32_t> kept;
     kept.reserve(indices.size());
     std::size_t dropped = 0;
@@ -98,8 +108,19 @@ bool Mesh::Validate() {
     Log::Warn("Mesh '", name, "': dropped ", dropped, " triangles with indices past its ", positions.size(),
               " vertices", tail ? " and a trailing partial triangle" : "");
     indices = std::move(kept);
+    drawOrders.clear();  // they held the dropped triangles too
     MarkChanged();
     return false;
+}
+
+int Mesh::DrawOrderFor(const Vector3& view) const {
+    int best = -1;
+    float bestDot = 0;
+    for (std::size_t k = 0; k < drawOrders.size(); ++k) {
+        float d = glm::dot(math::Normalized(drawOrders[k].towards), view);
+        if (best < 0 || d > bestDot) best = static_cast<int>(k), bestDot = d;
+    }
+    return best;
 }
 
 void Mesh::MarkChanged() {

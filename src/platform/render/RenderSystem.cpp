@@ -85,6 +85,7 @@ void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, 
             use(r->farLodMesh, r->farLodDistance);
         }
         DrawItem item{r, mesh, mat, model, glm::dot(wb.center - eye, fwd)};
+        if (!mesh->drawOrders.empty()) item.order = mesh->DrawOrderFor(glm::inverse(glm::mat3(model)) * (wb.center - eye));
         (mat->transparent || mat->color.a < 0.999f ? transparent : opaque).push_back(item);
     }
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });

@@ -38,6 +38,7 @@ struct DrawItem {
     Material* material;
     Matrix4 model;
     float distance;  // from the camera, along its forward
+    int order = -1;  // which of the mesh's draw orders suits the view (-1: its indices)
 };
 
 struct ShadowBlob {
@@ -60,7 +61,8 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
-    // What `camera` draws: opaque items nearest first, transparent ones farthest first.
+    // What `camera` draws: opaque items nearest first, transparent ones farthest first; an item whose
+    // mesh has draw orders names the one for the camera's view of it (see Mesh::drawOrders).
     static void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
     // Particle systems with live particles in the camera's layers and view, farthest first.
     static void CollectParticles(const Camera& camera, std::vector<ParticleSystem*>& out);

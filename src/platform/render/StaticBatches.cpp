@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/render/NormalMatrix.h"
+
 namespace engine {
 
 namespace {
@@ -50,15 +52,11 @@ void StaticBatches::Build(const std::vector<MeshRenderer*>& renderers) {
             Mesh& mesh = *r->mesh();
             mesh.Validate();  // never let a bad index reach the GPU
             const Matrix4 model = r->RenderMatrix();
-            // Normals as the mesh shader turns them (cofactor of the model's linear part, flipped for
-            // a mirroring pose), so a batched piece is lit exactly as it would be on its own.
-            const glm::mat3 m(model);
-            const glm::mat3 cof(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1]));
-            const float flip = glm::dot(m[0], cof[0]) < 0 ? -1.0f : 1.0f;
+            const glm::mat3 normalMatrix = NormalMatrix(model);
             const auto base = static_cast<std::uint32_t>(batch.vertices.size());
             for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
                 Vector3 p = Vector3(model * Vector4(mesh.positions[i], 1));
-                Vector3 n = math::Normalized(cof * (i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0)) * flip);
+                Vector3 n = math::Normalized(normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0)));
                 Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
                 batch.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {VertexByte(c.r), VertexByte(c.g), VertexByte(c.b), VertexByte(c.a)}});
             }
