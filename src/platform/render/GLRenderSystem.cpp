@@ -725,9 +725,12 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
 
 void GLRenderSystem::Impl::HandOver(const Camera& cam) {
     // A software rasteriser bins a frame's triangles on this thread before its raster threads fill
-    // any of them; handing over the sky and the opaque pass as each is done lets those threads fill
-    // them while this one shades and bins the rest (at the busiest level moment on two cores the p95
-    // frame is about a quarter shorter). Close-up targets go over anyway when the screen is bound.
+    // any of them; handing over the sky as soon as it is drawn lets those threads fill it while this
+    // one shades and bins the rest (at the busiest level moment on two cores the p95 frame is about
+    // a quarter shorter than with no hand-over). A second hand-over after the opaque pass cost more
+    // than it overlapped (2-3 % of the median frame, measured frame by frame): each extra batch is
+    // walked tile by tile again and both threads wait at its end. Close-up targets go over anyway
+    // when the screen is bound.
     if (!cam.targetTexture) glFlush();
 }
 
@@ -798,7 +801,6 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(opaque, true);
     DrawBatches();
-    HandOver(cam);
     DrawBlobs(viewProj);
     if (!transparent.empty()) {
         glUseProgram(mesh.id);

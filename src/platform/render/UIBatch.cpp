@@ -20,7 +20,7 @@ constexpr int kLookBack = 8;
 // Texels within this of a whole pixel count as landing on it.
 constexpr float kSnap = 1e-3f;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ColorByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 struct Box {
     float x0, y0, x1, y1;
@@ -188,7 +188,7 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         }
         if (p.bounds.Empty()) continue;  // clipped away
         const bool upright = Upright(it.corners);
-        bool opaque = Byte(it.color.a) == 255;
+        bool opaque = ColorByte(it.color.a) == 255;
         auto* picture = dynamic_cast<const Texture*>(it.texture.get());
         if (it.texture && !picture) {
             // A camera's picture, shown with alpha one.
@@ -198,14 +198,14 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
             if (shader == Shader::Textured && region.known && region.uniform) {
                 // What the textured shader would give, byte for byte: colour times texel, rounded once.
                 auto times = [](float c, std::uint8_t t) {
-                    return static_cast<float>(std::lround(Byte(c) * static_cast<float>(t) / 255.0f)) / 255.0f;
+                    return static_cast<float>(std::lround(ColorByte(c) * static_cast<float>(t) / 255.0f)) / 255.0f;
                 };
                 const auto& t = region.texel;
                 p.quad.color = {times(it.color.r, t[0]), times(it.color.g, t[1]), times(it.color.b, t[2]), times(it.color.a, t[3])};
                 p.texture = nullptr;
                 p.state.shader = Shader::Plain;
                 p.state.texture = nullptr;
-                opaque = Byte(p.quad.color.a) == 255;
+                opaque = ColorByte(p.quad.color.a) == 255;
             } else {
                 opaque = opaque && shader == Shader::Textured && region.known && region.opaque;
             }
@@ -228,7 +228,7 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
                               OneToOne(it.corners[0].y, it.corners[3].y - it.corners[0].y, it.uvs[0].y * h, it.uvs[3].y * h);
             const Box shown = BoundsOf(it.corners);
             const bool whole = it.uvs[0] == Vector2(0, 0) && it.uvs[2] == Vector2(1, 1);
-            const bool untinted = Byte(it.color.r) == 255 && Byte(it.color.g) == 255 && Byte(it.color.b) == 255 && opaque;
+            const bool untinted = ColorByte(it.color.r) == 255 && ColorByte(it.color.g) == 255 && ColorByte(it.color.b) == 255 && opaque;
             if (p.state.nearest && whole && untinted && (!it.clipped || shown.Inside(BoxOf(it.clip)))) {
                 p.state.picture = true;
                 p.screen = {std::round(shown.x0), std::round(shown.y0), std::round(shown.x1 - shown.x0), std::round(shown.y1 - shown.y0)};
