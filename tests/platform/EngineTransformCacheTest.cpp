@@ -3,6 +3,7 @@
 // afresh from the parent chain, to the last bit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -32,6 +33,10 @@ Vector3 FreshScale(const Transform& t) {
     return t.parent() ? FreshScale(*t.parent()) * t.localScale() : t.localScale();
 }
 
+bool FreshSkewFree(const Transform& t) {
+    return !t.parent() || Transform::SkewFreeBelow(FreshSkewFree(*t.parent()), FreshScale(*t.parent()), t.localRotation());
+}
+
 void ExpectFresh(const std::vector<GameObject*>& objects) {
     for (GameObject* o : objects) {
         if (!o) continue;
@@ -42,7 +47,13 @@ void ExpectFresh(const std::vector<GameObject*>& objects) {
         EXPECT_EQ(t.position(), Vector3(m[3]));
         EXPECT_EQ(t.rotation(), FreshRotation(t));
         EXPECT_EQ(t.lossyScale(), FreshScale(t));
-        EXPECT_EQ(t.worldToLocalMatrix(), glm::inverse(m));
+        const Matrix4 inverse = t.worldToLocalMatrix();
+        EXPECT_EQ(inverse, Transform::InverseWorld(m, FreshSkewFree(t)));
+        // Whichever way it was inverted, it is the inverse: a skewed matrix taken for an unskewed
+        // one would be far off.
+        const Matrix4 general = glm::inverse(m);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_NEAR(inverse[c][r], general[c][r], 1e-4f * (1 + std::abs(general[c][r])));
     }
 }
 

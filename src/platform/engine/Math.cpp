@@ -95,4 +95,17 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
     return len > maxLength && len > 0 ? v / len * maxLength : v;
 }
 
+Matrix4 InverseOrthogonal(const Matrix4& m) {
+    const Vector3 c0(m[0]), c1(m[1]), c2(m[2]), t(m[3]);
+    const float l0 = glm::dot(c0, c0), l1 = glm::dot(c1, c1), l2 = glm::dot(c2, c2);
+    if (l0 == 0 || l1 == 0 || l2 == 0) return glm::inverse(m);
+    const Vector3 r0 = c0 / l0, r1 = c1 / l1, r2 = c2 / l2;
+    Matrix4 inv;
+    inv[0] = Vector4(r0.x, r1.x, r2.x, 0);
+    inv[1] = Vector4(r0.y, r1.y, r2.y, 0);
+    inv[2] = Vector4(r0.z, r1.z, r2.z, 0);
+    inv[3] = Vector4(-glm::dot(r0, t), -glm::dot(r1, t), -glm::dot(r2, t), 1);
+    return inv;
+}
+
 }  // namespace engine::math

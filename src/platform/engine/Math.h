@@ -53,6 +53,10 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 inline float Magnitude(const Vector3& v) { return glm::length(v); }
 inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
 Vector3 Normalized(const Vector3& v);  // zero for a zero-length vector
+// The inverse of translation * rotation * scale (a 3x3 part with orthogonal columns): each column
+// over its squared length becomes a row, and the translation is taken back through them. Exact in
+// form and far cheaper than a general inverse; where a column is zero, the general inverse.
+Matrix4 InverseOrthogonal(const Matrix4& m);
 inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
 
 }  // namespace math

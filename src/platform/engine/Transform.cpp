@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -134,20 +135,36 @@ struct Transform::World {
     Quaternion rotation;
     Vector3 scale;
     std::uint64_t version;
+    bool skewFree;
 
     bool SameAs(const Transform& t) const {
-        return matrix == t.world_ && position == t.worldPosition_ && rotation == t.worldRotation_ && scale == t.worldScale_;
+        return matrix == t.world_ && position == t.worldPosition_ && rotation == t.worldRotation_ &&
+               scale == t.worldScale_ && skewFree == t.skewFree_;
     }
 };
+
+// A parent's translation * rotation * scale times a child's stays of that form when the parent's
+// scale is the same along every axis (up to sign) or the child is not turned; otherwise the child's
+// world matrix is skewed.
+bool Transform::SkewFreeBelow(bool parentSkewFree, const Vector3& parentScale, const Quaternion& localRotation) {
+    if (!parentSkewFree) return false;
+    const float x = std::abs(parentScale.x);
+    return (x == std::abs(parentScale.y) && x == std::abs(parentScale.z)) || localRotation == math::Identity();
+}
+
+Matrix4 Transform::InverseWorld(const Matrix4& world, bool skewFree) {
+    return skewFree ? math::InverseOrthogonal(world) : glm::inverse(world);
+}
 
 // The world values from the local ones and the parent's cached ones (the parent must be clean): each
 // level costs the same whatever its depth.
 Transform::World Transform::Compose() const {
     const Matrix4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
-    if (!parent_) return {local, localPosition_, localRotation_, localScale_, localVersion_};
+    if (!parent_) return {local, localPosition_, localRotation_, localScale_, localVersion_, true};
     const Matrix4 m = AffineProduct(parent_->world_, local);
     return {m, Vector3(m[3]), parent_->worldRotation_ * localRotation_, parent_->worldScale_ * localScale_,
-            std::max(parent_->worldVersion_, localVersion_)};
+            std::max(parent_->worldVersion_, localVersion_),
+            SkewFreeBelow(parent_->skewFree_, parent_->worldScale_, localRotation_)};
 }
 
 void Transform::Clean() const {
@@ -159,6 +176,7 @@ void Transform::Clean() const {
     worldRotation_ = w.rotation;
     worldScale_ = w.scale;
     worldVersion_ = w.version;
+    skewFree_ = w.skewFree;
     dirty_ = false;
     inverseDirty_ = true;
     List();
@@ -172,7 +190,7 @@ Matrix4 Transform::localToWorldMatrix() const {
 Matrix4 Transform::worldToLocalMatrix() const {
     Clean();
     if (inverseDirty_) {
-        worldInverse_ = glm::inverse(world_);
+        worldInverse_ = InverseWorld(world_, skewFree_);
         inverseDirty_ = false;
     }
     return worldInverse_;

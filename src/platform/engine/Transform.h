@@ -80,6 +80,11 @@ public:
 
     Matrix4 localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const;
+    // How worldToLocalMatrix() inverts a world matrix: cheaply where it is translation * rotation *
+    // scale (skewFree), in general otherwise. SkewFreeBelow says whether a child's is, from its
+    // parent's and its own turn.
+    static Matrix4 InverseWorld(const Matrix4& world, bool skewFree);
+    static bool SkewFreeBelow(bool parentSkewFree, const Vector3& parentScale, const Quaternion& localRotation);
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -121,6 +126,7 @@ private:
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
     mutable bool listed_ = false;  // in the parent's cleanChildren_
+    mutable bool skewFree_ = true;  // world_ is translation * rotation * scale
     std::uint64_t localVersion_ = 0;
     mutable std::uint64_t worldVersion_ = 0;
     mutable Vector3 worldPosition_{0};
