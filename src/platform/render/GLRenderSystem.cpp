@@ -167,6 +167,7 @@ struct GLRenderSystem::Impl {
     std::unordered_map<std::uint64_t, GpuTarget> targets;
     std::vector<DrawItem> opaque, transparent;
     std::vector<ParticleSystem*> systems;
+    std::vector<Camera*> frameCameras;  // the frame's, in drawing order
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     // DrawMeshes' working lists, kept from frame to frame: the drawing order, and per item its
@@ -974,7 +975,8 @@ void GLRenderSystem::Render() {
     impl_->stats = &stats_;
     impl_->Sweep();
     if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = impl_->frameCameras;
+    Camera::allCameras(cameras);
     // The screen starts black, so a frame with no camera shows no garbage; skipped when the first
     // screen camera covers every pixel anyway (a full-screen clear costs a millisecond in software).
     auto firstOnScreen = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
