@@ -10,7 +10,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_render [--case level|synthetic|both] [--level N]
 //       [--seed N] [--frames N] [--msaa N] [--gles] [--screenshot FILE.png] [--only-small] [--only-large]
-//       [--split] [--list-2d] [--plain-2d]
+//       [--split] [--list-2d] [--plain-2d] [--counts]
 //   SDL_VIDEODRIVER=offscreen build/bench_render ...          (no X server)
 // For the two-core figure pin it and tell llvmpipe: LP_NUM_THREADS=2 taskset -c 2,3 <command above>.
 // --screenshot FILE.png writes FILE-level-1080x1920.png and so on, one per case and size.
@@ -18,8 +18,12 @@
 // --split also finishes the frame before and after the 2D queue and prints that pass's median alone
 // (level case; the extra finish costs the frame a little). --list-2d prints the level case's 2D queue
 // once per size: every quad's pixels, colour and texture. --plain-2d draws the 2D queue as queued
-// (GLRenderSystem::reduceUI off), to compare with what UIBatch saves.
+// (GLRenderSystem::reduceUI off), to compare with what UIBatch saves. --counts prints one frame's
+// vertices shaded, primitives and fragments rasterised in the level case (pipeline statistics; llvmpipe
+// counts fragments before the depth test, so a better draw order does not show there): exact figures,
+// steadier than any time on a shared machine, to tell whether a change drew less.
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -73,6 +77,7 @@ const Clock::time_point g_mainEntry = Clock::now();
 bool g_list2D = false;  // --list-2d
 bool g_timeUI = false;  // --split
 bool g_plain2D = false; // --plain-2d
+bool g_counts = false;  // --counts
 
 // Processor seconds this process has used, all threads: steadier than wall time on a shared machine.
 double ProcessCpuSeconds() {
@@ -236,6 +241,9 @@ struct Result {
     double pixels2D = 0;     // screens' worth of pixels the 2D quads cover
     int drawCalls2D = 0;
     int triangles = 0, particles = 0, drawCalls = 0, submissions = 0, cameras = 0;
+    // --counts: one frame's vertex shader runs, primitives into clipping and fragments rasterised
+    // (llvmpipe counts them before the depth test): exact, so two builds compare without noise.
+    std::uint64_t vertices = 0, primitives = 0, fragments = 0;
     std::string moment;
 };
 
@@ -316,6 +324,8 @@ public:
     bool drawing = false;
     bool list2D = false;  // the next drawn frame prints its 2D queue first
     double lastRender = 0;  // seconds the last drawn frame spent in the renderer
+    bool count = false;     // the next drawn frame counts its GL work (pipeline statistics)
+    std::uint64_t vertices = 0, primitives = 0, fragments = 0;
     void Render() override {
         if (!drawing) {
             draw2D().Clear();
@@ -325,9 +335,25 @@ public:
             list2D = false;
             ListQueue();
         }
+        GLuint queries[3] = {};
+        if (count) {
+            glGenQueries(3, queries);
+            glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, queries[0]);
+            glBeginQuery(GL_CLIPPING_INPUT_PRIMITIVES_ARB, queries[1]);
+            glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[2]);
+        }
         auto t0 = Clock::now();
         GLRenderSystem::Render();
         lastRender = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (count) {
+            count = false;
+            for (GLenum q : {GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_INPUT_PRIMITIVES_ARB, GL_FRAGMENT_SHADER_INVOCATIONS_ARB})
+                glEndQuery(q);
+            glGetQueryObjectui64v(queries[0], GL_QUERY_RESULT, &vertices);
+            glGetQueryObjectui64v(queries[1], GL_QUERY_RESULT, &primitives);
+            glGetQueryObjectui64v(queries[2], GL_QUERY_RESULT, &fragments);
+            glDeleteQueries(3, queries);
+        }
     }
     void EndFrame() override {
         if (drawing) GLRenderSystem::EndFrame();
@@ -470,6 +496,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     if (i == kWarmUp - 1) shooter.path = shot(size);
                     if (i == kWarmUp) cpu0 = ProcessCpuSeconds();
                     if (i == kWarmUp) render.list2D = g_list2D;
+                    if (i == kWarmUp) render.count = g_counts && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
                     auto t0 = Clock::now();
                     e.Frame(1 / 60.f);
                     if (i < kWarmUp) continue;
@@ -492,6 +519,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                 }
                 out.cpuPerFrame = (ProcessCpuSeconds() - cpu0) * 1000 / frames;
                 ReadStats(render, out);
+                out.vertices = render.vertices, out.primitives = render.primitives, out.fragments = render.fragments;
                 results.push_back(out);
             }
         } else {
@@ -530,6 +558,7 @@ int main(int argc, char** argv) {
         else if (a == "--list-2d") g_list2D = true;
         else if (a == "--split") g_timeUI = true;
         else if (a == "--plain-2d") g_plain2D = true;
+        else if (a == "--counts") g_counts = true;
         else {
             std::fprintf(stderr, "bench_render: unknown option '%s'\n", a.c_str());
             return 2;
@@ -555,6 +584,11 @@ int main(int argc, char** argv) {
             if (g_timeUI) std::snprintf(alone, sizeof alone, ", alone p50 %.2f ms (cpu %.2f ms)", r.uiP50, r.uiCpuP50);
             std::printf("          2D queue: %d draw calls, %.2f screens of pixels%s\n", r.drawCalls2D, r.pixels2D, alone);
         }
+        if (g_counts && r.fragments > 0)
+            std::printf("          one frame: %llu vertices shaded, %llu primitives, %llu fragments shaded (%.2f screens)\n",
+                        static_cast<unsigned long long>(r.vertices), static_cast<unsigned long long>(r.primitives),
+                        static_cast<unsigned long long>(r.fragments),
+                        static_cast<double>(r.fragments) / (static_cast<double>(s.w) * s.h));
     };
     // A file name per case and size: NAME.png becomes NAME-level-1080x1920.png and so on.
     auto shot = [&](const char* name, const Size& s) {

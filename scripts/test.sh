@@ -3,7 +3,8 @@
 # build and once with AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
 # 20 s (on four cores or more). Pass --quick to skip the sanitizer build and the fuzzing. With CI set
 # (.ci/run sets it) the builds leave out what only a developer needs: full debug information (line
-# tables stay in the sanitizer build, for its stack traces) and the sanitizer build's benchmarks.
+# tables stay in the sanitizer build, for its stack traces) and the sanitizer build's benchmarks,
+# and they compile each library and test folder in unity batches (docs/architecture.md, Building).
 # The sanitizer build precompiles the common headers and optimises the game and platform at -O1 (the
 # tests' own sources stay unoptimised): its tests play whole levels, ten times slower at -O0.
 set -euo pipefail
@@ -26,6 +27,9 @@ if [ -n "${CI:-}" ]; then
   sanitized+=("-DCMAKE_CXX_FLAGS=$compile_speed")
   normal+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
   sanitized+=("-DCMAKE_CXX_FLAGS_DEBUG=-g1" -DRAGFALL_BENCHMARKS=OFF)
+  unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+  normal+=("${unity[@]}")
+  sanitized+=("${unity[@]}")
 fi
 
 run_suite() {

@@ -12,9 +12,6 @@ namespace {
 using Buffer = Synth::Buffer;
 using Wave = Synth::Wave;
 using Note = Synth::Note;
-constexpr float kTwoPi = 6.28318530718f;
-
-engine::AudioClipPtr Clip(const char* name, Buffer b) { return engine::AudioClip::Create(name, std::move(b), 1, Synth::kRate); }
 
 // A bell: a sine with a few inharmonic partials, each fading faster than the one below.
 void Bell(Buffer& out, float start, float hz, float gain, float decay, bool wrap = false) {
@@ -347,7 +344,7 @@ Buffer GunFiring() {
 
 Buffer LazerHit() {
     // A falling zap with a buzzing tail: the beam burning in.
-    Buffer out = Synth::Sweep(Wave::Saw, 0.5f, [](float t) { return 1900 * std::exp(-t * 6.5f) + 160 + 25 * std::sin(kTwoPi * 40 * t); });
+    Buffer out = Synth::Sweep(Wave::Saw, 0.5f, [](float t) { return 1900 * std::exp(-t * 6.5f) + 160 + 25 * std::sin(Synth::kTwoPi * 40 * t); });
     Synth::LowPass(out, [](float t) { return 6000 * std::exp(-t * 4) + 600; });
     Synth::Shape(out, [](float t) { return std::exp(-t * 5); });
     Buffer zap = Synth::Sweep(Wave::Square, 0.5f, [](float t) { return 2400 * std::exp(-t * 9) + 300; });
@@ -369,20 +366,20 @@ Buffer Parachute() {  // cloth catching the air: a soft swelling whump
 }
 
 Buffer Saw() {  // a spinning blade: a buzzing tone that wobbles with the teeth
-    Buffer out = Synth::Sweep(Wave::Saw, 1.0f, [](float t) { return 115 + 12 * std::sin(kTwoPi * 7 * t); });
+    Buffer out = Synth::Sweep(Wave::Saw, 1.0f, [](float t) { return 115 + 12 * std::sin(Synth::kTwoPi * 7 * t); });
     Synth::LowPass(out, [](float) { return 2200.0f; });
     Buffer grind = Synth::Noise(1.0f, 63);
-    Synth::BandPass(grind, [](float t) { return 3000 + 800 * std::sin(kTwoPi * 7 * t); }, 2);
+    Synth::BandPass(grind, [](float t) { return 3000 + 800 * std::sin(Synth::kTwoPi * 7 * t); }, 2);
     Synth::Mix(out, grind, 0, 0.5f);
-    Synth::Shape(out, [](float t) { return 0.8f + 0.2f * std::sin(kTwoPi * 14 * t); });
+    Synth::Shape(out, [](float t) { return 0.8f + 0.2f * std::sin(Synth::kTwoPi * 14 * t); });
     Synth::Finish(out, 0.6f, 0.02f, 0.08f);
     return out;
 }
 
 Buffer Air() {  // wind rushing past
     Buffer out = Synth::Noise(1.6f, 88);
-    Synth::BandPass(out, [](float t) { return 700 + 500 * std::sin(kTwoPi * 0.6f * t) + 300 * t; }, 0.9f);
-    Synth::Shape(out, [](float t) { return std::sin(std::min(t / 1.6f, 1.0f) * 3.14159f) * (0.8f + 0.2f * std::sin(kTwoPi * 2.3f * t)); });
+    Synth::BandPass(out, [](float t) { return 700 + 500 * std::sin(Synth::kTwoPi * 0.6f * t) + 300 * t; }, 0.9f);
+    Synth::Shape(out, [](float t) { return std::sin(std::min(t / 1.6f, 1.0f) * 3.14159f) * (0.8f + 0.2f * std::sin(Synth::kTwoPi * 2.3f * t)); });
     Synth::Finish(out, 0.55f, 0.05f, 0.1f);
     return out;
 }
@@ -397,23 +394,23 @@ std::array<engine::AudioClipPtr, 17> SoundData::All() const {
 
 SoundData SoundData::Synthesize() {
     SoundData d;
-    d.MenuBackGroundMusic = Clip("MenuBackGroundMusic", MenuMusic());
-    d.GameBackGroundMusic = Clip("GameBackGroundMusic", GameMusic());
-    d.CoinPickUp = Clip("CoinPickUp", game::CoinPickUp());
-    d.SkinPickUp = Clip("SkinPickUp", game::SkinPickUp());
-    d.WinMusic = Clip("WinMusic", WinJingle());
-    d.Death = Clip("Death", game::Death());
-    d.GunShot = Clip("GunShot", game::GunShot());
-    d.MultiplyCollision = Clip("MultiplyCollision", game::MultiplyCollision());
-    d.FinishDoublingCollision = Clip("FinishDoublingCollision", FinishDoubling());
-    d.StartPunch = Clip("StartPunch", game::StartPunch());
-    d.CoinGetting = Clip("CoinGetting", game::CoinGetting());
-    d.GlassCrush = Clip("GlassCrush", game::GlassCrush());
-    d.GunFiring = Clip("GunFiring", game::GunFiring());
-    d.LazerHit = Clip("LazerHit", game::LazerHit());
-    d.Parachute = Clip("Parachute", game::Parachute());
-    d.Saw = Clip("Saw", game::Saw());
-    d.Air = Clip("Air", game::Air());
+    d.MenuBackGroundMusic = Synth::Clip("MenuBackGroundMusic", MenuMusic());
+    d.GameBackGroundMusic = Synth::Clip("GameBackGroundMusic", GameMusic());
+    d.CoinPickUp = Synth::Clip("CoinPickUp", game::CoinPickUp());
+    d.SkinPickUp = Synth::Clip("SkinPickUp", game::SkinPickUp());
+    d.WinMusic = Synth::Clip("WinMusic", WinJingle());
+    d.Death = Synth::Clip("Death", game::Death());
+    d.GunShot = Synth::Clip("GunShot", game::GunShot());
+    d.MultiplyCollision = Synth::Clip("MultiplyCollision", game::MultiplyCollision());
+    d.FinishDoublingCollision = Synth::Clip("FinishDoublingCollision", FinishDoubling());
+    d.StartPunch = Synth::Clip("StartPunch", game::StartPunch());
+    d.CoinGetting = Synth::Clip("CoinGetting", game::CoinGetting());
+    d.GlassCrush = Synth::Clip("GlassCrush", game::GlassCrush());
+    d.GunFiring = Synth::Clip("GunFiring", game::GunFiring());
+    d.LazerHit = Synth::Clip("LazerHit", game::LazerHit());
+    d.Parachute = Synth::Clip("Parachute", game::Parachute());
+    d.Saw = Synth::Clip("Saw", game::Saw());
+    d.Air = Synth::Clip("Air", game::Air());
     return d;
 }
 

@@ -6,7 +6,6 @@
 namespace game {
 
 namespace {
-constexpr float kTwoPi = 6.28318530718f;
 constexpr float kDt = 1.0f / Synth::kRate;
 }  // namespace
 
@@ -34,7 +33,7 @@ struct SineTable {
     static constexpr int kSize = 4096;
     float v[kSize + 1];
     SineTable() {
-        for (int i = 0; i <= kSize; ++i) v[i] = std::sin(kTwoPi * static_cast<float>(i) / kSize);
+        for (int i = 0; i <= kSize; ++i) v[i] = std::sin(Synth::kTwoPi * static_cast<float>(i) / kSize);
     }
     float operator()(float p) const {  // p in [0, 1)
         float x = p * kSize;
@@ -68,7 +67,7 @@ void Render(Synth::Buffer& out, const Synth::Note& n, bool wrap) {
     const float detuneRatio = std::pow(2.0f, n.detune / 1200.0f);
     // Band-limit cheaply: the harsher waves get a low-pass that tracks the pitch.
     const float cutoff = std::min(16000.0f, n.hz * (2 + 14 * n.brightness));
-    const float alpha = 1 - std::exp(-kTwoPi * cutoff * kDt);
+    const float alpha = 1 - std::exp(-Synth::kTwoPi * cutoff * kDt);
     const bool filtered = W != Synth::Wave::Sine || n.brightness < 1;
     const bool bend = n.glideTo > 0 || n.vibratoDepth > 0;
     const float glideRatio = n.glideTo > 0 ? std::log(n.glideTo / n.hz) : 0;
@@ -165,14 +164,14 @@ Synth::Buffer Synth::Noise(float seconds, std::uint32_t seed) {
 void Synth::LowPass(Buffer& b, const std::function<float(float)>& cutoff) {
     float y = 0, a = 0;
     for (std::size_t i = 0; i < b.size(); ++i) {
-        if ((i & 15) == 0) a = 1 - std::exp(-kTwoPi * std::max(cutoff(static_cast<float>(i) * kDt), 1.0f) * kDt);
+        if ((i & 15) == 0) a = 1 - std::exp(-Synth::kTwoPi * std::max(cutoff(static_cast<float>(i) * kDt), 1.0f) * kDt);
         y += a * (b[i] - y);
         b[i] = y;
     }
 }
 
 void Synth::HighPass(Buffer& b, float cutoff) {
-    const float a = std::exp(-kTwoPi * cutoff * kDt);
+    const float a = std::exp(-Synth::kTwoPi * cutoff * kDt);
     float prevIn = 0, y = 0;
     for (float& v : b) {
         y = a * (y + v - prevIn);
@@ -187,7 +186,7 @@ void Synth::BandPass(Buffer& b, const std::function<float(float)>& centre, float
     for (std::size_t i = 0; i < b.size(); ++i) {
         if ((i & 15) == 0) {  // the centre moves slowly: new coefficients every 16 samples
             float f = std::clamp(centre(static_cast<float>(i) * kDt), 20.0f, 18000.0f);
-            float w = kTwoPi * f * kDt;
+            float w = Synth::kTwoPi * f * kDt;
             float alpha = std::sin(w) / (2 * q);
             float a0 = 1 + alpha;
             b0 = alpha / a0, b2 = -alpha / a0;
@@ -246,6 +245,8 @@ void Synth::Finish(Buffer& b, float peak, float fadeIn, float fadeOut) {
     for (std::size_t i = 0; i < in; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(in);
     for (std::size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
+
+engine::AudioClipPtr Synth::Clip(const char* name, Buffer b) { return engine::AudioClip::Create(name, std::move(b), 1, kRate); }
 
 void Synth::SoftClip(Buffer& b) {
     for (float& v : b) v = std::tanh(v);

@@ -7,11 +7,14 @@
 #include <functional>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
+
 namespace game {
 
 class Synth {
 public:
     static constexpr int kRate = 44100;
+    static constexpr float kTwoPi = 6.28318530718f;
     using Buffer = std::vector<float>;
 
     enum class Wave { Sine, Triangle, Square, Saw, Pulse25 };
@@ -70,6 +73,8 @@ public:
     static void Normalize(Buffer& b, float peak);
     // Gentle saturation that keeps a busy mix below 1.
     static void SoftClip(Buffer& b);
+    // A finished buffer as a mono clip at kRate.
+    static engine::AudioClipPtr Clip(const char* name, Buffer b);
     // A feedback echo, wrapping for loops.
     static void Echo(Buffer& b, float delay, float feedback, float mix, bool wrap = false);
 };

@@ -12,9 +12,6 @@ namespace {
 
 using Buffer = Synth::Buffer;
 using Wave = Synth::Wave;
-constexpr float kTwoPi = 6.28318530718f;
-
-engine::AudioClipPtr Clip(const char* name, Buffer b) { return engine::AudioClip::Create(name, std::move(b), 1, Synth::kRate); }
 
 // Air cut by something fast: band-passed noise whose centre falls from `from` to `to` Hz.
 Buffer Whoosh(float length, std::uint32_t seed, float from, float to) {
@@ -82,7 +79,7 @@ Buffer ChainsawWindUp() {
     constexpr float length = 1.8f;
     Buffer out = Synth::Silence(length);
     Synth::Mix(out, Whoosh(0.25f, 31, 1200, 400), 0, 0.6f);  // the cord
-    Buffer motor = Motor(length - 0.2f, [](float t) { return 38 + 80 * std::min(1.0f, t / 1.2f) + 6 * std::sin(kTwoPi * 5 * t); });
+    Buffer motor = Motor(length - 0.2f, [](float t) { return 38 + 80 * std::min(1.0f, t / 1.2f) + 6 * std::sin(Synth::kTwoPi * 5 * t); });
     Synth::Shape(motor, [](float t) { return std::min(1.0f, t * 4); });
     Synth::Mix(out, motor, 0.2f, 0.7f);
     Synth::Finish(out, 0.75f, 0.005f, 0.1f);
@@ -91,9 +88,9 @@ Buffer ChainsawWindUp() {
 
 Buffer ChainsawCutting() {
     constexpr float length = 1.5f;
-    Buffer out = Motor(length, [](float t) { return 128 - 18 * std::sin(std::min(t / length, 1.0f) * 3.14159f) + 5 * std::sin(kTwoPi * 9 * t); });
+    Buffer out = Motor(length, [](float t) { return 128 - 18 * std::sin(std::min(t / length, 1.0f) * 3.14159f) + 5 * std::sin(Synth::kTwoPi * 9 * t); });
     Buffer bite = Synth::Noise(length, 37);
-    Synth::BandPass(bite, [](float t) { return 2600 + 900 * std::sin(kTwoPi * 11 * t); }, 1.4f);
+    Synth::BandPass(bite, [](float t) { return 2600 + 900 * std::sin(Synth::kTwoPi * 11 * t); }, 1.4f);
     Synth::Mix(out, bite, 0, 0.45f);
     Synth::Finish(out, 0.8f, 0.01f, 0.1f);
     return out;
@@ -160,8 +157,8 @@ Buffer CanisterBurst() {
 Buffer Fire() {
     constexpr float length = 2.5f;
     Buffer out = Synth::Noise(length, 91);
-    Synth::LowPass(out, [](float t) { return 500 + 200 * std::sin(kTwoPi * 0.7f * t); });
-    Synth::Shape(out, [](float t) { return 0.5f + 0.15f * std::sin(kTwoPi * 1.3f * t); });
+    Synth::LowPass(out, [](float t) { return 500 + 200 * std::sin(Synth::kTwoPi * 0.7f * t); });
+    Synth::Shape(out, [](float t) { return 0.5f + 0.15f * std::sin(Synth::kTwoPi * 1.3f * t); });
     Scatter(out, 0, length - 0.1f, 60, 92, 2500, 0.25f);  // crackle
     Synth::Finish(out, 0.6f, 0.05f, 0.3f);
     return out;
@@ -202,18 +199,18 @@ Buffer CrossbowShot() {
 
 WeaponSounds WeaponSounds::Synthesize() {
     WeaponSounds s;
-    s.KatanaSlice = Clip("KatanaSlice", game::KatanaSlice());
-    s.NunchuckHit = Clip("NunchuckHit", game::NunchuckHit());
-    s.ChainsawWindUp = Clip("ChainsawWindUp", game::ChainsawWindUp());
-    s.ChainsawCutting = Clip("ChainsawCutting", game::ChainsawCutting());
-    s.ShotgunShot = Clip("ShotgunShot", game::ShotgunShot());
-    s.GrenadeShot = Clip("GrenadeShot", game::GrenadeShot());
-    s.Explosion = Clip("Explosion", game::Explosion());
-    s.ChainSwish = Clip("ChainSwish", game::ChainSwish());
-    s.CanisterBurst = Clip("CanisterBurst", game::CanisterBurst());
-    s.Fire = Clip("Fire", game::Fire());
-    s.Tear = Clip("Tear", game::Tear());
-    s.CrossbowShot = Clip("CrossbowShot", game::CrossbowShot());
+    s.KatanaSlice = Synth::Clip("KatanaSlice", game::KatanaSlice());
+    s.NunchuckHit = Synth::Clip("NunchuckHit", game::NunchuckHit());
+    s.ChainsawWindUp = Synth::Clip("ChainsawWindUp", game::ChainsawWindUp());
+    s.ChainsawCutting = Synth::Clip("ChainsawCutting", game::ChainsawCutting());
+    s.ShotgunShot = Synth::Clip("ShotgunShot", game::ShotgunShot());
+    s.GrenadeShot = Synth::Clip("GrenadeShot", game::GrenadeShot());
+    s.Explosion = Synth::Clip("Explosion", game::Explosion());
+    s.ChainSwish = Synth::Clip("ChainSwish", game::ChainSwish());
+    s.CanisterBurst = Synth::Clip("CanisterBurst", game::CanisterBurst());
+    s.Fire = Synth::Clip("Fire", game::Fire());
+    s.Tear = Synth::Clip("Tear", game::Tear());
+    s.CrossbowShot = Synth::Clip("CrossbowShot", game::CrossbowShot());
     return s;
 }
 

@@ -10,7 +10,7 @@ namespace game {
 
 void Arrow::Start() {
     _transform = &transform();
-    engine::Destroy(gameObject(), kLifetime);
+    if (!_returns) engine::Destroy(gameObject(), kLifetime);
 }
 
 void Arrow::Update() {

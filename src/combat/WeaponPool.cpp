@@ -8,7 +8,6 @@
 #include "combat/WeaponBonusPickUp.h"
 #include "combat/WeaponPrefabsData.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Layers.h"
 #include "platform/physics/Parking.h"
 
 namespace game {
@@ -60,36 +59,12 @@ engine::Transform& WeaponPool::Holder() {
 }
 
 
-void WeaponPool::Park(engine::GameObject& copy) {
-    Parked parked{&copy, {}, {}};
-    std::vector<engine::GameObject*> objects{&copy};
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        for (engine::Transform* child : objects[i]->transform().children())
-            if (child->gameObject().activeSelf()) objects.push_back(&child->gameObject());
-    for (engine::GameObject* o : objects) {
-        parked.layers.emplace_back(o, o->layer());
-        o->SetLayer(engine::Layers::Parked);
-        for (engine::Component* c : o->GetComponents<engine::Component>())
-            // Ropes are built only once they hang somewhere, so they come fresh (the flail's chain
-            // waits inactive, apart).
-            if (c->enabled() && !engine::StaysOnWhenParked(*c)) {
-                c->SetEnabled(false);
-                parked.switchedOff.emplace_back(c);
-            }
-    }
-    _parked.push_back(std::move(parked));
-}
-
 void WeaponPool::Unpark(engine::GameObject& copy) {
-    for (Parked& p : _parked) {
-        if (p.copy.get() != &copy) continue;
-        for (auto& [object, layer] : p.layers)
-            if (engine::GameObject* o = object.get()) o->SetLayer(layer);
-        for (auto& c : p.switchedOff)
-            if (engine::Component* component = c.get()) component->SetEnabled(true);
-        p.copy = nullptr;
-        return;
-    }
+    for (engine::ParkedObject& p : _parked)
+        if (p.object() == &copy) {
+            p.Unpark();
+            return;
+        }
 }
 
 WeaponPool::Kind* WeaponPool::Find(const Weapon& weaponTemplate) {
@@ -112,7 +87,9 @@ void WeaponPool::Fill(const Weapon& weaponTemplate, int count) {
     kind->copies.Fill(weaponTemplate.gameObject(), count, &Holder(), [this](engine::GameObject& copy) {
         if (Weapon* weapon = copy.GetComponent<Weapon>()) weapon->Prepare();
         for (PartCutter* cutter : copy.GetComponentsInChildren<PartCutter>()) cutter->Prepare();
-        Park(copy);
+        // Ropes are built only once they hang somewhere, so they come fresh (the flail's chain
+        // waits inactive, apart).
+        _parked.emplace_back().Park(copy);
     });
 }
 

@@ -9,12 +9,12 @@
 // root; it is used once and goes when its weapon ends, as before. A kind the level did not declare
 // (or one whose copies are used up) is instantiated as before. Reached as WeaponPool::Instance, one
 // per level scene; it goes with its scene.
-#include <utility>
 #include <vector>
 
 #include "combat/WeaponEquipper.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectPool.h"
+#include "platform/physics/Parking.h"
 
 namespace game {
 
@@ -43,20 +43,13 @@ private:
         engine::Ref<Weapon> weaponTemplate;
         engine::ObjectPool copies{"Weapon pool"};
     };
-    // What parking changed in a copy, to give back when it is taken.
-    struct Parked {
-        engine::Ref<engine::GameObject> copy;
-        std::vector<std::pair<engine::Ref<engine::GameObject>, int>> layers;
-        std::vector<engine::Ref<engine::Component>> switchedOff;
-    };
-    void Park(engine::GameObject& copy);
     void Unpark(engine::GameObject& copy);
     Kind* Find(const Weapon& weaponTemplate);
     const Kind* Find(const Weapon& weaponTemplate) const;
     engine::Transform& Holder();
 
     Kind _kinds[WeaponEquipper::kWeaponKinds];
-    std::vector<Parked> _parked;
+    std::vector<engine::ParkedObject> _parked;  // what parking changed in each copy
     engine::Ref<engine::GameObject> _holder;
 };
 

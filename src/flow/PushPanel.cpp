@@ -29,7 +29,7 @@ using engine::Vector3;
 
 namespace {
 
-Player* ThePlayer() {
+Player* HubPlayer() {
     General* hub = General::Instance.get();
     return hub ? hub->Player.get() : nullptr;
 }
@@ -40,7 +40,7 @@ bool InBonusScene() {
     return name.find("bonus") != std::string::npos;
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
+void SetActiveIfAlive(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.get()) o->SetActive(on);
 }
 
@@ -75,16 +75,16 @@ void PushPanel::Start() {
 engine::Routine PushPanel::StartButtonRoutine() {
     if (engine::GameObject* point = engine::Find("defaultPushPoint")) _arrow = &point->transform();
     else engine::Log::Warn("PushPanel: no defaultPushPoint in the scene");
-    SetActive(_startButton, true);
+    SetActiveIfAlive(_startButton, true);
     if (InBonusScene()) {
-        SetActive(_startButtonBonus, true);
+        SetActiveIfAlive(_startButtonBonus, true);
         if (engine::Text* caption = _bonusText.get()) caption->gameObject().SetActive(true);
     }
     co_await engine::NextFrame();
 }
 
 void PushPanel::OnEnable() {
-    SetActive(_reminder, engine::PreferenceStore::GetInt(PreferenceKeys::kReminder) != 0);
+    SetActiveIfAlive(_reminder, engine::PreferenceStore::GetInt(PreferenceKeys::kReminder) != 0);
 }
 
 // ---------------------------------------------------------------- every frame
@@ -183,8 +183,8 @@ void PushPanel::StartClick() {
         MoveTablo();
     }
     // 2. The power bar takes the start buttons' place.
-    SetActive(_startButton, false);
-    SetActive(_startButtonBonus, false);
+    SetActiveIfAlive(_startButton, false);
+    SetActiveIfAlive(_startButtonBonus, false);
     if (engine::Text* caption = _bonusText.get()) caption->gameObject().SetActive(false);
     ShowPowerBar();
     if (UI* ui = UI::Instance.get()) ui->ShowArrow();
@@ -213,7 +213,7 @@ void PushPanel::ShowWeapon(int index) {
         engine::Log::Warn("PushPanel: no launch tool ", index);
         return;
     }
-    Player* player = ThePlayer();
+    Player* player = HubPlayer();
     if (!player) return;
     engine::Animator* tool = _weapon[static_cast<std::size_t>(index)].get();
     engine::Transform* arrow = _arrow.get();
@@ -248,7 +248,7 @@ void PushPanel::PushEnemiesParts(float power) {
 }
 
 void PushPanel::PushPlayerParts(float power) {
-    Player* player = ThePlayer();
+    Player* player = HubPlayer();
     engine::Transform* arrow = _arrow.get();
     game::PartsManager* parts = player ? player->PartsManager() : nullptr;
     if (parts && arrow) parts->ExplosionForce(arrow->position() - 2.0f * arrow->forward(), _pushForce * power, 5, 0);
@@ -268,7 +268,7 @@ engine::Routine PushPanel::Pushing() {
     if (touchAiming) co_await engine::Wait(2);
     // 3. A random tool strikes beside every enemy, from where the arrow stands to the player.
     General* hub = General::Instance.get();
-    Player* player = ThePlayer();
+    Player* player = HubPlayer();
     engine::Transform* arrow = _arrow.get();
     if (hub && player && arrow && !_weapon.empty()) {
         const Vector3 strike = arrow->position() + 0.3f * arrow->forward();

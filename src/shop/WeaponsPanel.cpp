@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-LoaderData* Store() { return LoaderData::Instance.get(); }
+LoaderData* SavedData() { return LoaderData::Instance.get(); }
 
 PushPanel* LaunchPanel() {
     UI* ui = UI::Instance.get();
@@ -29,7 +29,7 @@ void Show(engine::GameObject* o, bool on) {
 }  // namespace
 
 bool WeaponsPanel::IsWeaponLock(int index) const {
-    LoaderData* store = Store();
+    LoaderData* store = SavedData();
     if (!store) return false;
     return !store->IsWeaponOpen(index) && store->Level() / 4 < index;
 }
@@ -39,7 +39,7 @@ int WeaponsPanel::PriceOf(int index) const {
 }
 
 void WeaponsPanel::Open() {
-    LoaderData* store = Store();
+    LoaderData* store = SavedData();
     int selected = store ? store->SelectedWeapon() : 0;
     // A damaged save may select a tool the row does not have; the panel opens on the first one then.
     if (selected < 0 || selected >= std::max(IconCount(), 1)) selected = 0;
@@ -52,14 +52,14 @@ void WeaponsPanel::Open() {
 
 void WeaponsPanel::SetSeeWeapon(int index) {
     _seeWeapon = index;
-    LoaderData* store = Store();
+    LoaderData* store = SavedData();
     if (store && store->IsWeaponOpen(index)) store->SetSelectedWeapon(index);
     if (auto* slider = GetComponent<ElementsSlider>()) slider->SetIndex(index);
     if (PushPanel* launch = LaunchPanel()) launch->ShowWeapon(index);
 }
 
 void WeaponsPanel::UpdateUI() {
-    LoaderData* store = Store();
+    LoaderData* store = SavedData();
     // 1.
     if (engine::Text* money = _moneyText.get()) money->SetText(std::to_string(store ? store->Money() : 0));
     if (auto* slider = GetComponent<ElementsSlider>()) slider->RefreshUI(_seeWeapon, IconCount());
@@ -109,7 +109,7 @@ void WeaponsPanel::SeeSkin(int index) {
         UpdateUI();
         return;
     }
-    LoaderData* store = Store();
+    LoaderData* store = SavedData();
     if (!store) return;
     if (IsWeaponLock(_seeWeapon)) return;
     if (!store->IsWeaponOpen(_seeWeapon)) {
@@ -133,7 +133,7 @@ void WeaponsPanel::NextSkin(int direction) {
 }
 
 void WeaponsPanel::SelectWeapon() {
-    LoaderData* store = Store();
+    LoaderData* store = SavedData();
     if (!store) return;
     store->SetSelectedWeapon(_seeWeapon);
     if (PushPanel* launch = LaunchPanel()) launch->RefreshWeapon();

@@ -23,8 +23,6 @@
 #include "support/GameRun.h"
 #include "shop/SkinCatalogue.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
 namespace {

@@ -26,7 +26,7 @@ using engine::Vector3;
 using Weapons = game::WeaponEquipper::Weapons;
 
 // One fight from the pickup to the end, with what was seen on the way.
-struct Fight {
+struct WeaponFight {
     Level level;
     game::Player* player = nullptr;
     engine::Ref<game::Enemy> enemy;
@@ -40,7 +40,7 @@ struct Fight {
     engine::Ref<game::WeaponPool> pool;
 
     // `pooled`: the weapon comes from a weapon pool made with the level, as a pickup's does.
-    explicit Fight(Weapons kind, const Vector3& enemyAt = {0, 0, 0}, bool pooled = false) {
+    explicit WeaponFight(Weapons kind, const Vector3& enemyAt = {0, 0, 0}, bool pooled = false) {
         game::CombatEvents::listener = [this](const game::CombatEvent& e) { events.push_back(e.name); };
         enemy = &combattest::SpawnEnemy(enemyAt);
         enemyObject = &enemy->gameObject();
@@ -57,7 +57,7 @@ struct Fight {
         player->EquipWeapon(kind);
         weapon = player->_weaponEquipper->FirstWeapon();
     }
-    ~Fight() { game::CombatEvents::listener = nullptr; }
+    ~WeaponFight() { game::CombatEvents::listener = nullptr; }
 
     game::PartsManager* EnemyParts() const {
         return enemyObject ? enemyObject->GetComponentInChildren<game::PartsManager>(true) : nullptr;
@@ -82,7 +82,7 @@ class EveryKind : public ::testing::TestWithParam<Weapons> {};
 }  // namespace
 
 TEST_P(EveryKind, TakesTheEnemyApartAndLeavesThePlayerFlyingAtNormalSpeed) {
-    Fight f(GetParam());
+    WeaponFight f(GetParam());
     ASSERT_TRUE(f.weapon) << "the kind has a template";
     ASSERT_TRUE(f.Play());
     EXPECT_GT(f.hitTime, 0) << "it attacked";
@@ -100,7 +100,7 @@ TEST_P(EveryKind, TakesTheEnemyApartAndLeavesThePlayerFlyingAtNormalSpeed) {
 // (frozen, kinematic, animated, slowed, steered on the root's body), and it falls and comes to rest
 // on the floor below like any ragdoll.
 TEST_P(EveryKind, CutShortByADeathAndARevivalTheBodyIsAPlainRagdollThatComesToRest) {
-    Fight f(GetParam());
+    WeaponFight f(GetParam());
     engine::GameObject& floor = engine::GameObject::Create("Floor");
     floor.transform().SetPosition({0, -65, 0});
     floor.AddComponent<engine::BoxCollider>().SetSize({200, 10, 200});
@@ -145,7 +145,7 @@ TEST_P(EveryKind, TakenFromTheLevelsPreparedCopiesItFightsAsAFreshlyMadeOne) {
         Vector3 pelvis;
     };
     auto play = [](bool pooled) {
-        Fight f(GetParam(), {0, 0, 0}, pooled);
+        WeaponFight f(GetParam(), {0, 0, 0}, pooled);
         EXPECT_TRUE(f.weapon);
         if (pooled) {
             EXPECT_EQ(f.pool->Waiting(*f.player->_weaponEquipper->_weaponPrefabs->Template(GetParam())), 0)
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(Weapons::Saw, Weapo
                          [](const auto& info) { return std::string(game::WeaponEquipper::WeaponName(info.param)); });
 
 TEST(WeaponKinds, TheKatanaCutsEveryPartInItsOrderAndEndsAfterItsSteps) {
-    Fight f(Weapons::Katana);
+    WeaponFight f(Weapons::Katana);
     std::vector<int> order;
     f.level.RunUntil(
         [&] {
@@ -196,7 +196,7 @@ TEST(WeaponKinds, TheKatanaCutsEveryPartInItsOrderAndEndsAfterItsSteps) {
 }
 
 TEST(WeaponKinds, TheChainsawLeavesThePelvisAndLegsStandingAsNoEnemy) {
-    Fight f(Weapons::Saw);
+    WeaponFight f(Weapons::Saw);
     ASSERT_TRUE(f.Play());
     ASSERT_TRUE(f.enemyObject) << "the legs stay in the level";
     EXPECT_EQ(f.enemyObject->GetComponent<game::Enemy>(), nullptr);
@@ -207,7 +207,7 @@ TEST(WeaponKinds, TheChainsawLeavesThePelvisAndLegsStandingAsNoEnemy) {
 }
 
 TEST(WeaponKinds, TheNunchucksBladeCutsWhatItSweepsAndALegAlreadyCutIsLeftAlone) {
-    Fight f(Weapons::Nunchucks);
+    WeaponFight f(Weapons::Nunchucks);
     // A leg cut before the fight: the final cuts pass over it.
     bool preCut = false;
     f.level.RunUntil(
@@ -250,7 +250,7 @@ TEST(WeaponKinds, TheCanisterSetsOnFireThePartsBelowItsFractionalCount) {
 TEST(WeaponKinds, AnEnemyGoneInTheMiddleOfTheCutSceneLeavesTheFightEndingAsUsual) {
     for (Weapons kind : {Weapons::Katana, Weapons::Shotgun, Weapons::Canister, Weapons::ChainBall, Weapons::EnemyLimb}) {
         SCOPED_TRACE(game::WeaponEquipper::WeaponName(kind));
-        Fight f(kind);
+        WeaponFight f(kind);
         ASSERT_TRUE(f.level.RunUntil([&] { return f.weapon && f.weapon->IsAttacking(); }, 8));
         f.level.engine->RunFrames(20);
         if (f.enemyObject) engine::Destroy(*f.enemyObject);
@@ -264,7 +264,7 @@ TEST(WeaponKinds, AnEnemyGoneInTheMiddleOfTheCutSceneLeavesTheFightEndingAsUsual
 
 TEST(WeaponKinds, TakenAwayBeforeItsAttackTheFlailsChainGoesAndTheBareHandGivesTheHandBack) {
     {
-        Fight f(Weapons::ChainBall, {20, 0, 0});  // no enemy within reach
+        WeaponFight f(Weapons::ChainBall, {20, 0, 0});  // no enemy within reach
         auto* flail = dynamic_cast<game::ChainBall*>(f.weapon.get());
         ASSERT_NE(flail, nullptr);
         f.level.Frames(30);
@@ -282,7 +282,7 @@ TEST(WeaponKinds, TakenAwayBeforeItsAttackTheFlailsChainGoesAndTheBareHandGivesT
         for (auto& piece : pieces) EXPECT_FALSE(piece);
     }
     {
-        Fight f(Weapons::EnemyLimb, {20, 0, 0});
+        WeaponFight f(Weapons::EnemyLimb, {20, 0, 0});
         game::PartOfBody* hand = f.player->PartsManager()->Part(14);
         ASSERT_TRUE(hand->SkinnedRenderer);
         EXPECT_FALSE(hand->SkinnedRenderer->enabled());  // the weapon is the hand now

@@ -1,7 +1,9 @@
 // Text: measuring, wrapping, alignment, rich-text tags, UTF-8, and glyphs at the pixel size shown.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -185,3 +187,38 @@ TEST_F(UiTextTest, AMissingFontFileIsReportedOnceAndDrawsNothing) {
 }
 
 }  // namespace
+
+// Painting keeps its layout between frames: every change to what shapes it shows in the next paint.
+TEST_F(UiTextTest, APaintedLabelFollowsEveryChangeToItsTextSizeAndRect) {
+    text->text = "Break every bone";
+    auto extent = [&] {
+        auto items = Paint();
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f;
+        for (const auto& it : items)
+            for (const Vector2& c : it.corners) x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y);
+        return std::array<float, 4>{static_cast<float>(items.size()), x1 - x0, y0, 0};
+    };
+    const auto first = extent();
+    EXPECT_EQ(extent(), first);  // painted again unchanged
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"text", [&] { text->text = "Break every bone you can"; }},
+        {"font size", [&] { text->fontSize = 60; }},
+        {"rect width (wraps)", [&] { rect->sizeDelta = {200, 400}; }},
+        {"wrapping off", [&] { text->wrap = false; }},
+        {"best fit in a low rect", [&] {
+             text->bestFit = true;
+             rect->sizeDelta = {600, 30};
+         }},
+        {"rich text off", [&] { text->text = "<b>x</b>"; text->richText = false; }},
+    };
+    auto before = first;
+    for (const Case& c : cases) {
+        c.change();
+        const auto now = extent();
+        EXPECT_NE(now, before) << c.what;
+        before = now;
+    }
+}

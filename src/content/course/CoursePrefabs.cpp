@@ -8,6 +8,7 @@
 #include <string>
 
 #include "combat/Fist.h"
+#include "content/PrefabKit.h"
 #include "content/looks/CourseLooks.h"
 #include "level_objects/BreakObstacle.h"
 #include "level_objects/DeathTrigger.h"
@@ -54,23 +55,6 @@ SpikeLooks SpikeLooksFor(const Vector3& size) {
         cached = {looks.near, looks.middle, looks.far};
     }
     return looks;
-}
-
-engine::GameObject& Place(const std::string& name, const Vector3& position, const Vector3& euler,
-                          engine::Transform* parent) {
-    engine::GameObject& o = engine::GameObject::Create(name, parent);
-    o.transform().SetPosition(position);
-    o.transform().SetEulerAngles(euler);
-    return o;
-}
-
-engine::MeshRenderer& Show(engine::GameObject& o, engine::MeshPtr mesh, engine::MaterialPtr material,
-                           bool castShadows = false) {
-    o.AddComponent<engine::MeshFilter>().mesh = std::move(mesh);
-    auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.SetMaterial(std::move(material));
-    r.castShadows = castShadows;
-    return r;
 }
 
 engine::MeshCollider& MeshShape(engine::GameObject& o, const engine::Mesh& mesh, bool convex) {

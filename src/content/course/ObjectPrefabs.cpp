@@ -4,6 +4,7 @@
 #include <string>
 
 #include "characters/ClonePortal.h"
+#include "content/PrefabKit.h"
 #include "content/characters/CharacterPrefab.h"
 #include "content/course/CoursePrefabs.h"
 #include "content/looks/CourseLooks.h"
@@ -33,21 +34,6 @@ namespace content {
 using game::Ground;
 
 namespace {
-
-engine::GameObject& Place(const std::string& name, const Vector3& position, const Vector3& euler, engine::Transform* parent) {
-    engine::GameObject& o = engine::GameObject::Create(name, parent);
-    o.transform().SetPosition(position);
-    o.transform().SetEulerAngles(euler);
-    return o;
-}
-
-engine::MeshRenderer& Show(engine::GameObject& o, engine::MeshPtr mesh, engine::MaterialPtr material, bool shadow = false) {
-    o.AddComponent<engine::MeshFilter>().mesh = std::move(mesh);
-    auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.SetMaterial(std::move(material));
-    r.castShadows = shadow;
-    return r;
-}
 
 engine::GameObject& Child(const std::string& name, engine::GameObject& parent, const Vector3& local = Vector3(0),
                           const Vector3& euler = Vector3(0)) {

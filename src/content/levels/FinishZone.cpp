@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/PrefabKit.h"
 #include "content/course/CoursePrefabs.h"
 #include "content/levels/MultiplierSquare.h"
 #include "content/looks/CourseLooks.h"
@@ -20,13 +21,6 @@ namespace content {
 using engine::Vector3;
 
 namespace {
-
-engine::MeshRenderer& Show(engine::GameObject& o, engine::MeshPtr mesh, engine::MaterialPtr material) {
-    o.AddComponent<engine::MeshFilter>().mesh = std::move(mesh);
-    auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.SetMaterial(std::move(material));
-    return r;
-}
 
 engine::BoxCollider& Trigger(engine::GameObject& o, const Vector3& size, const Vector3& center = Vector3(0)) {
     auto& c = o.AddComponent<engine::BoxCollider>();

@@ -15,7 +15,6 @@ namespace {
 using namespace kit;
 
 constexpr Color kBone = kBoneWhite;
-constexpr Color kShade = kBoneShade;
 constexpr Color kHollow = kBoneHollow;
 constexpr Color kTooth = Rgb(255, 252, 242);
 
@@ -50,7 +49,7 @@ struct Bones {
 void Pelvis(Bones& b) {
     for (float s : {-1.0f, 1.0f}) {
         b.Ball({s * 0.095f, 0.035f, -0.01f}, {0.075f, 0.07f, 0.028f}, kBone, {0, s * 28, 0}, 8, 5);
-        b.Ball({s * 0.1f, -0.05f, 0}, Vector3(0.035f), kShade);
+        b.Ball({s * 0.1f, -0.05f, 0}, Vector3(0.035f), kBoneShade);
     }
     b.Block({0, 0.0f, -0.07f}, {0.08f, 0.15f, 0.05f});
     b.mb.Add(MeshBuilder::Torus(0.065f, 0.018f, 12, 5, kBone), TRS({0, -0.055f, 0.03f}, {20, 0, 0}, {1.1f, 1, 0.8f}));
@@ -61,7 +60,7 @@ void Torso(Bones& b) {
     for (int i = 0; i < 7; ++i) {
         float y = 0.03f + 0.068f * static_cast<float>(i);
         b.Block({0, y, -0.07f}, {0.045f, 0.05f, 0.045f});
-        b.Block({0, y, -0.1f}, {0.015f, 0.03f, 0.03f}, kShade, 0);
+        b.Block({0, y, -0.1f}, {0.015f, 0.03f, 0.03f}, kBoneShade, 0);
     }
     for (int i = 0; i < 5; ++i) {
         float y = 0.17f + 0.06f * static_cast<float>(i);
@@ -71,7 +70,7 @@ void Torso(Bones& b) {
     b.Block({0, 0.3f, 0.1f}, {0.04f, 0.24f, 0.022f});
     for (float s : {-1.0f, 1.0f}) {
         b.Rod({s * 0.03f, 0.47f, 0.08f}, {s * 0.2f, 0.46f, 0.01f}, 0.013f);
-        b.Ball({s * 0.1f, 0.38f, -0.095f}, {0.06f, 0.075f, 0.014f}, kShade, {0, s * -15, s * 10});
+        b.Ball({s * 0.1f, 0.38f, -0.095f}, {0.06f, 0.075f, 0.014f}, kBoneShade, {0, s * -15, s * 10});
     }
 }
 
@@ -80,7 +79,7 @@ void Head(Bones& b) {
     b.Block({0, 0.035f, -0.01f}, {0.04f, 0.03f, 0.04f});
     b.Ball({0, 0.165f, -0.005f}, {0.105f, 0.11f, 0.12f}, kBone, Vector3(0), 12, 8);
     b.Ball({0, 0.1f, 0.035f}, {0.08f, 0.07f, 0.075f}, kBone, Vector3(0), 8, 5);
-    b.Block({0, 0.04f, 0.05f}, {0.1f, 0.03f, 0.08f}, kShade, 0.01f);
+    b.Block({0, 0.04f, 0.05f}, {0.1f, 0.03f, 0.08f}, kBoneShade, 0.01f);
     for (float s : {-1.0f, 1.0f}) b.Ball({s * 0.042f, 0.145f, 0.098f}, {0.03f, 0.032f, 0.016f}, kHollow);
     b.mb.Add(Prism({{-0.014f, 0.012f}, {0.014f, 0.012f}, {0, -0.014f}}, 0.012f, kHollow), TRS({0, 0.1f, 0.108f}));
     for (int i = -2; i <= 2; ++i)
@@ -95,10 +94,10 @@ void Arm(Bones& b) {
 }
 void Calf(Bones& b) {
     b.LongBone(0.42f, 0.019f, 0.03f, b.side * -0.008f);
-    b.Rod({b.side * 0.03f, -0.04f, -0.01f}, {b.side * 0.028f, -0.39f, -0.01f}, 0.009f, kShade);
+    b.Rod({b.side * 0.03f, -0.04f, -0.01f}, {b.side * 0.028f, -0.39f, -0.01f}, 0.009f, kBoneShade);
 }
 void Forearm(Bones& b) {
-    for (float s : {-1.0f, 1.0f}) b.Rod({s * 0.013f, -0.02f, 0}, {s * 0.015f, -0.25f, 0}, 0.01f, s < 0 ? kBone : kShade);
+    for (float s : {-1.0f, 1.0f}) b.Rod({s * 0.013f, -0.02f, 0}, {s * 0.015f, -0.25f, 0}, 0.01f, s < 0 ? kBone : kBoneShade);
     b.Ball({0, -0.018f, 0}, {0.03f, 0.022f, 0.022f});
     b.Ball({0, -0.252f, 0}, {0.03f, 0.018f, 0.02f});
 }
@@ -107,7 +106,7 @@ void Hand(Bones& b) {
     for (int i = 0; i < 4; ++i) {
         float x = -0.024f + 0.016f * static_cast<float>(i);
         b.Rod({x, -0.04f, 0}, {x * 1.1f, -0.08f, 0}, 0.006f, kBone, 4);
-        b.Rod({x * 1.1f, -0.088f, 0}, {x * 1.15f, -0.118f, 0.004f}, 0.0055f, kShade, 4);
+        b.Rod({x * 1.1f, -0.088f, 0}, {x * 1.15f, -0.118f, 0.004f}, 0.0055f, kBoneShade, 4);
     }
     b.Rod({b.side * -0.02f, -0.03f, 0.01f}, {b.side * -0.03f, -0.07f, 0.03f}, 0.007f, kBone, 4);
 }
@@ -117,7 +116,7 @@ void Foot(Bones& b) {
     for (int i = 0; i < 5; ++i) {
         float x = -0.036f + 0.018f * static_cast<float>(i);
         b.Rod({x * 0.7f, -0.05f, 0.04f}, {x, -0.065f, 0.12f}, 0.0075f, kBone, 4);
-        b.Ball({x, -0.066f, 0.14f}, Vector3(0.009f), kShade, Vector3(0), 6, 4);
+        b.Ball({x, -0.066f, 0.14f}, Vector3(0.009f), kBoneShade, Vector3(0), 6, 4);
     }
 }
 

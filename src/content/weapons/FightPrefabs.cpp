@@ -4,6 +4,7 @@
 #include "characters/PartsManager.h"
 #include "combat/EnemySpawner.h"
 #include "combat/WeaponBonusPickUp.h"
+#include "content/PrefabKit.h"
 #include "content/looks/WeaponLooks.h"
 #include "content/weapons/CrossbowPrefab.h"
 #include "content/characters/CharacterLayers.h"
@@ -29,13 +30,6 @@ void Dress(game::Enemy& enemy, const EnemyPlacement& placement) {
     enemy._maxPositionX = placement.bandX;
     enemy._maxPositionZ = placement.bandZ;
     if (!placement.enemyLook) enemy._customMaterials.clear();
-}
-
-engine::MeshRenderer& Show(engine::GameObject& o, engine::MeshPtr mesh, engine::MaterialPtr material) {
-    o.AddComponent<engine::MeshFilter>().mesh = std::move(mesh);
-    auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.SetMaterial(std::move(material));
-    return r;
 }
 
 engine::MaterialPtr PickupMaterial() {

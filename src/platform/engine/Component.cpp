@@ -4,6 +4,7 @@
 
 #include <cxxabi.h>
 
+#include <array>
 #include <cstdlib>
 #include <typeindex>
 #include <unordered_map>
@@ -21,8 +22,29 @@ std::string ShortTypeName(const std::type_info& type) {
 }
 
 int Component::ClassIndexOf(const std::type_info& type) {
-    static std::unordered_map<std::type_index, int> indices;
-    return indices.try_emplace(std::type_index(type), static_cast<int>(indices.size())).first->second;
+    // An open-addressed table of fixed size, so that the first object of a class met in play (a
+    // collider's owner asked for in a trigger, say) allocates nothing; a map takes any overflow.
+    constexpr std::size_t kSlots = 4096, kMostInTable = kSlots / 2;
+    static std::array<const std::type_info*, kSlots> types{};
+    static std::array<int, kSlots> indices{};
+    static std::size_t inTable = 0;
+    static std::unordered_map<std::type_index, int> overflow;
+    for (std::size_t i = type.hash_code() % kSlots;; i = (i + 1) % kSlots) {
+        if (!types[i]) break;
+        if (*types[i] == type) return indices[i];
+    }
+    if (auto it = overflow.find(std::type_index(type)); it != overflow.end()) return it->second;
+    const int index = static_cast<int>(inTable + overflow.size());
+    if (inTable < kMostInTable) {
+        std::size_t i = type.hash_code() % kSlots;
+        while (types[i]) i = (i + 1) % kSlots;
+        types[i] = &type;
+        indices[i] = index;
+        ++inTable;
+    } else {
+        overflow.emplace(std::type_index(type), index);
+    }
+    return index;
 }
 
 const std::string& Component::name() const { return gameObject_->name(); }

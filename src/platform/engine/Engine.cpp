@@ -458,7 +458,11 @@ void Engine::ForEachLive(unsigned char hook, F&& f) {
     // Components added during the pass wait for their Start; removed ones are skipped.
     std::vector<Component*>& list = hooked_[HookSlot(hook)];
     std::size_t n = list.size();
+    // Components lie all over the heap: the ones a few ahead (their flags, their vtable pointer)
+    // are fetched while this one runs.
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
         if (c->started_ && c->enabledCalled_ && !c->destroying_) f(*c);
     }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/engine/GameObject.h"
 
 namespace engine {
@@ -103,11 +107,22 @@ Matrix4 LocalMatrix(const Vector3& p, const Quaternion& q, const Vector3& s) {
 }
 
 // a * b for matrices whose last rows are (0, 0, 0, 1), summed in the order of the full product (the
-// terms left out are exact zeros), so the bits are the same.
+// terms left out are exact zeros), so the bits are the same. Every level of every read hierarchy
+// takes one, so the columns are summed four lanes at a time, in the same order.
 Matrix4 AffineProduct(const Matrix4& a, const Matrix4& b) {
     Matrix4 m;
+#if defined(__SSE__)
+    const __m128 a0 = _mm_loadu_ps(&a[0][0]), a1 = _mm_loadu_ps(&a[1][0]), a2 = _mm_loadu_ps(&a[2][0]);
+    auto column = [&](int j) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(b[j][0])), _mm_mul_ps(a1, _mm_set1_ps(b[j][1]))),
+                          _mm_mul_ps(a2, _mm_set1_ps(b[j][2])));
+    };
+    for (int j = 0; j < 3; ++j) _mm_storeu_ps(&m[j][0], column(j));
+    _mm_storeu_ps(&m[3][0], _mm_add_ps(column(3), _mm_loadu_ps(&a[3][0])));
+#else
     for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
     m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+#endif
     return m;
 }
 

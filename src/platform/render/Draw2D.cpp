@@ -41,10 +41,18 @@ void Draw2D::PopClip() {
 }
 
 std::vector<std::size_t> Draw2D::DrawingOrder() const {
-    std::vector<std::size_t> order(items_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return items_[a].order < items_[b].order; });
+    std::vector<std::size_t> order;
+    DrawingOrder(order);
     return order;
+}
+
+void Draw2D::DrawingOrder(std::vector<std::size_t>& order) const {
+    order.resize(items_.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Ties broken by the index: stable, without the buffer std::stable_sort takes from the heap.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return items_[a].order != items_[b].order ? items_[a].order < items_[b].order : a < b;
+    });
 }
 
 void Draw2D::Clear() {

@@ -42,8 +42,10 @@ public:
     void PopClip();
 
     const std::vector<Item>& items() const { return items_; }
-    // Indices into items() in drawing order.
+    // Indices into items() in drawing order: by order, then as queued.
     std::vector<std::size_t> DrawingOrder() const;
+    // The same into `order`, whose storage is kept (the renderer's, every frame).
+    void DrawingOrder(std::vector<std::size_t>& order) const;
     void Clear();
 
 private:

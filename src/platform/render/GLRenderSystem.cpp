@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <numeric>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -168,6 +169,10 @@ struct GLRenderSystem::Impl {
     std::vector<ParticleSystem*> systems;
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
+    // DrawMeshes' working lists, kept from frame to frame: the drawing order, and per item its
+    // draw key (mesh, face mode, draw order) and where that key was first met.
+    std::vector<std::size_t> meshOrder, byKey, keyFirstSeen;
+    std::vector<std::uint64_t> meshKeys;
     std::vector<QuadVertex> quads;
     std::vector<QuadVertex> uiVertices;  // the 2D queue's, made before the cameras (which stream their own)
     UIBatch uiBatch;
@@ -511,18 +516,28 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     // Opaque items are drawn as one instanced call per mesh (and face mode), nearest group first;
     // transparent ones keep their back-to-front order, neighbours in it that share a mesh in one call
     // (instances are drawn in order, so the blending comes out the same).
-    std::vector<std::size_t> order(items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::vector<std::size_t>& order = meshOrder;
+    order.resize(items.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     // One draw: the same mesh, face mode and draw order.
     auto key = [&](const DrawItem& d) {
         return (d.mesh->id() * 2 + (d.material->doubleSided ? 1 : 0)) * (Mesh::kMaxDrawOrders + 1) +
                static_cast<std::uint64_t>(d.order + 1);
     };
     if (grouped) {
-        std::unordered_map<std::uint64_t, std::size_t> firstSeen;
-        for (std::size_t i = 0; i < items.size(); ++i) firstSeen.try_emplace(key(items[i]), i);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return firstSeen[key(items[a])] < firstSeen[key(items[b])]; });
+        // Items by key, then index: each key's first item heads its run. Sorting with the index as
+        // the tie-break is the stable order without std::stable_sort's buffer from the heap.
+        meshKeys.resize(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) meshKeys[i] = key(items[i]);
+        byKey.assign(order.begin(), order.end());
+        std::sort(byKey.begin(), byKey.end(),
+                  [&](std::size_t a, std::size_t b) { return meshKeys[a] != meshKeys[b] ? meshKeys[a] < meshKeys[b] : a < b; });
+        keyFirstSeen.resize(items.size());
+        for (std::size_t r = 0; r < byKey.size(); ++r)
+            keyFirstSeen[byKey[r]] = r > 0 && meshKeys[byKey[r]] == meshKeys[byKey[r - 1]] ? keyFirstSeen[byKey[r - 1]] : byKey[r];
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return keyFirstSeen[a] != keyFirstSeen[b] ? keyFirstSeen[a] < keyFirstSeen[b] : a < b;
+        });
     }
     instances.resize(items.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -710,9 +725,12 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
 
 void GLRenderSystem::Impl::HandOver(const Camera& cam) {
     // A software rasteriser bins a frame's triangles on this thread before its raster threads fill
-    // any of them; handing over the sky and the opaque pass as each is done lets those threads fill
-    // them while this one shades and bins the rest (at the busiest level moment on two cores the p95
-    // frame is about a quarter shorter). Close-up targets go over anyway when the screen is bound.
+    // any of them; handing over the sky as soon as it is drawn lets those threads fill it while this
+    // one shades and bins the rest (at the busiest level moment on two cores the p95 frame is about
+    // a quarter shorter than with no hand-over). A second hand-over after the opaque pass cost more
+    // than it overlapped (2-3 % of the median frame, measured frame by frame): each extra batch is
+    // walked tile by tile again and both threads wait at its end. Close-up targets go over anyway
+    // when the screen is bound.
     if (!cam.targetTexture) glFlush();
 }
 
@@ -783,7 +801,6 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glDepthFunc(GL_LEQUAL);
     DrawMeshes(opaque, true);
     DrawBatches();
-    HandOver(cam);
     DrawBlobs(viewProj);
     if (!transparent.empty()) {
         glUseProgram(mesh.id);

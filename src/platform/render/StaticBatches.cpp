@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
+std::uint8_t VertexByte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); }
 
 bool Batchable(MeshRenderer* r) {
     if (!r || !r->isStatic) return false;
@@ -58,7 +58,7 @@ void StaticBatches::Build(const std::vector<MeshRenderer*>& renderers) {
                 Vector3 p = Vector3(model * Vector4(mesh.positions[i], 1));
                 Vector3 n = math::Normalized(normalMatrix * (i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0)));
                 Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
-                batch.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}});
+                batch.vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {VertexByte(c.r), VertexByte(c.g), VertexByte(c.b), VertexByte(c.a)}});
             }
             Member member;
             member.renderer = r;

@@ -20,7 +20,7 @@ constexpr int kLookBack = 8;
 // Texels within this of a whole pixel count as landing on it.
 constexpr float kSnap = 1e-3f;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ColorByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 struct Box {
     float x0, y0, x1, y1;
@@ -99,6 +99,20 @@ struct Group {
 
 }  // namespace
 
+struct UIBatch::Work {
+    std::vector<std::size_t> order;
+    std::vector<Prepared> prepared;
+    std::vector<bool> hidden;
+    // The first `groupCount` are this frame's; those past it keep their members' storage.
+    std::vector<Group> groups;
+    std::size_t groupCount = 0;
+};
+
+UIBatch::UIBatch() : work_(std::make_unique<Work>()) {}
+UIBatch::~UIBatch() = default;
+UIBatch::UIBatch(UIBatch&&) noexcept = default;
+UIBatch& UIBatch::operator=(UIBatch&&) noexcept = default;
+
 std::size_t UIBatch::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.texture) ^ (std::hash<std::uint64_t>()(k.version) << 1);
     for (int v : {k.x0, k.y0, k.x1, k.y1}) h = h * 1000003u ^ static_cast<std::size_t>(v);
@@ -153,10 +167,13 @@ UIBatch::Region UIBatch::Look(const TextureBase& base, const std::array<Vector2,
 void UIBatch::Build(const Draw2D& queue, bool reduce) {
     quads_.clear();
     runs_.clear();
+    if (!work_) work_ = std::make_unique<Work>();  // moved from
     const auto& items = queue.items();
-    std::vector<Prepared> prepared;
+    std::vector<Prepared>& prepared = work_->prepared;
+    prepared.clear();
     prepared.reserve(items.size());
-    for (std::size_t i : queue.DrawingOrder()) {
+    queue.DrawingOrder(work_->order);
+    for (std::size_t i : work_->order) {
         const Draw2D::Item& it = items[i];
         Prepared p;
         p.quad = {it.corners, it.uvs, it.color, it.outline};
@@ -171,7 +188,7 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         }
         if (p.bounds.Empty()) continue;  // clipped away
         const bool upright = Upright(it.corners);
-        bool opaque = Byte(it.color.a) == 255;
+        bool opaque = ColorByte(it.color.a) == 255;
         auto* picture = dynamic_cast<const Texture*>(it.texture.get());
         if (it.texture && !picture) {
             // A camera's picture, shown with alpha one.
@@ -181,14 +198,14 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
             if (shader == Shader::Textured && region.known && region.uniform) {
                 // What the textured shader would give, byte for byte: colour times texel, rounded once.
                 auto times = [](float c, std::uint8_t t) {
-                    return static_cast<float>(std::lround(Byte(c) * static_cast<float>(t) / 255.0f)) / 255.0f;
+                    return static_cast<float>(std::lround(ColorByte(c) * static_cast<float>(t) / 255.0f)) / 255.0f;
                 };
                 const auto& t = region.texel;
                 p.quad.color = {times(it.color.r, t[0]), times(it.color.g, t[1]), times(it.color.b, t[2]), times(it.color.a, t[3])};
                 p.texture = nullptr;
                 p.state.shader = Shader::Plain;
                 p.state.texture = nullptr;
-                opaque = Byte(p.quad.color.a) == 255;
+                opaque = ColorByte(p.quad.color.a) == 255;
             } else {
                 opaque = opaque && shader == Shader::Textured && region.known && region.opaque;
             }
@@ -211,7 +228,7 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
                               OneToOne(it.corners[0].y, it.corners[3].y - it.corners[0].y, it.uvs[0].y * h, it.uvs[3].y * h);
             const Box shown = BoundsOf(it.corners);
             const bool whole = it.uvs[0] == Vector2(0, 0) && it.uvs[2] == Vector2(1, 1);
-            const bool untinted = Byte(it.color.r) == 255 && Byte(it.color.g) == 255 && Byte(it.color.b) == 255 && opaque;
+            const bool untinted = ColorByte(it.color.r) == 255 && ColorByte(it.color.g) == 255 && ColorByte(it.color.b) == 255 && opaque;
             if (p.state.nearest && whole && untinted && (!it.clipped || shown.Inside(BoxOf(it.clip)))) {
                 p.state.picture = true;
                 p.screen = {std::round(shown.x0), std::round(shown.y0), std::round(shown.x1 - shown.x0), std::round(shown.y1 - shown.y0)};
@@ -227,7 +244,8 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
     }
 
     // Drop what a later opaque quad covers: its pixels are all overwritten.
-    std::vector<bool> hidden(prepared.size(), false);
+    std::vector<bool>& hidden = work_->hidden;
+    hidden.assign(prepared.size(), false);
     if (reduce) {
         for (std::size_t j = prepared.size(); j-- > 0;) {
             if (!prepared[j].occludes) continue;
@@ -236,12 +254,14 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         }
     }
 
-    std::vector<Group> groups;
+    std::vector<Group>& groups = work_->groups;
+    std::size_t& groupCount = work_->groupCount;
+    groupCount = 0;
     for (std::size_t k = 0; k < prepared.size(); ++k) {
         if (hidden[k]) continue;
         const Prepared& p = prepared[k];
         int target = -1;
-        for (int g = static_cast<int>(groups.size()) - 1, steps = 0; g >= 0 && steps < (reduce ? kLookBack : 1); --g, ++steps) {
+        for (int g = static_cast<int>(groupCount) - 1, steps = 0; g >= 0 && steps < (reduce ? kLookBack : 1); --g, ++steps) {
             if (Joins(groups[static_cast<std::size_t>(g)].state, p.state, (p.bounds.x1 - p.bounds.x0) * (p.bounds.y1 - p.bounds.y0))) {
                 target = g;
                 break;
@@ -253,14 +273,21 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
             if (overlaps) break;
         }
         if (target < 0) {
-            groups.push_back({p.state, p.texture, {}, p.screen, p.bounds});
-            target = static_cast<int>(groups.size()) - 1;
+            if (groupCount == groups.size()) groups.emplace_back();
+            Group& fresh = groups[groupCount];
+            fresh.state = p.state;
+            fresh.texture = p.texture;
+            fresh.members.clear();
+            fresh.screen = p.screen;
+            fresh.bounds = p.bounds;
+            target = static_cast<int>(groupCount++);
         }
         Group& g = groups[static_cast<std::size_t>(target)];
         g.members.push_back(k);
         g.bounds.Grow(p.bounds);
     }
-    for (const Group& g : groups) {
+    for (std::size_t gi = 0; gi < groupCount; ++gi) {
+        Group& g = groups[gi];
         Run run;
         run.first = quads_.size();
         run.count = g.members.size();
@@ -274,7 +301,9 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         run.screen = g.screen;
         for (std::size_t m : g.members) quads_.push_back(prepared[m].quad);
         runs_.push_back(std::move(run));
+        g.texture = nullptr;  // a texture is not kept alive by a batch past its frame
     }
+    prepared.clear();  // its textures are not kept alive past the frame
 }
 
 double UIBatch::pixels() const {

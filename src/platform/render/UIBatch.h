@@ -48,6 +48,11 @@ public:
         Rect screen;
     };
 
+    UIBatch();
+    ~UIBatch();
+    UIBatch(UIBatch&&) noexcept;
+    UIBatch& operator=(UIBatch&&) noexcept;
+
     // `reduce` false takes every quad as queued, each with its own texture and blending (to compare).
     void Build(const Draw2D& queue, bool reduce = true);
 
@@ -78,6 +83,9 @@ private:
 
     std::vector<Quad> quads_;
     std::vector<Run> runs_;
+    // Build's working lists, kept with their storage from frame to frame.
+    struct Work;
+    std::unique_ptr<Work> work_;
     std::unordered_map<Key, Region, KeyHash> regions_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/ui/UIFields.h"
 
@@ -22,27 +23,44 @@ TextLayout::Settings Text::SettingsFor(float size, float width) const {
 }
 
 TextLayout Text::LayoutIn(const Rect& r, float& size) const {
+    TextLayout out, trial;
+    LayoutInto(r, size, out, trial);
+    return out;
+}
+
+void Text::LayoutInto(const Rect& r, float& size, TextLayout& out, TextLayout& trial) const {
     size = fontSize;
-    TextLayout L = TextLayout::Build(text, SettingsFor(size, r.width));
-    if (!bestFit) return L;
+    out.Rebuild(text, SettingsFor(size, r.width));
+    if (!bestFit) return;
     auto fits = [&](const TextLayout& t) { return t.height <= r.height + 1e-3f && (wrap || t.width <= r.width + 1e-3f); };
-    if (fits(L)) return L;
+    if (fits(out)) return;
     // The largest size that fits, to a tenth of a unit.
     float lo = std::min(minSize, fontSize), hi = fontSize;
-    TextLayout best = TextLayout::Build(text, SettingsFor(lo, r.width));
+    out.Rebuild(text, SettingsFor(lo, r.width));
     size = lo;
     for (int i = 0; i < 12 && hi - lo > 0.1f; ++i) {
         float mid = (lo + hi) / 2;
-        TextLayout t = TextLayout::Build(text, SettingsFor(mid, r.width));
-        if (fits(t)) {
+        trial.Rebuild(text, SettingsFor(mid, r.width));
+        if (fits(trial)) {
             lo = mid;
-            best = std::move(t);
+            std::swap(out, trial);
             size = mid;
         } else {
             hi = mid;
         }
     }
-    return best;
+}
+
+const TextLayout& Text::Laid(const Rect& r, float& size) {
+    const LaidFor now{font.get(), fontStyle, r.width, r.height, fontSize, lineSpacing, minSize, wrap, richText, bestFit};
+    if (!laidValid_ || !(now == laidFor_) || laidText_ != text) {
+        LayoutInto(r, laidSize_, laid_, trial_);
+        laidFor_ = now;
+        laidText_ = text;
+        laidValid_ = true;
+    }
+    size = laidSize_;
+    return laid_;
 }
 
 TextLayout Text::Layout() const {
@@ -68,7 +86,7 @@ void Text::Paint(UIPainter& p) {
     if (text.empty()) return;
     const Rect& r = p.rect;
     float size = 0;
-    TextLayout L = LayoutIn(r, size);
+    const TextLayout& L = Laid(r, size);
     TextLayout::Settings s = SettingsFor(size, r.width);
     if (!s.font) return;
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;

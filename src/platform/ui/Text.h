@@ -60,6 +60,24 @@ public:
 private:
     TextLayout::Settings SettingsFor(float size, float width) const;
     TextLayout LayoutIn(const Rect& r, float& size) const;
+    // Lays out into `out` (`trial` holds best fit's tries), keeping both lists' storage.
+    void LayoutInto(const Rect& r, float& size, TextLayout& out, TextLayout& trial) const;
+    // The layout drawn in `r`, laid out again only when the text or what shapes it changed.
+    const TextLayout& Laid(const Rect& r, float& size);
+
+    // What the kept layout was made for.
+    struct LaidFor {
+        const Font* font = nullptr;
+        FontStyle style = FontStyle::Normal;
+        float width = -1, height = -1, fontSize = 0, lineSpacing = 0, minSize = 0;
+        bool wrap = false, richText = false, bestFit = false;
+        bool operator==(const LaidFor&) const = default;
+    };
+    LaidFor laidFor_;
+    std::string laidText_;
+    float laidSize_ = 0;
+    bool laidValid_ = false;
+    TextLayout laid_, trial_;
 };
 
 }  // namespace engine

@@ -41,11 +41,12 @@ bool ParseColor(std::string v, Color& out) {
     return false;
 }
 
-// Characters with their colour and weight; tags are consumed.
-std::vector<Char> Parse(const std::u32string& text, const TextLayout::Settings& s) {
-    std::vector<Char> out;
+// Characters with their colour and weight into `out`; tags are consumed.
+void Parse(const std::u32string& text, const TextLayout::Settings& s, std::vector<Char>& out) {
+    out.clear();
     out.reserve(text.size());
-    std::vector<Color> colors{s.color};
+    thread_local std::vector<Color> colors;
+    colors.assign(1, s.color);
     int bold = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (s.richText && text[i] == U'<') {
@@ -69,13 +70,23 @@ std::vector<Char> Parse(const std::u32string& text, const TextLayout::Settings& 
         }
         out.push_back({text[i], colors.back(), bold > 0});
     }
-    return out;
 }
+
+// Greedy wrapping into [start, end) ranges.
+struct Line {
+    std::size_t start, end;
+};
 
 }  // namespace
 
 std::u32string TextLayout::DecodeUtf8(const std::string& text) {
     std::u32string out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void TextLayout::DecodeUtf8(const std::string& text, std::u32string& out) {
+    out.clear();
     out.reserve(text.size());
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
@@ -96,18 +107,30 @@ std::u32string TextLayout::DecodeUtf8(const std::string& text) {
         out.push_back(c);
         i += static_cast<std::size_t>(extra) + 1;
     }
-    return out;
 }
 
 TextLayout TextLayout::Build(const std::string& text, const Settings& s) {
     TextLayout L;
-    if (!s.font) return L;
+    L.Rebuild(text, s);
+    return L;
+}
+
+void TextLayout::Rebuild(const std::string& text, const Settings& s) {
+    TextLayout& L = *this;
+    L.glyphs.clear();
+    L.lineWidths.clear();
+    L.width = L.height = L.lineHeight = L.ascent = L.descent = 0;
+    if (!s.font) return;
     const Font& regular = *s.font;
     const Font& heavy = s.bold ? *s.bold : regular;
     L.ascent = regular.Ascent(s.size);
     L.descent = regular.Descent(s.size);
     L.lineHeight = regular.LineHeight(s.size) * s.lineSpacing;
-    std::vector<Char> cs = Parse(DecodeUtf8(text), s);
+    thread_local std::u32string decoded;
+    thread_local std::vector<Char> cs;
+    thread_local std::vector<Line> lines;
+    DecodeUtf8(text, decoded);
+    Parse(decoded, s, cs);
 
     auto fontOf = [&](const Char& c) -> const Font& { return c.bold ? heavy : regular; };
     auto advance = [&](std::size_t i, std::size_t lineStart) {
@@ -115,11 +138,7 @@ TextLayout TextLayout::Build(const std::string& text, const Settings& s) {
         if (i > lineStart && cs[i - 1].bold == cs[i].bold) a += fontOf(cs[i]).Kerning(cs[i - 1].c, cs[i].c, s.size);
         return a;
     };
-    // Greedy wrapping into [start, end) ranges.
-    struct Line {
-        std::size_t start, end;
-    };
-    std::vector<Line> lines;
+    lines.clear();
     const float limit = s.maxWidth + 1e-3f;  // a text exactly as wide as its measure fits
     std::size_t start = 0;
     std::size_t lastSpace = std::string::npos;
@@ -168,7 +187,6 @@ TextLayout TextLayout::Build(const std::string& text, const Settings& s) {
         L.width = std::max(L.width, visible);
     }
     L.height = L.ascent - L.descent + static_cast<float>(lines.size() - 1) * L.lineHeight;
-    return L;
 }
 
 }  // namespace engine

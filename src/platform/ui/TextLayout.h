@@ -43,7 +43,11 @@ public:
     float LineBottom(int i) const { return -(ascent + static_cast<float>(i) * lineHeight - descent); }
 
     static TextLayout Build(const std::string& text, const Settings& settings);
+    // Lays `text` out into this layout, keeping its storage (and the working lists' of the calling
+    // thread): laying out again allocates nothing once the lists are as long as the text needs.
+    void Rebuild(const std::string& text, const Settings& settings);
     static std::u32string DecodeUtf8(const std::string& text);
+    static void DecodeUtf8(const std::string& text, std::u32string& out);
 };
 
 }  // namespace engine
