@@ -156,6 +156,43 @@ TEST_F(RenderSystemTest, MeshesWithDrawOrdersUseTheOneFacingTheirView) {
     EXPECT_TRUE(m.drawOrders.empty());
 }
 
+// A piece wholly behind a solid box (MeshRenderer::occluder) in view is not drawn; one beside it, in
+// front of it or reaching out past its edge is, and so is everything when the box is see-through or
+// reaches behind the camera.
+TEST_F(RenderSystemTest, PiecesWhollyBehindASolidBoxAreNotDrawn) {
+    struct Case {
+        const char* name;
+        Vector3 wallAt;
+        bool glassWall;
+        std::vector<const char*> drawn;  // besides the wall
+    };
+    const Case cases[] = {
+        {"wall ahead", {0, 0, 0}, false, {"beside", "in front", "past its edge"}},
+        {"glass wall", {0, 0, 0}, true, {"behind", "beside", "in front", "past its edge"}},
+        {"wall through the camera", {0, 0, -10}, false, {"behind", "beside", "in front", "past its edge"}},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& wall = Box("wall", c.wallAt, c.glassWall ? Material::Create({1, 1, 1, 0.5f}, true) : Material::Create({1, 0, 0, 1}));
+        wall.transform().SetLocalScale({2, 2, 1});
+        wall.occluder = box->bounds();
+        std::vector<MeshRenderer*> pieces{&Box("behind", {0.2f, -0.2f, 5}), &Box("beside", {3, 0, 5}), &Box("in front", {0, 0, -3}),
+                                          &Box("past its edge", {0, 0, 5})};
+        pieces.back()->transform().SetLocalScale({20, 1, 1});
+        std::vector<DrawItem> opaque, transparent;
+        RenderSystem::Collect(*camera, opaque, transparent);
+        std::vector<std::string> got, want(c.drawn.begin(), c.drawn.end());
+        for (const auto* list : {&opaque, &transparent})
+            for (const DrawItem& d : *list)
+                if (d.renderer != &wall) got.push_back(d.renderer->name());
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << c.name;
+        engine.Destroy(wall.gameObject());
+        for (MeshRenderer* p : pieces) engine.Destroy(p->gameObject());
+        engine.Frame(1 / 60.f);
+    }
+}
+
 // A piece farther than its lodDistance draws its lodMesh (and counts its triangles), farther than its
 // farLodDistance its farLodMesh; near, static, without a distance or with an empty mesh it draws the
 // next nearer level.

@@ -224,6 +224,7 @@ engine::GameObject& MakeSpikeBlock(const Vector3& position, const Vector3& size,
     look.lodMesh = looks.middle;
     look.lodDistance = kSpikeDetailDistance;
     look.farLodMesh = looks.far;
+    look.occluder = SpikeBaseBox(size);
     look.farLodDistance = kSpikeSpeckleDistance;
     spikes._spikes = &block.transform();
     spikes._activateLocalPosition = Vector3(0);

@@ -202,6 +202,13 @@ MeshPtr WoodShardMesh(float size, int variant) {
     return Shared(b);
 }
 
+engine::Bounds SpikeBaseBox(const Vector3& sizeIn) {
+    const Vector3 size = Positive(sizeIn);
+    const float base = size.y * 0.35f, bevel = base * 0.15f;
+    // Inside the bevels: the part of the base that is solid all through.
+    return {Vector3(0, -size.y * 0.5f + base * 0.5f, 0), Vector3(size.x, base, size.z) * 0.5f - Vector3(bevel)};
+}
+
 MeshPtr SpikeBlockMesh(const Vector3& sizeIn, int sides, int merge) {
     Vector3 size = Positive(sizeIn);
     MeshBuilder b("SpikeBlock");

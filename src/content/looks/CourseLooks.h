@@ -42,6 +42,8 @@ MeshPtr WoodShardMesh(float size, int variant = 0);
 // Spikes of `sides` sides; `merge` > 1 stands one spike, as big as its cell, for every merge x merge
 // spikes (a level of detail for afar).
 MeshPtr SpikeBlockMesh(const Vector3& size, int sides = 6, int merge = 1);
+// The solid part of that block's base, in the mesh's space (what it hides from a camera).
+engine::Bounds SpikeBaseBox(const Vector3& size);
 // Physics obstacles: a plank crate and a hooped barrel standing on its end.
 MeshPtr CrateMesh(const Vector3& size);
 MeshPtr BarrelMesh(float radius, float height);

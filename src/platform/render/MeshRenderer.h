@@ -31,6 +31,9 @@ public:
     // A second, still simpler level beyond farLodDistance (0 never), under the same rules.
     MeshPtr farLodMesh;
     float farLodDistance = 0;
+    // A box in mesh space that the mesh fills solid (a spike block's base): with an opaque material,
+    // what lies wholly behind it from a camera is not drawn (see OcclusionGrid). Zero extents: none.
+    Bounds occluder;
 
     const MaterialPtr& material() const;
     void SetMaterial(MaterialPtr m);

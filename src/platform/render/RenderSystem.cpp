@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Light.h"
+#include "platform/render/OcclusionGrid.h"
 
 namespace engine {
 
@@ -66,8 +67,21 @@ struct Frustum {
 void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) {
     opaque.clear();
     transparent.clear();
-    Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    Frustum frustum(viewProj);
     Vector3 eye = camera.transform().position(), fwd = camera.transform().forward();
+    // What solid boxes in view hide is left out: the rasteriser would fill it only to reject it.
+    OcclusionGrid grid;
+    grid.Begin(viewProj);
+    for (MeshRenderer* r : MeshRenderer::live()) {
+        if (r->occluder.extents.x <= 0 || r->occluder.extents.y <= 0 || r->occluder.extents.z <= 0) continue;
+        const Material* mat = r->material().get();
+        if (!r->isActiveAndEnabled() || !InLayers(camera, r->gameObject()) || !mat || mat->transparent || mat->color.a < 0.999f ||
+            !r->mesh() || r->mesh()->triangleCount() == 0)
+            continue;
+        const Matrix4 model = r->RenderMatrix();
+        if (frustum.Sees(r->occluder.Transformed(model))) grid.AddBox(model, r->occluder);
+    }
     for (MeshRenderer* r : MeshRenderer::live()) {
         if (!r->isActiveAndEnabled() || !InLayers(camera, r->gameObject())) continue;
         Mesh* mesh = r->mesh();
@@ -75,7 +89,7 @@ void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, 
         if (!mesh || !mat || mesh->triangleCount() == 0) continue;
         Matrix4 model = r->RenderMatrix();
         Bounds wb = mesh->bounds().Transformed(model);
-        if (!frustum.Sees(wb)) continue;
+        if (!frustum.Sees(wb) || grid.Hides(wb)) continue;
         if (!r->isStatic && (r->lodMesh || r->farLodMesh)) {
             const float away = glm::length(wb.center - eye);
             auto use = [&](const MeshPtr& lod, float from) {

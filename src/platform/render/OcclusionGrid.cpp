@@ -1,0 +1,100 @@
+#include "platform/render/OcclusionGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+constexpr float kNearest = 1e-3f;  // view depth below which a point counts as behind the camera
+
+// The box's eight corners through `m`: clip space.
+std::array<Vector4, 8> Corners(const Matrix4& m, const Bounds& b) {
+    std::array<Vector4, 8> out;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 s((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        out[static_cast<std::size_t>(i)] = m * Vector4(b.center + b.extents * s, 1);
+    }
+    return out;
+}
+
+float Cross(const Vector2& a, const Vector2& b, const Vector2& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+}  // namespace
+
+void OcclusionGrid::Begin(const Matrix4& viewProj) {
+    viewProj_ = viewProj;
+    depth_.fill(std::numeric_limits<float>::infinity());
+    any_ = false;
+}
+
+void OcclusionGrid::AddBox(const Matrix4& model, const Bounds& box) {
+    const std::array<Vector4, 8> c = Corners(viewProj_ * model, box);
+    Vector2 p[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (!(c[i].w > kNearest)) return;
+        p[i] = Vector2(c[i]) / c[i].w;
+    }
+    // The six faces, each a loop of corners (bits: x 1, y 2, z 4). A flat face in front of the camera
+    // projects to a convex quad: a cell is covered when its four corners are inside all four edges
+    // (whole faces, not their two triangles, or the cells along the diagonal would count for neither).
+    static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    for (const auto& f : kFaces) {
+        const Vector2 q[4] = {p[f[0]], p[f[1]], p[f[2]], p[f[3]]};
+        const float area = Cross(q[0], q[1], q[2]) + Cross(q[0], q[2], q[3]);
+        if (std::fabs(area) < 1e-9f) continue;  // seen edge on
+        const float sign = area > 0 ? 1.0f : -1.0f;
+        // Every point of a flat face is at most as deep as its deepest corner.
+        float farthest = 0, x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (int k = 0; k < 4; ++k) {
+            farthest = std::max(farthest, c[static_cast<std::size_t>(f[k])].w);
+            x0 = std::min(x0, q[k].x), x1 = std::max(x1, q[k].x), y0 = std::min(y0, q[k].y), y1 = std::max(y1, q[k].y);
+        }
+        const int i0 = std::max(0, static_cast<int>(std::floor((x0 + 1) * 0.5f * kColumns)));
+        const int i1 = std::min(kColumns - 1, static_cast<int>(std::floor((x1 + 1) * 0.5f * kColumns)));
+        const int j0 = std::max(0, static_cast<int>(std::floor((y0 + 1) * 0.5f * kRows)));
+        const int j1 = std::min(kRows - 1, static_cast<int>(std::floor((y1 + 1) * 0.5f * kRows)));
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                float& cell = depth_[static_cast<std::size_t>(j * kColumns + i)];
+                if (cell <= farthest) continue;
+                bool inside = true;
+                for (int k = 0; k < 4 && inside; ++k) {
+                    const Vector2 corner(-1 + 2.0f * static_cast<float>(i + (k & 1)) / kColumns,
+                                         -1 + 2.0f * static_cast<float>(j + (k >> 1)) / kRows);
+                    for (int e = 0; e < 4 && inside; ++e) inside = Cross(q[e], q[(e + 1) % 4], corner) * sign >= 0;
+                }
+                if (inside) {
+                    cell = farthest;
+                    any_ = true;
+                }
+            }
+    }
+}
+
+bool OcclusionGrid::Hides(const Bounds& world) const {
+    if (!any_) return false;
+    const std::array<Vector4, 8> c = Corners(viewProj_, world);
+    float nearest = std::numeric_limits<float>::infinity();
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Vector4& v : c) {
+        if (!(v.w > kNearest)) return false;
+        nearest = std::min(nearest, v.w);
+        x0 = std::min(x0, v.x / v.w), x1 = std::max(x1, v.x / v.w);
+        y0 = std::min(y0, v.y / v.w), y1 = std::max(y1, v.y / v.w);
+    }
+    // Off the screen nothing is drawn anyway: only the cells it covers on it count.
+    const int i0 = std::max(0, static_cast<int>(std::floor((x0 + 1) * 0.5f * kColumns)));
+    const int i1 = std::min(kColumns - 1, static_cast<int>(std::floor((x1 + 1) * 0.5f * kColumns)));
+    const int j0 = std::max(0, static_cast<int>(std::floor((y0 + 1) * 0.5f * kRows)));
+    const int j1 = std::min(kRows - 1, static_cast<int>(std::floor((y1 + 1) * 0.5f * kRows)));
+    if (i0 > i1 || j0 > j1) return false;
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+            if (!(depth_[static_cast<std::size_t>(j * kColumns + i)] < nearest)) return false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// What solid boxes in a camera's view hide, on a coarse grid over the screen: per cell the farthest view
+// depth at which one of their faces covers the whole cell. A piece whose screen box lies only over cells
+// covered nearer than its own nearest point is hidden: a software rasteriser would fill every one of its
+// pixels only to reject it at the depth test. Conservative throughout: a cell a face covers only in
+// part hides nothing, a piece or box reaching behind the camera is never counted, and an orthographic
+// view (every depth alike) hides nothing.
+#include <array>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Bounds.h"
+
+namespace engine {
+
+class OcclusionGrid {
+public:
+    static constexpr int kColumns = 32, kRows = 56;
+
+    // Starts over for a view (projection times world to camera).
+    void Begin(const Matrix4& viewProj);
+    // A box in model space that the piece fills solid and opaque.
+    void AddBox(const Matrix4& model, const Bounds& box);
+    // True when every pixel of `world` (a world-space box) lies behind a box added since Begin.
+    bool Hides(const Bounds& world) const;
+
+private:
+    Matrix4 viewProj_{1};
+    std::array<float, kColumns * kRows> depth_{};
+    bool any_ = false;
+};
+
+}  // namespace engine
