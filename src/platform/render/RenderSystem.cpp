@@ -68,14 +68,16 @@ struct Frustum {
 
 }  // namespace
 
-void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) {
+void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                           OcclusionGrid* out) {
     opaque.clear();
     transparent.clear();
     const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     Frustum frustum(viewProj);
     Vector3 eye = camera.transform().position(), fwd = camera.transform().forward();
     // What solid boxes in view hide is left out: the rasteriser would fill it only to reject it.
-    OcclusionGrid grid;
+    OcclusionGrid local;
+    OcclusionGrid& grid = out ? *out : local;
     grid.Begin(viewProj);
     for (MeshRenderer* r : MeshRenderer::live()) {
         if (r->occluder.extents.x <= 0 || r->occluder.extents.y <= 0 || r->occluder.extents.z <= 0) continue;

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OcclusionGrid.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace engine {
@@ -63,8 +64,10 @@ public:
     const RenderStats& stats() const { return stats_; }
 
     // What `camera` draws: opaque items nearest first, transparent ones farthest first; an item whose
-    // mesh has draw orders names the one for the camera's view of it (see Mesh::drawOrders).
-    static void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
+    // mesh has draw orders names the one for the camera's view of it (see Mesh::drawOrders). With
+    // `grid`, the solid boxes in view are left on it (what the sky need not fill).
+    static void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                        OcclusionGrid* grid = nullptr);
     // Particle systems with live particles in the camera's layers and view, farthest first.
     static void CollectParticles(const Camera& camera, std::vector<ParticleSystem*>& out);
     // With `cameras`, casters whose blob could not land in any of their views are skipped (no rays).
