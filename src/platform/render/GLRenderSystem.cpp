@@ -173,6 +173,7 @@ struct GLRenderSystem::Impl {
     std::vector<Rect> skyRects;   // where its sky is drawn
     bool cutSky = true;
     std::vector<ParticleSystem*> systems;
+    std::vector<Camera*> frameCameras;  // the frame's, in drawing order
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     // DrawMeshes' working lists, kept from frame to frame: the drawing order, and per item its
@@ -998,7 +999,8 @@ void GLRenderSystem::Render() {
     impl_->cutSky = cutSky;
     impl_->Sweep();
     if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = impl_->frameCameras;
+    Camera::allCameras(cameras);
     // The screen starts black, so a frame with no camera shows no garbage; skipped when the first
     // screen camera covers every pixel anyway (a full-screen clear costs a millisecond in software).
     auto firstOnScreen = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });

@@ -7,6 +7,7 @@
 // straight below its bounds (a ray against the receivers' triangles), lying on that surface, wider
 // and fainter the higher the caster floats. Casters never receive blobs themselves.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/System.h"
@@ -82,9 +83,10 @@ protected:
 private:
     struct Overlay {
         int id;
-        std::function<void(Draw2D&)> paint;
+        std::shared_ptr<const std::function<void(Draw2D&)>> paint;
     };
-    std::vector<Overlay> overlays_;
+    std::vector<Overlay> overlays_, painting_;
+    std::vector<ParticleSystem*> animating_;  // Animate's copy of the live list, kept
     int nextOverlay_ = 1;
 };
 
