@@ -52,7 +52,8 @@ namespace {
 
 constexpr int kFrameBucket = 0, kStepBucket = 1, kLoadBucket = 2, kDrawBucket = 3;
 
-// A scene switch at the end of a frame builds the next scene: that is loading, not play.
+// A scene switch at the end of a frame checks the next scene's file, tears the old scene down and
+// builds the next: that is loading, not play (every scene's check is wrapped to say it began).
 bool g_switching = false;
 struct SwitchWatch : engine::System {
     void SceneUnloaded() override { g_switching = true; }
@@ -121,7 +122,15 @@ void PlayRun(int first, int last, std::uint32_t seed, engine::Window* window, Pl
         engine.AddSystem<engine::NullRenderSystem>();
     engine.AddSystem<SwitchWatch>();
     engine::AdvertisingOverlay::Create();
-    engine.SetBuildList(content::MakeBuildList());
+    std::vector<engine::SceneEntry> scenes = content::MakeBuildList();
+    for (engine::SceneEntry& entry : scenes) {
+        auto check = std::move(entry.check);
+        entry.check = [check](std::string& error) {
+            g_switching = true;
+            return !check || check(error);
+        };
+    }
+    engine.SetBuildList(std::move(scenes));
     engine.LoadSceneNow(0);
     // Play starts at `first`, as `ragfall --levels` does: the start scene's store takes it and saves it.
     if (game::LoaderData* store = game::LoaderData::Instance.get()) {

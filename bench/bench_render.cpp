@@ -10,7 +10,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_render [--case level|synthetic|both] [--level N]
 //       [--seed N] [--frames N] [--msaa N] [--gles] [--screenshot FILE.png] [--only-small] [--only-large]
-//       [--split] [--list-2d] [--plain-2d] [--counts]
+//       [--split] [--list-2d] [--plain-2d] [--ab-sky] [--counts]
 //   SDL_VIDEODRIVER=offscreen build/bench_render ...          (no X server)
 // For the two-core figure pin it and tell llvmpipe: LP_NUM_THREADS=2 taskset -c 2,3 <command above>.
 // --screenshot FILE.png writes FILE-level-1080x1920.png and so on, one per case and size.
@@ -18,7 +18,8 @@
 // --split also finishes the frame before and after the 2D queue and prints that pass's median alone
 // (level case; the extra finish costs the frame a little). --list-2d prints the level case's 2D queue
 // once per size: every quad's pixels, colour and texture. --plain-2d draws the 2D queue as queued
-// (GLRenderSystem::reduceUI off), to compare with what UIBatch saves. --counts prints one frame's
+// (GLRenderSystem::reduceUI off), to compare with what UIBatch saves. --ab-sky fills the sky whole on
+// every other frame (GLRenderSystem::cutSky off) and prints both halves of the level case. --counts prints one frame's
 // vertices shaded, primitives and fragments rasterised in the level case (pipeline statistics; llvmpipe
 // counts fragments before the depth test, so a better draw order does not show there): exact figures,
 // steadier than any time on a shared machine, to tell whether a change drew less.
@@ -77,6 +78,7 @@ const Clock::time_point g_mainEntry = Clock::now();
 bool g_list2D = false;  // --list-2d
 bool g_timeUI = false;  // --split
 bool g_plain2D = false; // --plain-2d
+bool g_abSky = false;   // --ab-sky
 bool g_counts = false;  // --counts
 
 // Processor seconds this process has used, all threads: steadier than wall time on a shared machine.
@@ -487,7 +489,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                 SDL_SetWindowSize(window.sdlWindow(), size.w, size.h);
                 window.PollEvents();
                 Result out;
-                std::vector<double> times, renderTimes, uiTimes, uiCpu;
+                std::vector<double> times, renderTimes, uiTimes, uiCpu, cutSkyTimes, wholeSkyTimes;
                 constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
                 double cpu0 = 0;
                 for (int i = 0; i < frames + kWarmUp; ++i) {
@@ -497,10 +499,12 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     if (i == kWarmUp) cpu0 = ProcessCpuSeconds();
                     if (i == kWarmUp) render.list2D = g_list2D;
                     if (i == kWarmUp) render.count = g_counts && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+                    if (g_abSky) render.cutSky = i % 2 == 0;
                     auto t0 = Clock::now();
                     e.Frame(1 / 60.f);
                     if (i < kWarmUp) continue;
                     times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+                    if (g_abSky) (render.cutSky ? cutSkyTimes : wholeSkyTimes).push_back(times.back());
                     renderTimes.push_back(render.lastRender);
                     uiTimes.push_back(render.stats().uiMs / 1000);
                     uiCpu.push_back(render.stats().uiCpuMs);
@@ -511,6 +515,15 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     break;
                 }
                 Summarise(times, renderTimes, out);
+                if (g_abSky && !cutSkyTimes.empty() && !wholeSkyTimes.empty()) {
+                    auto at = [](std::vector<double> v, double q) {
+                        std::sort(v.begin(), v.end());
+                        return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))] * 1000;
+                    };
+                    std::printf("%dx%d frame by frame: sky cut p50 %.2f ms p95 %.2f ms, whole sky p50 %.2f ms p95 %.2f ms (ratio %.3f)\n",
+                                size.w, size.h, at(cutSkyTimes, 0.5), at(cutSkyTimes, 0.95), at(wholeSkyTimes, 0.5),
+                                at(wholeSkyTimes, 0.95), at(cutSkyTimes, 0.5) / at(wholeSkyTimes, 0.5));
+                }
                 if (g_timeUI) {
                     std::sort(uiTimes.begin(), uiTimes.end());
                     out.uiP50 = uiTimes[uiTimes.size() / 2] * 1000;
@@ -558,6 +571,7 @@ int main(int argc, char** argv) {
         else if (a == "--list-2d") g_list2D = true;
         else if (a == "--split") g_timeUI = true;
         else if (a == "--plain-2d") g_plain2D = true;
+        else if (a == "--ab-sky") g_abSky = true;
         else if (a == "--counts") g_counts = true;
         else {
             std::fprintf(stderr, "bench_render: unknown option '%s'\n", a.c_str());

@@ -52,6 +52,22 @@ TEST(PhysicsCollider, AMeshColliderOnABodyFallsAsItsConvexHull) {
     EXPECT_NE(log.lines[0].find("convex hull"), std::string::npos);
 }
 
+TEST(PhysicsCollider, AThinHullsBoundsHugItsPlate) {
+    // A 5 cm glass shard: the broadphase box is the plate and its small margin, not a fat slab.
+    Engine e;
+    GameObject& shard = GameObject::Create("shard");
+    auto& mesh = shard.AddComponent<MeshCollider>();
+    mesh.SetConvex(true);
+    mesh.SetMesh({{-0.5f, -0.025f, -0.5f}, {0.5f, -0.025f, -0.5f}, {0.5f, -0.025f, 0.5f}, {-0.5f, 0.025f, 0.5f},
+                  {0.5f, 0.025f, 0.5f}, {-0.5f, 0.025f, -0.5f}},
+                 {});
+    shard.AddComponent<Rigidbody>().SetUseGravity(false);
+    Bounds b = mesh.bounds();
+    EXPECT_GT(b.size().y, 0.05f);
+    EXPECT_LT(b.size().y, 0.1f);
+    EXPECT_LT(b.size().x, 1.05f);
+}
+
 TEST(PhysicsCollider, TriangleIndicesPastTheVerticesFallBackToTheHullWithAMessage) {
     Engine e;
     LogCapture log;

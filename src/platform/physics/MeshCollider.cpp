@@ -54,10 +54,11 @@ void MeshCollider::BuildShape(const Vector3& scale, physics_detail::BuiltShape& 
     if (!concave) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vector3& v : vertices_) hull->addPoint(ToBt(v * scale), false);
-        hull->recalcLocalAabb();
         hull->optimizeConvexHull();
-        // A hull's margin grows it outwards; keep it small.
+        // A hull's margin grows it outwards; keep it small. Its cached bounds include the margin, so
+        // they are made after it (made before, a thin shard's box was three times its thickness).
         hull->setMargin(std::min(0.01f, 0.25f * std::max(out.thickness, 1e-4f)));
+        hull->recalcLocalAabb();
         out.shape = std::move(hull);
         return;
     }

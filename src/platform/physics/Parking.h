@@ -1,7 +1,8 @@
 #pragma once
 // Parking by layer: an object waiting in a pool goes on the Parked layer, which meets nothing and
-// puts its bodies to sleep, and its other components are switched off. These stay on, because
-// switching them off would take its bodies out of the physics world.
+// keeps its bodies asleep out of Bullet's world (their records, shapes and joints stay made), and
+// its other components are switched off. These stay on, because switching them off would unmake
+// its bodies and joints.
 #include <utility>
 #include <vector>
 

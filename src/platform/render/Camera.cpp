@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SmallSort.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Screen.h"
 
@@ -21,13 +22,19 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = Registry();
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    const auto& all = Registry();
+    out.assign(all.begin(), all.end());
+    StableSortInPlace(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;
     });
-    return out;
 }
 
 int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }

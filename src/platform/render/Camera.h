@@ -60,6 +60,8 @@ public:
     static Camera* main();
     // Enabled cameras on active objects in drawing order.
     static std::vector<Camera*> allCameras();
+    // The same into `out`, whose storage is kept.
+    static void allCameras(std::vector<Camera*>& out);
 
     void OnEnable() override;
     void OnDisable() override;

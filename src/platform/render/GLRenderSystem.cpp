@@ -143,6 +143,9 @@ bool Link(Program& p, const char* header, const char* vs, const char* fs, std::s
 // (within three levels of 255, tested), coarse enough that a software rasteriser fills it with few
 // large triangles (each triangle edge through a 64-pixel tile makes that tile dearer to fill).
 constexpr int kSkyColumns = 2, kSkyRows = 20;
+// llvmpipe's tile: the sky is left out only in whole tiles, so its scissor edges run along tile edges.
+constexpr int kRasterTile = 64;
+constexpr int kMostSkyRects = 8;  // measured against 4 and no limit (18 at the busiest moment)
 
 // Processor time of every thread of the process (the rasteriser's too), in ms: steadier than wall
 // time on a shared machine.
@@ -166,7 +169,11 @@ struct GLRenderSystem::Impl {
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, GpuTarget> targets;
     std::vector<DrawItem> opaque, transparent;
+    OcclusionGrid skyGrid;        // the main camera's solid boxes, from Collect
+    std::vector<Rect> skyRects;   // where its sky is drawn
+    bool cutSky = true;
     std::vector<ParticleSystem*> systems;
+    std::vector<Camera*> frameCameras;  // the frame's, in drawing order
     std::vector<ShadowBlob> blobs;
     std::vector<Instance> instances;
     // DrawMeshes' working lists, kept from frame to frame: the drawing order, and per item its
@@ -201,7 +208,8 @@ struct GLRenderSystem::Impl {
     void DrawCamera(Camera& cam, const Rect* onScreen = nullptr);
     void HandOver(const Camera& cam);
     void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
-    void DrawSky(const Camera& cam);
+    // `covered`: skyGrid holds this camera's solid boxes; the sky is drawn only where they leave it.
+    void DrawSky(const Camera& cam, bool covered);
     void DrawBlobs(const Matrix4& viewProj);
     void DrawParticles(const Camera& cam, const Matrix4& viewProj);
     // The 2D queue: made ready (before the cameras, so a picture shown one to one can be drawn in
@@ -590,10 +598,18 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     glBindVertexArray(0);
 }
 
-void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
+void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered) {
     // Drawn first, with no depth test and no depth write: a software rasteriser then only writes
     // colour, where drawing it last behind the meshes read and compared the depth of every pixel
     // (about 5 % of a busy frame, measured).
+    const Rect screen{0, 0, static_cast<float>(cam.pixelWidth()), static_cast<float>(cam.pixelHeight())};
+    if (covered)
+        skyGrid.Uncovered(cam.pixelWidth(), cam.pixelHeight(), kRasterTile, cam.farClipPlane, kMostSkyRects, skyRects);
+    else
+        skyRects.assign(1, screen);
+    if (skyRects.empty()) return;
+    // The same grid through scissors along tile edges: the pixels drawn are exactly those of a whole sky.
+    const bool whole = skyRects.size() == 1 && skyRects[0] == screen;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // its winding is GL's, not ours
     glDepthMask(GL_FALSE);
@@ -626,8 +642,14 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam) {
     glUniform2f(sky.U("uHorizon"), horizon, k);
     glUniform1i(sky.U("uRowsBelow"), static_cast<int>(std::lround((horizon - s0) / std::max(s1 - s0, 1e-6f) * kSkyRows)));
     glBindVertexArray(skyVao);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
-    ++stats->drawCalls;
+    if (!whole) glEnable(GL_SCISSOR_TEST);
+    for (const Rect& r : skyRects) {
+        if (!whole)
+            glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+        glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+        ++stats->drawCalls;
+    }
+    if (!whole) glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -762,7 +784,9 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     }
     if (onScreen) glDisable(GL_SCISSOR_TEST);
     ++stats->cameras;
-    RenderSystem::Collect(cam, opaque, transparent);
+    // Only the main camera's sky is cut (an orthographic view's grid knows no depth).
+    const bool skyCut = cutSky && cam.clearFlags == Camera::ClearFlags::Sky && !cam.targetTexture && !onScreen && !cam.orthographic;
+    RenderSystem::Collect(cam, opaque, transparent, skyCut ? &skyGrid : nullptr);
     for (auto* list : {&opaque, &transparent})
         for (const DrawItem& d : *list) {
             ++stats->meshSubmissions;
@@ -794,7 +818,7 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
-    if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam);
+    if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam, skyCut);
     HandOver(cam);
     glUseProgram(mesh.id);
     glEnable(GL_DEPTH_TEST);
@@ -972,9 +996,11 @@ void GLRenderSystem::Render() {
         return;
     }
     impl_->stats = &stats_;
+    impl_->cutSky = cutSky;
     impl_->Sweep();
     if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = impl_->frameCameras;
+    Camera::allCameras(cameras);
     // The screen starts black, so a frame with no camera shows no garbage; skipped when the first
     // screen camera covers every pixel anyway (a full-screen clear costs a millisecond in software).
     auto firstOnScreen = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });

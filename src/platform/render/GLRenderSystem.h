@@ -31,6 +31,9 @@ public:
     // The 2D queue drawn with fewer pixels and draws for the same picture (see UIBatch); false draws
     // every quad as queued, to compare.
     bool reduceUI = true;
+    // The main camera's sky only where its solid boxes leave the screen open (whole 64-pixel tiles);
+    // false fills it whole, to compare.
+    bool cutSky = true;
 
     void Render() override;
     void EndFrame() override;

@@ -97,4 +97,77 @@ bool OcclusionGrid::Hides(const Bounds& world) const {
     return true;
 }
 
+void OcclusionGrid::Uncovered(int width, int height, int tile, float farthest, int most, std::vector<Rect>& out) const {
+    out.clear();
+    if (width <= 0 || height <= 0 || tile <= 0) return;
+    if (!any_) {
+        out.push_back({0, 0, static_cast<float>(width), static_cast<float>(height)});
+        return;
+    }
+    // The cells a pixel span [p0, p1) overlaps along an axis of `cells` over `size` pixels.
+    auto span = [](int p0, int p1, int cells, int size) {
+        const int c0 = std::clamp(static_cast<int>(static_cast<long long>(p0) * cells / size), 0, cells - 1);
+        const int c1 = std::clamp(static_cast<int>((static_cast<long long>(p1) * cells + size - 1) / size) - 1, 0, cells - 1);
+        return std::pair{c0, c1};
+    };
+    const int tileColumns = (width + tile - 1) / tile, tileRows = (height + tile - 1) / tile;
+    std::vector<int> open;  // indices into `out` of the previous block row's rectangles
+    std::vector<int> next;
+    for (int r = 0; r < tileRows; ++r) {
+        const int top = height - r * tile, bottom = std::max(0, top - tile);
+        const auto [j0, j1] = span(bottom, top, kRows, height);
+        next.clear();
+        for (int c = 0; c < tileColumns;) {
+            auto covered = [&](int column) {
+                const auto [i0, i1] = span(column * tile, std::min(width, (column + 1) * tile), kColumns, width);
+                for (int j = j0; j <= j1; ++j)
+                    for (int i = i0; i <= i1; ++i)
+                        if (!(depth_[static_cast<std::size_t>(j * kColumns + i)] < farthest)) return false;
+                return true;
+            };
+            if (covered(c)) {
+                ++c;
+                continue;
+            }
+            int end = c + 1;
+            while (end < tileColumns && !covered(end)) ++end;
+            const Rect run{static_cast<float>(c * tile), static_cast<float>(bottom),
+                           static_cast<float>(std::min(width, end * tile) - c * tile), static_cast<float>(top - bottom)};
+            int joined = -1;
+            for (int k : open) {
+                Rect& above = out[static_cast<std::size_t>(k)];
+                if (above.x == run.x && above.width == run.width && above.y == run.yMax()) {
+                    above.y = run.y;
+                    above.height += run.height;
+                    joined = k;
+                    break;
+                }
+            }
+            if (joined < 0) {
+                joined = static_cast<int>(out.size());
+                out.push_back(run);
+            }
+            next.push_back(joined);
+            c = end;
+        }
+        std::swap(open, next);
+    }
+    auto box = [](const Rect& a, const Rect& b) {
+        const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        return Rect{x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+    };
+    while (static_cast<int>(out.size()) > std::max(1, most)) {
+        std::size_t best0 = 0, best1 = 1;
+        float least = std::numeric_limits<float>::infinity();
+        for (std::size_t a = 0; a < out.size(); ++a)
+            for (std::size_t b = a + 1; b < out.size(); ++b) {
+                const Rect m = box(out[a], out[b]);
+                const float added = m.width * m.height - out[a].width * out[a].height - out[b].width * out[b].height;
+                if (added < least) least = added, best0 = a, best1 = b;
+            }
+        out[best0] = box(out[best0], out[best1]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(best1));
+    }
+}
+
 }  // namespace engine

@@ -6,9 +6,11 @@
 // part hides nothing, a piece or box reaching behind the camera is never counted, and an orthographic
 // view (every depth alike) hides nothing.
 #include <array>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/render/Bounds.h"
+#include "platform/render/Rect.h"
 
 namespace engine {
 
@@ -22,6 +24,13 @@ public:
     void AddBox(const Matrix4& model, const Bounds& box);
     // True when every pixel of `world` (a world-space box) lies behind a box added since Begin.
     bool Hides(const Bounds& world) const;
+    // The parts of a width x height screen (pixels, y up) not proven covered, as few rectangles of
+    // tile x tile blocks counted from the top (a software rasteriser's tiles): a block is left out only
+    // when every cell it overlaps is covered nearer than `farthest` (the far plane; beyond it nothing
+    // is drawn). Runs of a block row become rectangles; rows with the same runs merge. Beyond `most`
+    // rectangles, the two whose bounding box adds the least area become that box (each rectangle
+    // edge costs the tiles along it, so a few covered blocks may be drawn after all).
+    void Uncovered(int width, int height, int tile, float farthest, int most, std::vector<Rect>& out) const;
 
 private:
     Matrix4 viewProj_{1};

@@ -14,12 +14,13 @@ namespace engine {
 void RenderSystem::Animate(float delta, float unscaledDelta) {
     // A system may destroy or disable others from nowhere here, but the list can change if a
     // simulation ever triggers callbacks; copy it to be safe.
-    std::vector<ParticleSystem*> systems = ParticleSystem::live();
+    std::vector<ParticleSystem*>& systems = animating_;
+    systems.assign(ParticleSystem::live().begin(), ParticleSystem::live().end());
     for (ParticleSystem* p : systems) p->Simulate(p->useUnscaledTime ? unscaledDelta : delta);
 }
 
 int RenderSystem::AddOverlay(std::function<void(Draw2D&)> paint) {
-    overlays_.push_back({nextOverlay_, std::move(paint)});
+    overlays_.push_back({nextOverlay_, std::make_shared<const std::function<void(Draw2D&)>>(std::move(paint))});
     return nextOverlay_++;
 }
 
@@ -29,8 +30,11 @@ void RenderSystem::RemoveOverlay(int id) {
 }
 
 void RenderSystem::PaintOverlays() {
-    auto copy = overlays_;
-    for (auto& o : copy) o.paint(draw2D_);
+    // A paint may add or remove overlays: it runs from the pass's own list (its calls shared, not copied).
+    painting_.assign(overlays_.begin(), overlays_.end());
+    for (const Overlay& o : painting_)
+        if (o.paint && *o.paint) (*o.paint)(draw2D_);
+    painting_.clear();
 }
 
 namespace {
@@ -64,14 +68,16 @@ struct Frustum {
 
 }  // namespace
 
-void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) {
+void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                           OcclusionGrid* out) {
     opaque.clear();
     transparent.clear();
     const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     Frustum frustum(viewProj);
     Vector3 eye = camera.transform().position(), fwd = camera.transform().forward();
     // What solid boxes in view hide is left out: the rasteriser would fill it only to reject it.
-    OcclusionGrid grid;
+    OcclusionGrid local;
+    OcclusionGrid& grid = out ? *out : local;
     grid.Begin(viewProj);
     for (MeshRenderer* r : MeshRenderer::live()) {
         if (r->occluder.extents.x <= 0 || r->occluder.extents.y <= 0 || r->occluder.extents.z <= 0) continue;
@@ -150,13 +156,16 @@ void RenderSystem::CollectShadows(std::vector<ShadowBlob>& out, const std::vecto
         MeshRenderer* r;
         Bounds bounds;
     };
-    std::vector<Receiver> receivers;
+    // The thread's lists, kept from frame to frame.
+    thread_local std::vector<Receiver> receivers;
+    receivers.clear();
     for (MeshRenderer* r : all)
         if (r->receiveShadows && !r->castShadows && r->isActiveAndEnabled() && r->mesh() && r->material() &&
             !r->material()->transparent)
             receivers.push_back({r, r->bounds()});
     constexpr float kReach = 12;  // no blob for casters higher than this above their receiver
-    std::vector<Frustum> views;
+    thread_local std::vector<Frustum> views;
+    views.clear();
     for (const Camera* c : cameras) views.emplace_back(c->projectionMatrix() * c->worldToCameraMatrix());
     for (MeshRenderer* caster : all) {
         if (!caster->castShadows || !caster->isActiveAndEnabled() || !caster->mesh()) continue;

@@ -7,12 +7,14 @@
 // straight below its bounds (a ray against the receivers' triangles), lying on that surface, wider
 // and fainter the higher the caster floats. Casters never receive blobs themselves.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/System.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OcclusionGrid.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace engine {
@@ -62,8 +64,10 @@ public:
     const RenderStats& stats() const { return stats_; }
 
     // What `camera` draws: opaque items nearest first, transparent ones farthest first; an item whose
-    // mesh has draw orders names the one for the camera's view of it (see Mesh::drawOrders).
-    static void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
+    // mesh has draw orders names the one for the camera's view of it (see Mesh::drawOrders). With
+    // `grid`, the solid boxes in view are left on it (what the sky need not fill).
+    static void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                        OcclusionGrid* grid = nullptr);
     // Particle systems with live particles in the camera's layers and view, farthest first.
     static void CollectParticles(const Camera& camera, std::vector<ParticleSystem*>& out);
     // With `cameras`, casters whose blob could not land in any of their views are skipped (no rays).
@@ -79,9 +83,10 @@ protected:
 private:
     struct Overlay {
         int id;
-        std::function<void(Draw2D&)> paint;
+        std::shared_ptr<const std::function<void(Draw2D&)>> paint;
     };
-    std::vector<Overlay> overlays_;
+    std::vector<Overlay> overlays_, painting_;
+    std::vector<ParticleSystem*> animating_;  // Animate's copy of the live list, kept
     int nextOverlay_ = 1;
 };
 

@@ -43,6 +43,8 @@ public:
 
     // Root canvases enabled on active objects, lowest sortingOrder first (ties: first enabled first).
     static std::vector<Canvas*> RootCanvases();
+    // The same into `out`, whose storage is kept.
+    static void RootCanvases(std::vector<Canvas*>& out);
 
     void Awake() override;
     void OnEnable() override;

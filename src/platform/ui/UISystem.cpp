@@ -90,7 +90,8 @@ struct Walker {
 
 void UISystem::Walk(Draw2D* out) {
     targets_.clear();
-    for (Canvas* c : Canvas::RootCanvases()) {
+    Canvas::RootCanvases(roots_);
+    for (Canvas* c : roots_) {
         if (!c->isActiveAndEnabled()) continue;
         Rect rect;
         Affine2D map;

@@ -56,6 +56,7 @@ private:
     Component* HandlerFor(Graphic* hit) const;
 
     std::vector<Target> targets_;  // drawing order
+    std::vector<Canvas*> roots_;   // Walk's, kept
     std::map<int, Press> presses_;
     int overlay_ = 0;
     bool dirty_ = true;  // targets_ must be walked again before the next hit test
