@@ -111,8 +111,9 @@ void OcclusionGrid::Uncovered(int width, int height, int tile, float farthest, i
         return std::pair{c0, c1};
     };
     const int tileColumns = (width + tile - 1) / tile, tileRows = (height + tile - 1) / tile;
-    std::vector<int> open;  // indices into `out` of the previous block row's rectangles
-    std::vector<int> next;
+    std::vector<int>& open = open_;  // indices into `out` of the previous block row's rectangles
+    std::vector<int>& next = next_;
+    open.clear();
     for (int r = 0; r < tileRows; ++r) {
         const int top = height - r * tile, bottom = std::max(0, top - tile);
         const auto [j0, j1] = span(bottom, top, kRows, height);

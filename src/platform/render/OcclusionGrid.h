@@ -36,6 +36,8 @@ private:
     Matrix4 viewProj_{1};
     std::array<float, kColumns * kRows> depth_{};
     bool any_ = false;
+    // Uncovered's working lists, kept so that a frame allocates nothing once they have grown.
+    mutable std::vector<int> open_, next_;
 };
 
 }  // namespace engine
