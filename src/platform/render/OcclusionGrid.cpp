@@ -116,7 +116,9 @@ void OcclusionGrid::Uncovered(int width, int height, int tile, float farthest, i
     open.clear();
     for (int r = 0; r < tileRows; ++r) {
         const int top = height - r * tile, bottom = std::max(0, top - tile);
-        const auto [j0, j1] = span(bottom, top, kRows, height);
+        // Plain names, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+        const auto rows = span(bottom, top, kRows, height);
+        const int j0 = rows.first, j1 = rows.second;
         next.clear();
         for (int c = 0; c < tileColumns;) {
             auto covered = [&](int column) {
