@@ -841,12 +841,8 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
 void GLRenderSystem::Impl::Prepare2D(engine::Draw2D& queue, bool reduce) {
     stats->quads2D = static_cast<int>(queue.items().size());
     uiVertices.clear();
-    inPlace.clear();
-    if (queue.items().empty()) {
-        uiBatch.Build(queue, reduce);
-        return;
-    }
     uiBatch.Build(queue, reduce);
+    if (queue.items().empty()) return;
     stats->pixels2D = uiBatch.pixels();
     for (const UIBatch::Quad& q : uiBatch.quads()) {
         std::uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
