@@ -157,24 +157,32 @@ TEST_F(RenderSystemTest, MeshesWithDrawOrdersUseTheOneFacingTheirView) {
 }
 
 // A piece wholly behind a solid box (MeshRenderer::occluder) in view is not drawn; one beside it, in
-// front of it or reaching out past its edge is, and so is everything when the box is see-through or
-// reaches behind the camera.
+// front of it or reaching out past its edge is, and so is everything when the box is see-through,
+// reaches behind the camera, or its mesh is open to the camera: the camera inside the mesh (between
+// its surface and the solid box within, as in a bevel) or the near plane cutting the mesh away.
 TEST_F(RenderSystemTest, PiecesWhollyBehindASolidBoxAreNotDrawn) {
     struct Case {
         const char* name;
         Vector3 wallAt;
         bool glassWall;
+        float solid;                     // the solid box's share of the wall's mesh box
         std::vector<const char*> drawn;  // besides the wall
     };
+    const std::vector<const char*> all{"behind", "beside", "in front", "past its edge"};
     const Case cases[] = {
-        {"wall ahead", {0, 0, 0}, false, {"beside", "in front", "past its edge"}},
-        {"glass wall", {0, 0, 0}, true, {"behind", "beside", "in front", "past its edge"}},
-        {"wall through the camera", {0, 0, -10}, false, {"behind", "beside", "in front", "past its edge"}},
+        {"wall ahead", {0, 0, 0}, false, 1, {"beside", "in front", "past its edge"}},
+        {"a solid core ahead", {0, 0, 0}, false, 0.8f, {"beside", "in front", "past its edge"}},
+        {"glass wall", {0, 0, 0}, true, 1, all},
+        {"wall through the camera", {0, 0, -10}, false, 1, all},
+        // The wall is 1 deep and the camera at z = -10, its near plane 0.1 ahead.
+        {"camera in the wall's surface, its solid core 0.15 ahead", {0, 0, -9.55f}, false, 0.6f, all},
+        {"the near plane cutting the wall's front face", {0, 0, -9.45f}, false, 1, all},
     };
     for (const Case& c : cases) {
         MeshRenderer& wall = Box("wall", c.wallAt, c.glassWall ? Material::Create({1, 1, 1, 0.5f}, true) : Material::Create({1, 0, 0, 1}));
         wall.transform().SetLocalScale({2, 2, 1});
         wall.occluder = box->bounds();
+        wall.occluder.extents *= c.solid;
         std::vector<MeshRenderer*> pieces{&Box("behind", {0.2f, -0.2f, 5}), &Box("beside", {3, 0, 5}), &Box("in front", {0, 0, -3}),
                                           &Box("past its edge", {0, 0, 5})};
         pieces.back()->transform().SetLocalScale({20, 1, 1});

@@ -32,7 +32,8 @@ public:
     MeshPtr farLodMesh;
     float farLodDistance = 0;
     // A box in mesh space that the mesh fills solid (a spike block's base): with an opaque material,
-    // what lies wholly behind it from a camera is not drawn (see OcclusionGrid). Zero extents: none.
+    // what lies wholly behind it from a camera outside the mesh's bounds, with none of them nearer
+    // than its near plane, is not drawn (see OcclusionGrid). Zero extents: none.
     Bounds occluder;
 
     const MaterialPtr& material() const;

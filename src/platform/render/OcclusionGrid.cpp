@@ -30,8 +30,15 @@ void OcclusionGrid::Begin(const Matrix4& viewProj) {
     any_ = false;
 }
 
-void OcclusionGrid::AddBox(const Matrix4& model, const Bounds& box) {
-    const std::array<Vector4, 8> c = Corners(viewProj_ * model, box);
+void OcclusionGrid::AddBox(const Matrix4& model, const Bounds& box, const Bounds& hull) {
+    const Matrix4 m = viewProj_ * model;
+    // Every corner of the hull (the box included, should it reach out of the mesh's bounds) beyond
+    // the near plane: the camera is outside the mesh, and no face of it is clipped away.
+    Bounds closed = hull;
+    closed.Encapsulate(box);
+    for (const Vector4& v : Corners(m, closed))
+        if (!(v.w > kNearest) || !(v.z > -v.w)) return;
+    const std::array<Vector4, 8> c = Corners(m, box);
     Vector2 p[8];
     for (std::size_t i = 0; i < 8; ++i) {
         if (!(c[i].w > kNearest)) return;

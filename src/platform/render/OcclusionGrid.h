@@ -20,8 +20,11 @@ public:
 
     // Starts over for a view (projection times world to camera).
     void Begin(const Matrix4& viewProj);
-    // A box in model space that the piece fills solid and opaque.
-    void AddBox(const Matrix4& model, const Bounds& box);
+    // A box in model space that the piece fills solid and opaque, closed in by its mesh, which lies
+    // within `hull` (the mesh's bounds in model space). While the camera is inside the hull or the near
+    // plane cuts it, the mesh may be seen through (its faces clipped, or facing away from a camera
+    // inside them), so the box then hides nothing.
+    void AddBox(const Matrix4& model, const Bounds& box, const Bounds& hull);
     // True when every pixel of `world` (a world-space box) lies behind a box added since Begin.
     bool Hides(const Bounds& world) const;
     // The parts of a width x height screen (pixels, y up) not proven covered, as few rectangles of

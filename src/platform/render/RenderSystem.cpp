@@ -86,7 +86,7 @@ void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, 
             !r->mesh() || r->mesh()->triangleCount() == 0)
             continue;
         const Matrix4 model = r->RenderMatrix();
-        if (frustum.Sees(r->occluder.Transformed(model))) grid.AddBox(model, r->occluder);
+        if (frustum.Sees(r->occluder.Transformed(model))) grid.AddBox(model, r->occluder, r->mesh()->bounds());
     }
     for (MeshRenderer* r : MeshRenderer::live()) {
         if (!r->isActiveAndEnabled() || !InLayers(camera, r->gameObject())) continue;
