@@ -185,6 +185,7 @@ GameObject* CharacterPool::Take(const GameObject& templ, const Vector3& position
     Copy* c = made ? CopyOf(*made) : nullptr;
     if (!c) return nullptr;
     c->inPlay = true;
+    ++c->lease;
     // The draw a new instance makes as it wakes, so that the draws after it stay as they were.
     if (g->drawsSkin) PartsManager::DrawRandomSkin();
     if (c->recorded) {
@@ -237,6 +238,7 @@ bool CharacterPool::Return(GameObject& copy) {
     if (Human* h = c->character.get()) h->ResetForReuse();
     Park(*c);
     c->inPlay = false;
+    ++c->lease;
     if (g) g->pool.Return(copy);
     return true;
 }
@@ -255,6 +257,12 @@ GameObject& CharacterPool::Spawn(const GameObject& templ, const Vector3& positio
 void CharacterPool::Remove(GameObject& character) {
     CharacterPool* pool = Instance.get();
     if (!pool || !pool->Return(character)) engine::Destroy(character);
+}
+
+std::uint32_t CharacterPool::Lease(const GameObject& character) {
+    CharacterPool* pool = Instance.get();
+    const Copy* c = pool ? pool->CopyOf(character) : nullptr;
+    return c ? c->lease : 0;
 }
 
 CharacterPool::Group* CharacterPool::GroupOf(const GameObject& templ) const {

@@ -8,6 +8,7 @@
 // whole (fallen off the level) is reset and parked again; one cut apart is destroyed as before.
 // When every copy of a template is in play, Spawn instantiates one as before and logs one line.
 // Reached as CharacterPool::Instance, one per level scene; it goes with its scene.
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -36,6 +37,10 @@ public:
                                      const engine::Quaternion& rotation);
     // Takes a character out of play: parked again when it is a pool copy fit for reuse, else destroyed.
     static void Remove(engine::GameObject& character);
+    // Which use of a pool copy `character` is in: it changes each time the copy is taken or parked,
+    // so whoever spawned it knows the copy is no longer theirs once it differs from what it read
+    // then. 0 for a character the pool does not hold (never reused: it is destroyed on removal).
+    static std::uint32_t Lease(const engine::GameObject& character);
 
     // Makes `count` more copies of `templ` (at most kMaxCopies of it in all); the level's first
     // frame does it for its spawners and portals.
@@ -63,6 +68,7 @@ private:
         engine::Ref<engine::GameObject> object;
         engine::Ref<Human> character;
         bool inPlay = false;
+        std::uint32_t lease = 0;  // counts takes and returns
         bool settling = false;  // parked on the last frame: its bodies are put to sleep on this one
         bool recorded = false;  // the rest is filled once the character is set up
         std::vector<std::pair<engine::Ref<engine::GameObject>, int>> layers;

@@ -21,6 +21,13 @@ void ClonePortal::Start() {
     _clones.reserve(static_cast<std::size_t>(std::max(_count - 1, 0)));
 }
 
+std::vector<engine::GameObject*> ClonePortal::Clones() const {
+    std::vector<engine::GameObject*> out;
+    for (const Made& m : _clones)
+        if (engine::GameObject* o = m.object.get(); o && CharacterPool::Lease(*o) == m.lease) out.push_back(o);
+    return out;
+}
+
 void ClonePortal::Clone() {
     // 1. Once only; the trigger goes.
     if (_isUse) return;
@@ -52,7 +59,7 @@ void ClonePortal::Clone() {
             engine::Destroy(*copied);
         }
         made.SetName("PlayerClone");
-        _clones.emplace_back(&made);
+        _clones.push_back({&made, CharacterPool::Lease(made)});
         if (PlayerClone* clone = made.GetComponent<PlayerClone>()) StartRoutine(clone->Cloning(kGrowTime));
     }
     engine::Log::Debug("Clone portal x", _count, ": ", _clones.size(), " clones join the player");

@@ -2,6 +2,9 @@
 // A clone portal of the level, labelled "x2", "x3"...: the player flying through it is joined by
 // `_count` - 1 copies of itself that grow from nothing beside it. It works once; its trigger goes
 // with the first use.
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -22,8 +25,9 @@ public:
 
     void Clone();
     bool IsUse() const { return _isUse; }
-    // The clones this portal made (null once destroyed).
-    const std::vector<engine::Ref<engine::GameObject>>& Clones() const { return _clones; }
+    // The clones this portal made that are still in play as its own: one destroyed, or parked by the
+    // level's character pool (and perhaps taken since by another portal sharing the template), is not.
+    std::vector<engine::GameObject*> Clones() const;
 
     void Start() override;
     void Fields(engine::FieldVisitor& f) override {
@@ -36,7 +40,11 @@ public:
 
 private:
     bool _isUse = false;
-    std::vector<engine::Ref<engine::GameObject>> _clones;
+    struct Made {
+        engine::Ref<engine::GameObject> object;
+        std::uint32_t lease = 0;  // CharacterPool::Lease when it was made
+    };
+    std::vector<Made> _clones;
 };
 
 }  // namespace game

@@ -241,4 +241,34 @@ TEST_F(CharacterPoolTest, ACopyCutApartIsNotReusedAndADryPoolMakesMoreInPlay) {
     EXPECT_FALSE(gone);
 }
 
+// Portals share one clone template, so the pool may hand a copy that left play to another portal:
+// a portal lists neither its clone parked again nor the copy once the other portal has taken it.
+TEST_F(CharacterPoolTest, APortalListsOnlyItsOwnClonesInPlayThoughThePoolReusesTheirCopies) {
+    level.hub->Player = &chartest::SpawnPlayer({0, 100, 0});
+    engine::GameObject& templ = content::PlayerCloneTemplate();
+    pool->Fill(templ, 1);
+    level.Frames(2);  // set up and parked; the portals come after, so that the pool holds that one copy
+    auto portal = [&templ] {
+        auto& p = engine::GameObject::Create("ClonePortal").AddComponent<game::ClonePortal>();
+        p._clone = &templ;
+        p._count = 2;
+        return &p;
+    };
+    game::ClonePortal* first = portal();
+    game::ClonePortal* second = portal();
+    level.Frames(1);
+    first->Clone();
+    const std::vector<engine::GameObject*> made = first->Clones();
+    ASSERT_EQ(made.size(), 1u);
+    level.Frames(2);
+    CharacterPool::Remove(*made[0]);
+    ASSERT_EQ(pool->inUse(templ), 0);
+    ASSERT_EQ(pool->size(templ), 1);  // parked again, not destroyed
+    EXPECT_TRUE(first->Clones().empty());
+
+    second->Clone();
+    EXPECT_EQ(second->Clones(), made);  // the same copy again
+    EXPECT_TRUE(first->Clones().empty());
+}
+
 }  // namespace

@@ -44,8 +44,7 @@ protected:
     }
     std::vector<game::PlayerClone*> Clones(game::ClonePortal& portal) {
         std::vector<game::PlayerClone*> out;
-        for (auto& c : portal.Clones())
-            if (c) out.push_back(c->GetComponent<game::PlayerClone>());
+        for (engine::GameObject* c : portal.Clones()) out.push_back(c->GetComponent<game::PlayerClone>());
         return out;
     }
 
