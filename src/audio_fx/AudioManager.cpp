@@ -27,7 +27,7 @@ void AudioManager::Awake() {
     _backGroundSource->music = true;
     _backGroundSource->volume = _bgMusicVolume;
     _eventSource->loop = false;
-    Instance = this;
+    SceneSingleton::Awake();
     engine::DontDestroyOnLoad(gameObject());
     if (_audioData.MenuBackGroundMusic || SoundData::IsMade()) {
         PlayMenuBackGroundMusic();
@@ -46,10 +46,6 @@ engine::Routine AudioManager::StartingMusicAfterFirstFrame() {
 
 void AudioManager::EnsureData() const {
     if (!_audioData.MenuBackGroundMusic) _audioData = SoundData::Default();
-}
-
-void AudioManager::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
 }
 
 AudioClipPtr AudioManager::ClipFor(SoundTypes sound) const {

@@ -10,13 +10,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace game {
 
-class AudioManager : public engine::Behaviour<AudioManager> {
+class AudioManager : public engine::Behaviour<AudioManager, engine::SceneSingleton<AudioManager>> {
 public:
     static constexpr const char* kTypeName = "AudioManager";
-    static inline engine::Ref<AudioManager> Instance;
 
     enum class SoundTypes : int {
         SkinPickUp = 0,
@@ -62,7 +62,6 @@ public:
     int PlayCount() const { return _playCount; }
 
     void Awake() override;
-    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:

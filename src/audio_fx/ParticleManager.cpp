@@ -9,15 +9,9 @@
 
 namespace game {
 
-void ParticleManager::Awake() { Instance = this; }
-
-void ParticleManager::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
-}
-
 // A copy starts with no pools of its own: copies belong to the manager that made them.
 ParticleManager::ParticleManager(const ParticleManager& o)
-    : Behaviour<ParticleManager>(o), _hit(o._hit), _fall(o._fall), _fallOnParachute(o._fallOnParachute) {}
+    : Behaviour(o), _hit(o._hit), _fall(o._fall), _fallOnParachute(o._fallOnParachute) {}
 
 void ParticleManager::Start() {
     Fill(_hit, _hitParticles);

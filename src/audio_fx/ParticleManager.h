@@ -11,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectPool.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace game {
@@ -21,10 +22,9 @@ struct PooledParticles {
     int Count = 3;
 };
 
-class ParticleManager : public engine::Behaviour<ParticleManager> {
+class ParticleManager : public engine::Behaviour<ParticleManager, engine::SceneSingleton<ParticleManager>> {
 public:
     static constexpr const char* kTypeName = "ParticleManager";
-    static inline engine::Ref<ParticleManager> Instance;
 
     PooledParticles _hit, _fall, _fallOnParachute;
 
@@ -52,10 +52,8 @@ public:
     static constexpr int kOnceCopies = 12;
     int OnceCopies(const engine::ParticleSystem& effect) const;
 
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     ParticleManager() = default;
     ParticleManager(const ParticleManager& o);
     void Fields(engine::FieldVisitor& f) override;

@@ -18,13 +18,7 @@ engine::MeshRenderer* MeshOf(engine::GameObject& piece) { return piece.GetCompon
 
 ArmourPool::ArmourPool() = default;
 // A copy starts empty: pieces belong to the pool that made them.
-ArmourPool::ArmourPool(const ArmourPool& o) : Behaviour<ArmourPool>(o) {}
-
-void ArmourPool::Awake() { Instance = this; }
-
-void ArmourPool::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
-}
+ArmourPool::ArmourPool(const ArmourPool& o) : Behaviour(o) {}
 
 void ArmourPool::Start() {
     // Sized from the characters the level holds on its first frame.

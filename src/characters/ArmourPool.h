@@ -8,18 +8,18 @@
 // debug level). Reached as ArmourPool::Instance, one per level scene; it goes with its scene.
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectPool.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Transform.h"
 
 namespace game {
 
-class ArmourPool : public engine::Behaviour<ArmourPool> {
+class ArmourPool : public engine::Behaviour<ArmourPool, engine::SceneSingleton<ArmourPool>> {
 public:
     static constexpr const char* kTypeName = "ArmourPool";
     static constexpr int kPiecesPerCharacter = 15;
     static constexpr int kLaterCharacters = 2;
     static constexpr int kMaxPieces = 90;
     static constexpr std::size_t kMaterialsPerPiece = 8;
-    static inline engine::Ref<ArmourPool> Instance;
 
     // A piece of `armourTemplate` ready to fly (shown, awake, on its template's layers), or null
     // when the pool holds no copies of that template.
@@ -35,9 +35,7 @@ public:
 
     ArmourPool();
     ArmourPool(const ArmourPool& o);
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     static void Park(engine::GameObject& piece);

@@ -37,18 +37,14 @@ void ForEachObject(GameObject& o, F& visit) {
 
 CharacterPool::CharacterPool() = default;
 // A copy starts empty: copies belong to the pool that made them.
-CharacterPool::CharacterPool(const CharacterPool& o) : Behaviour<CharacterPool>(o) {}
+CharacterPool::CharacterPool(const CharacterPool& o) : Behaviour(o) {}
 CharacterPool::~CharacterPool() = default;
 
 void CharacterPool::Awake() {
-    Instance = this;
+    SceneSingleton::Awake();
     // Copies are made under the pool, out of every camera's way: their bodies start there, since
     // moving a body later would wake it.
     transform().SetPosition(kParking);
-}
-
-void CharacterPool::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
 }
 
 void CharacterPool::Start() {

@@ -16,6 +16,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ObjectPool.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace engine {
 class Rigidbody;
@@ -25,11 +26,10 @@ namespace game {
 
 class Human;
 
-class CharacterPool : public engine::Behaviour<CharacterPool> {
+class CharacterPool : public engine::Behaviour<CharacterPool, engine::SceneSingleton<CharacterPool>> {
 public:
     static constexpr const char* kTypeName = "CharacterPool";
     static constexpr int kMaxCopies = 12;  // of one template
-    static inline engine::Ref<CharacterPool> Instance;
 
     // A copy of `templ` at `position`, `rotation`: a parked one from the level's pool when it has
     // one free, else a new instance (made as before).
@@ -60,7 +60,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // A copy as its setup left it: what parking changes and what play may change.

@@ -9,12 +9,6 @@ namespace game {
 
 using engine::Time;
 
-void SlowMoManager::Awake() { Instance = this; }
-
-void SlowMoManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void SlowMoManager::ActivateSlowMo(float newTimeScale, float transition, float duration) {
     if (slowMoRoutine) StopRoutine(slowMoRoutine);
     _running = false;

@@ -3,13 +3,13 @@
 // and the manager runs that as one timed routine; a new request replaces the running one.
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace game {
 
-class SlowMoManager : public engine::Behaviour<SlowMoManager> {
+class SlowMoManager : public engine::Behaviour<SlowMoManager, engine::SceneSingleton<SlowMoManager>> {
 public:
     static constexpr const char* kTypeName = "SlowMoManager";
-    static inline engine::Ref<SlowMoManager> Instance;
 
     // Time scale `newTimeScale` for `duration` real seconds, then a ramp of `transition` real
     // seconds (climbing to halfway, then a jump to 1). An infinite hold keeps the scale.
@@ -18,8 +18,6 @@ public:
     void DeactivateSlowMo();
     bool IsRunning() const;
 
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine SlowMoRoutine(float newTimeScale, float transition, float duration);

@@ -14,13 +14,7 @@ namespace game {
 
 WeaponPool::WeaponPool() = default;
 // A copy starts empty: copies belong to the pool that made them.
-WeaponPool::WeaponPool(const WeaponPool& o) : Behaviour<WeaponPool>(o) {}
-
-void WeaponPool::Awake() { Instance = this; }
-
-void WeaponPool::OnDestroy() {
-    if (Instance.get() == this) Instance = nullptr;
-}
+WeaponPool::WeaponPool(const WeaponPool& o) : Behaviour(o) {}
 
 void WeaponPool::Start() {
     // The templates are the equipper's; the pickups lying in the level say how many of each kind.

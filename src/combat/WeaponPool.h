@@ -14,16 +14,16 @@
 #include "combat/WeaponEquipper.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ObjectPool.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/physics/Parking.h"
 
 namespace game {
 
 class Weapon;
 
-class WeaponPool : public engine::Behaviour<WeaponPool> {
+class WeaponPool : public engine::Behaviour<WeaponPool, engine::SceneSingleton<WeaponPool>> {
 public:
     static constexpr const char* kTypeName = "WeaponPool";
-    static inline engine::Ref<WeaponPool> Instance;
 
     // A fresh copy of `weaponTemplate`, awake at the scene's root, or null when none is left.
     engine::GameObject* Take(const Weapon& weaponTemplate);
@@ -34,9 +34,7 @@ public:
 
     WeaponPool();
     WeaponPool(const WeaponPool& o);
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     struct Kind {

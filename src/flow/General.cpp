@@ -14,17 +14,13 @@ using engine::Time;
 
 void General::Awake() {
     if (engine::GameObject* cam = engine::FindWithTag("MainCamera")) Camera = cam->GetComponent<CameraFollow>();
-    Instance = this;
+    SceneSingleton::Awake();
     Time::SetTimeScale(1);  // every level begins at normal speed, whatever the last scene left
 }
 
 void General::Start() {
     // The first pulse of a level is never throttled.
     _lastVibrationTime -= _vibrationInterval;
-}
-
-void General::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void General::Fields(engine::FieldVisitor& f) {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 #include "save/GameSettings.h"
 
 namespace game {
@@ -17,10 +18,9 @@ class FinishPoint;
 class Cannon;
 class Parts;
 
-class General : public engine::Behaviour<General> {
+class General : public engine::Behaviour<General, engine::SceneSingleton<General>> {
 public:
     static constexpr int LEVELS = 40;
-    static inline engine::Ref<General> Instance;
 
     game::GameSettings GameSettings;
     engine::Ref<game::CameraFollow> Camera;  // found on the main camera when the hub wakes
@@ -54,7 +54,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -51,12 +51,6 @@ AudioManager* Audio() { return AudioManager::Instance.get(); }
 
 }  // namespace
 
-void UI::Awake() { Instance = this; }
-
-void UI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 game::FinishPanel* UI::FinishPanel() const { return _finishPanel.get(); }
 game::Tutorial* UI::Tutorial() const { return _tutorial.get(); }
 

@@ -8,6 +8,7 @@
 #include "flow/UIBody.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Notification.h"
@@ -25,14 +26,13 @@ class Shop;
 class Tutorial;
 class WeaponsPanel;
 
-class UI : public engine::Behaviour<UI> {
+class UI : public engine::Behaviour<UI, engine::SceneSingleton<UI>> {
 public:
     static constexpr const char* kTypeName = "UI";
     static constexpr float kInterstitialAfter = 17;  // seconds of game time since the start
     static constexpr const char* kInterstitialPlacement = "interstitial";
     static constexpr const char* kBonusScene = "Bonus 1";
 
-    static inline engine::Ref<UI> Instance;
     // Raised when the character is launched.
     static inline engine::Notification HeroPushed;
 
@@ -111,9 +111,7 @@ public:
     bool Pushed() const { return _pushed; }
     bool InterstitialRequested() const { return _interstitialRequested; }
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:

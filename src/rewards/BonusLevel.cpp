@@ -34,12 +34,6 @@ int BonusLevel::NextBonusSkin(int bonusSkin, int level, int skinCount) {
     return bonusSkin;
 }
 
-void BonusLevel::Awake() { Instance = this; }
-
-void BonusLevel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void BonusLevel::ShowBoard(engine::GameObject* bodyUI, engine::GameObject* armorUI, engine::GameObject* collectUI,
                            SkinCollectUI* board, int skinId) {
     if (bodyUI) bodyUI->SetActive(false);

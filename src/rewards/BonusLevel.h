@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/SceneSingleton.h"
 
 namespace game {
 
 class SkinCollectUI;
 
-class BonusLevel : public engine::Behaviour<BonusLevel> {
+class BonusLevel : public engine::Behaviour<BonusLevel, engine::SceneSingleton<BonusLevel>> {
 public:
     static constexpr const char* kTypeName = "BonusLevel";
-    static inline engine::Ref<BonusLevel> Instance;
 
     // The pieces a bonus level offers: every part but the feet and hands, in index order.
     static constexpr int kPieceCount = 11;
@@ -44,9 +44,7 @@ public:
                                           bool usePlaceRotation, engine::GameObject* effect, SkinCollectUI* board,
                                           bool defaultLayer);
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:

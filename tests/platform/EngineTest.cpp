@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneSingleton.h"
 #include "platform/engine/Time.h"
 
 using namespace engine;
@@ -44,6 +45,8 @@ struct Linker : Behaviour<Linker> {
         f("speed", speed);
     }
 };
+
+struct OneOfAKind : Behaviour<OneOfAKind, SceneSingleton<OneOfAKind>> {};
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -129,6 +132,20 @@ TEST_F(EngineTest, HandlesReadNullOnceDestroyedAtTheEndOfTheFrame) {
     EXPECT_FALSE(rt);
     EXPECT_EQ(Find("child"), nullptr);
     EXPECT_NE(std::find(g_events.begin(), g_events.end(), "r.OnDestroy"), g_events.end());
+}
+
+// The last of a kind to wake is its Instance; an earlier one going leaves the place to it.
+TEST_F(EngineTest, TheLastOfAKindToWakeIsItsInstanceUntilItGoes) {
+    auto& first = GameObject::Create("first").AddComponent<OneOfAKind>();
+    EXPECT_EQ(OneOfAKind::Instance.get(), &first);
+    auto& second = GameObject::Create("second").AddComponent<OneOfAKind>();
+    EXPECT_EQ(OneOfAKind::Instance.get(), &second);
+    Destroy(first.gameObject());
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(OneOfAKind::Instance.get(), &second);
+    Destroy(second.gameObject());
+    engine.Frame(1 / 60.f);
+    EXPECT_FALSE(OneOfAKind::Instance);
 }
 
 TEST_F(EngineTest, DelayedDestroyUsesScaledTime) {
