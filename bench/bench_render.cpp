@@ -83,6 +83,7 @@ bool g_timeUI = false;  // --split
 bool g_plain2D = false; // --plain-2d
 bool g_counts = false;  // --counts
 bool g_listDraws = false;  // --list-draws
+bool g_timeline = false;   // --timeline
 
 // The renderer's switches by name, for --ab and --set. `trial` is read by whatever is being tried.
 struct Switch {
@@ -259,6 +260,7 @@ void Animate(Scene& s, float t) {
 
 struct Result {
     double fps = 0, p50 = 0, p95 = 0, p99 = 0, renderP50 = 0;
+    double submitP50 = 0;  // level case: median ms of the renderer before its finish (all handed over)
     double cpuPerFrame = 0;  // ms of processor time a frame, every thread of the process (llvmpipe's too)
     double uiP50 = 0;        // --split: median ms of the 2D queue alone
     double uiCpuP50 = 0;     // the same in processor time, every thread
@@ -340,6 +342,58 @@ Result RunSynthetic(int w, int h, int frames, int msaa, bool gles, const std::st
     return out;
 }
 
+// --timeline: when, from the start of the renderer's frame, this thread began and ended each pass of
+// each camera (medians over frames, nothing finished in between): how long the raster threads wait
+// for their first work, and when the last was handed over.
+class Timeline : public GLRenderSystem::DrawProbe {
+public:
+    void StartFrame() {
+        t0_ = Clock::now();
+        frame_ = 0;
+    }
+    void OnCamera(const Camera& camera) override { camera_ = camera.gameObject().name(); }
+    void Before(const char* pass, const std::string&, int, int) override {
+        std::string key = camera_ + " " + pass;
+        if (current_ != key) {
+            current_ = key;
+            // The same pass again later in the frame (the sky's rectangles are one pass) is its own row.
+            if (frame_ >= rows_.size()) rows_.push_back({key, {}, {}});
+            rows_[frame_].start.push_back(Now());
+            rows_[frame_].end.push_back(Now());
+            ++frame_;
+        }
+    }
+    void After() override {
+        if (frame_ > 0) rows_[frame_ - 1].end.back() = Now();
+    }
+    void EndFrame(double submitted) {
+        current_.clear();
+        submitted_.push_back(submitted * 1000);
+    }
+    void Print() {
+        auto median = [](std::vector<double> v) {
+            if (v.empty()) return 0.0;
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::printf("timeline of the renderer's frame (this thread, ms from its start, medians):\n");
+        for (const Row& r : rows_) std::printf("  %-32s %6.2f - %6.2f\n", r.name.c_str(), median(r.start), median(r.end));
+        std::printf("  all handed over (before the finish) %6.2f\n", median(submitted_));
+    }
+
+private:
+    struct Row {
+        std::string name;
+        std::vector<double> start, end;
+    };
+    double Now() const { return std::chrono::duration<double, std::milli>(Clock::now() - t0_).count(); }
+    Clock::time_point t0_;
+    std::size_t frame_ = 0;
+    std::string camera_, current_;
+    std::vector<Row> rows_;
+    std::vector<double> submitted_;
+};
+
 // The game's renderer, silent until the moment is reached: the bot plays up to it without drawing
 // (the same scene, the same simulation), then every frame is drawn, finished and timed.
 class GatedRenderSystem : public GLRenderSystem {
@@ -348,6 +402,8 @@ public:
     bool drawing = false;
     bool list2D = false;  // the next drawn frame prints its 2D queue first
     double lastRender = 0;  // seconds the last drawn frame spent in the renderer
+    Timeline* timeline = nullptr;  // --timeline: told when each frame starts and is handed over
+    double lastSubmit = 0;  // of which before the finish: this thread's share (vertices, binning, the game's drawing)
     bool count = false;     // the next drawn frame counts its GL work (pipeline statistics)
     std::uint64_t vertices = 0, primitives = 0, fragments = 0;
     void Render() override {
@@ -367,7 +423,12 @@ public:
             glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[2]);
         }
         auto t0 = Clock::now();
+        finishEachFrame = false;
+        if (timeline) timeline->StartFrame();
         GLRenderSystem::Render();
+        lastSubmit = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (timeline) timeline->EndFrame(lastSubmit);
+        glFinish();
         lastRender = std::chrono::duration<double>(Clock::now() - t0).count();
         if (count) {
             count = false;
@@ -597,7 +658,20 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     render.probe = nullptr;
                     lister.Print(size.w, size.h);
                 }
-                std::vector<double> times, renderTimes, uiTimes, uiCpu;
+                if (g_timeline) {
+                    Timeline timeline;
+                    for (int i = 0; i < 5 + 60; ++i) {
+                        window.PollEvents();
+                        Time::SetTimeScale(0);
+                        render.probe = i >= 5 ? &timeline : nullptr;
+                        render.timeline = i >= 5 ? &timeline : nullptr;
+                        e.Frame(1 / 60.f);
+                    }
+                    render.probe = nullptr;
+                    render.timeline = nullptr;
+                    timeline.Print();
+                }
+                std::vector<double> times, renderTimes, submitTimes, uiTimes, uiCpu;
                 std::vector<double> abTimes[2], abCpu[2];  // --ab: frames with the switch off, on
                 constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
                 double cpu0 = 0;
@@ -620,6 +694,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                         abCpu[on].push_back(ProcessCpuSeconds() - frameCpu0);
                     }
                     renderTimes.push_back(render.lastRender);
+                    submitTimes.push_back(render.lastSubmit);
                     uiTimes.push_back(render.stats().uiMs / 1000);
                     uiCpu.push_back(render.stats().uiCpuMs);
                 }
@@ -629,6 +704,8 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     break;
                 }
                 Summarise(times, renderTimes, out);
+                std::sort(submitTimes.begin(), submitTimes.end());
+                out.submitP50 = submitTimes[submitTimes.size() / 2] * 1000;
                 if (g_ab && !abTimes[0].empty() && !abTimes[1].empty()) {
                     auto at = [](std::vector<double> v, double q) {
                         std::sort(v.begin(), v.end());
@@ -708,6 +785,7 @@ int main(int argc, char** argv) {
         }
         else if (a == "--counts") g_counts = true;
         else if (a == "--list-draws") g_listDraws = true;
+        else if (a == "--timeline") g_timeline = true;
         else {
             std::fprintf(stderr, "bench_render: unknown option '%s'\n", a.c_str());
             return 2;
@@ -721,9 +799,10 @@ int main(int argc, char** argv) {
     if (!onlyLarge) sizes.push_back({540, 960});
     if (!onlySmall) sizes.push_back({1080, 1920});
     auto print = [](const char* name, const Size& s, const Result& r) {
-        char renderer[80] = "";
+        char renderer[112] = "";
         if (r.renderP50 > 0)
-            std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms, cpu %.1f ms a frame)", r.renderP50, r.cpuPerFrame);
+            std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms, all handed over at %.2f ms, cpu %.1f ms a frame)",
+                          r.renderP50, r.submitP50, r.cpuPerFrame);
         std::printf("%-9s %4dx%-4d %6.1f fps  p50 %6.2f ms  p95 %6.2f ms  p99 %6.2f ms%s  %d draw calls, %d triangles in "
                     "%d renderers, %d particles, %d cameras\n",
                     name, s.w, s.h, r.fps, r.p50, r.p95, r.p99, renderer, r.drawCalls, r.triangles, r.submissions, r.particles,
