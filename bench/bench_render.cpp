@@ -11,6 +11,7 @@
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_render [--case level|synthetic|both] [--level N]
 //       [--seed N] [--frames N] [--msaa N] [--gles] [--screenshot FILE.png] [--only-small] [--only-large]
 //       [--split] [--list-2d] [--plain-2d] [--ab SWITCH] [--ab-sky] [--set SWITCH=0|1] [--counts]
+//       [--list-draws] [--timeline]
 //   SDL_VIDEODRIVER=offscreen build/bench_render ...          (no X server)
 // For the two-core figure pin it and tell llvmpipe: LP_NUM_THREADS=2 taskset -c 2,3 <command above>.
 // --screenshot FILE.png writes FILE-level-1080x1920.png and so on, one per case and size.
@@ -22,10 +23,12 @@
 // renderer's switches (below, kSwitches) on for even frames and off for odd ones and prints both halves
 // of the level case: the two see the same machine, so a few per cent show through run-to-run noise.
 // --ab-sky is --ab sky. --set SWITCH=0|1 holds a switch for the whole run (to take its screenshot).
-// --counts prints one frame's
-// vertices shaded, primitives and fragments rasterised in the level case (pipeline statistics; llvmpipe
-// counts fragments before the depth test, so a better draw order does not show there): exact figures,
-// steadier than any time on a shared machine, to tell whether a change drew less.
+// --counts prints one frame's vertices shaded, primitives and fragments rasterised in the level case
+// (pipeline statistics; llvmpipe counts fragments before the depth test, so a better draw order does
+// not show there): exact figures, steadier than any time on a shared machine, to tell whether a
+// change drew less. --list-draws prints, before the timed frames, every draw of the cameras with its
+// fragments, the samples that passed the depth test and its time alone; --timeline when each pass
+// was handed to the raster threads.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -672,7 +675,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     timeline.Print();
                 }
                 std::vector<double> times, renderTimes, submitTimes, uiTimes, uiCpu;
-                std::vector<double> abTimes[2], abCpu[2];  // --ab: frames with the switch off, on
+                std::vector<double> abTimes[2], abCpu[2], abSubmit[2];  // --ab: frames with the switch off, on
                 constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
                 double cpu0 = 0;
                 for (int i = 0; i < frames + kWarmUp; ++i) {
@@ -692,6 +695,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     if (g_ab) {
                         abTimes[on].push_back(times.back());
                         abCpu[on].push_back(ProcessCpuSeconds() - frameCpu0);
+                        abSubmit[on].push_back(render.lastSubmit);
                     }
                     renderTimes.push_back(render.lastRender);
                     submitTimes.push_back(render.lastSubmit);
@@ -711,12 +715,12 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                         std::sort(v.begin(), v.end());
                         return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))] * 1000;
                     };
-                    std::printf("%dx%d frame by frame, %s on: p50 %.2f ms p95 %.2f ms cpu p50 %.2f ms; off: p50 %.2f ms p95 %.2f ms "
-                                "cpu p50 %.2f ms (on/off p50 %.3f, p95 %.3f, cpu %.3f)\n",
+                    std::printf("%dx%d frame by frame, %s on: p50 %.2f ms p95 %.2f ms cpu p50 %.2f ms handed over %.2f ms; off: p50 "
+                                "%.2f ms p95 %.2f ms cpu p50 %.2f ms handed over %.2f ms (on/off p50 %.3f, p95 %.3f, cpu %.3f)\n",
                                 size.w, size.h, g_ab->name, at(abTimes[1], 0.5), at(abTimes[1], 0.95), at(abCpu[1], 0.5),
-                                at(abTimes[0], 0.5), at(abTimes[0], 0.95), at(abCpu[0], 0.5),
-                                at(abTimes[1], 0.5) / at(abTimes[0], 0.5), at(abTimes[1], 0.95) / at(abTimes[0], 0.95),
-                                at(abCpu[1], 0.5) / at(abCpu[0], 0.5));
+                                at(abSubmit[1], 0.5), at(abTimes[0], 0.5), at(abTimes[0], 0.95), at(abCpu[0], 0.5),
+                                at(abSubmit[0], 0.5), at(abTimes[1], 0.5) / at(abTimes[0], 0.5),
+                                at(abTimes[1], 0.95) / at(abTimes[0], 0.95), at(abCpu[1], 0.5) / at(abCpu[0], 0.5));
                 }
                 if (g_timeUI) {
                     std::sort(uiTimes.begin(), uiTimes.end());
