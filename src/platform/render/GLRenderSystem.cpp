@@ -188,6 +188,14 @@ struct GLRenderSystem::Impl {
     std::vector<std::pair<const TextureBase*, Camera*>> inPlace;  // pictures their cameras draw on the screen
     double inPlaceMs = 0, inPlaceCpuMs = 0;  // what those cameras took in a timed 2D pass
     std::vector<ParticleInstance> particleInstances;
+    // A run of particleInstances drawn in one instanced call: one particle system's blend and shape.
+    struct ParticleRun {
+        std::size_t first, count;
+        bool additive, round;
+    };
+    std::vector<ParticleRun> particleRuns;
+    // The soft default light when the scene has none; kept, since a Light is an object with a life token.
+    const Light fallbackLight;
     StaticBatches statics;
     std::vector<GpuBatch> gpuBatches;
     bool batchesDirty = true;
@@ -704,11 +712,7 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
     if (systems.empty()) return;
     // One instance per particle, one instanced draw per system (its blend and shape).
     particleInstances.clear();
-    struct Run {
-        std::size_t first, count;
-        bool additive, round;
-    };
-    std::vector<Run> runs;
+    particleRuns.clear();
     for (ParticleSystem* p : systems) {
         std::size_t first = particleInstances.size();
         const bool local = p->simulationSpace == ParticleSystem::SimulationSpace::Local;
@@ -720,7 +724,7 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
                                          {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)}});
         }
         stats->particles += p->particleCount();
-        runs.push_back({first, particleInstances.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
+        particleRuns.push_back({first, particleInstances.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
     }
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     std::size_t bytes = particleInstances.size() * sizeof(ParticleInstance);
@@ -738,7 +742,7 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao);
-    for (const Run& r : runs) {
+    for (const ParticleRun& r : particleRuns) {
         std::size_t base = r.first * sizeof(ParticleInstance);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                               reinterpret_cast<void*>(base + offsetof(ParticleInstance, centerHalf)));
@@ -814,8 +818,7 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
 
     // Lighting; with no light in the scene a soft default from above keeps things visible.
     Light* light = Light::main();
-    Light fallback;
-    const Light& L = light ? *light : fallback;
+    const Light& L = light ? *light : fallbackLight;
     Vector3 toLight = light ? -math::Normalized(L.direction()) : math::Normalized(Vector3(-0.35f, 1, -0.45f));
     glUseProgram(mesh.id);
     glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
