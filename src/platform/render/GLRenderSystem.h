@@ -34,6 +34,9 @@ public:
     // The main camera's sky only where its solid boxes leave the screen open (whole 64-pixel tiles);
     // false fills it whole, to compare.
     bool cutSky = true;
+    // Large, filtered and scaled 2D quads drawn from a copy of themselves made once (see UIBatch::Run::
+    // prescaled); false draws them filtered every frame, to compare.
+    bool prescaleUI = true;
 
     void Render() override;
     void EndFrame() override;
