@@ -208,10 +208,25 @@ struct GLRenderSystem::Impl {
     std::uint64_t frame = 0;
     double inPlaceMs = 0, inPlaceCpuMs = 0;  // what those cameras took in a timed 2D pass
     std::vector<ParticleInstance> particleInstances;
+    // A run of particleInstances drawn in one instanced call: one particle system's blend and shape.
+    struct ParticleRun {
+        std::size_t first, count;
+        bool additive, round;
+    };
+    std::vector<ParticleRun> particleRuns;
+    // The soft default light when the scene has none; kept, since a Light is an object with a life token.
+    const Light fallbackLight;
     StaticBatches statics;
     std::vector<GpuBatch> gpuBatches;
     bool batchesDirty = true;
     RenderStats* stats = nullptr;
+    GLRenderSystem::DrawProbe* probe = nullptr;
+    // Around one draw, when a probe listens.
+    void Probed(const char* pass, const std::string& what, int instances, int triangles, const auto& draw) {
+        if (probe) probe->Before(pass, what, instances, triangles);
+        draw();
+        if (probe) probe->After();
+    }
 
     void BuildBatches();
     void ReleaseBatches();
@@ -551,7 +566,9 @@ void GLRenderSystem::Impl::DrawBatches() {
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.visible.size()), GL_UNSIGNED_INT, nullptr);
+        Probed("static", b.material->name, 1, static_cast<int>(b.visible.size() / 3), [&] {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.visible.size()), GL_UNSIGNED_INT, nullptr);
+        });
         ++stats->drawCalls;
     }
     glEnable(GL_CULL_FACE);
@@ -628,8 +645,10 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
         else
             glEnable(GL_CULL_FACE);
         const std::size_t first = static_cast<std::size_t>(drawOrder + 1) * static_cast<std::size_t>(g->count) * sizeof(std::uint32_t);
-        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
-                                static_cast<GLsizei>(end - k));
+        Probed(grouped ? "opaque" : "transparent", d.mesh->name, static_cast<int>(end - k), g->count / 3, [&] {
+            glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
+                                    static_cast<GLsizei>(end - k));
+        });
         ++stats->drawCalls;
         k = end;
     }
@@ -685,7 +704,7 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered) {
     for (const Rect& r : skyRects) {
         if (!whole)
             glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
-        glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+        Probed("sky", "", 1, kSkyColumns * kSkyRows * 2, [&] { glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6); });
         ++stats->drawCalls;
     }
     if (!whole) glDisable(GL_SCISSOR_TEST);
@@ -717,7 +736,8 @@ void GLRenderSystem::Impl::DrawBlobs(const Matrix4& viewProj) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
     glBindVertexArray(quadVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    Probed("blobs", "", static_cast<int>(blobs.size()), static_cast<int>(quads.size() / 3),
+           [&] { glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size())); });
     ++stats->drawCalls;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
@@ -731,11 +751,7 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
     if (systems.empty()) return;
     // One instance per particle, one instanced draw per system (its blend and shape).
     particleInstances.clear();
-    struct Run {
-        std::size_t first, count;
-        bool additive, round;
-    };
-    std::vector<Run> runs;
+    particleRuns.clear();
     for (ParticleSystem* p : systems) {
         std::size_t first = particleInstances.size();
         const bool local = p->simulationSpace == ParticleSystem::SimulationSpace::Local;
@@ -747,7 +763,7 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
                                          {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)}});
         }
         stats->particles += p->particleCount();
-        runs.push_back({first, particleInstances.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
+        particleRuns.push_back({first, particleInstances.size() - first, p->blend == ParticleSystem::Blend::Additive, p->round});
     }
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     std::size_t bytes = particleInstances.size() * sizeof(ParticleInstance);
@@ -765,7 +781,7 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particleVao);
-    for (const Run& r : runs) {
+    for (const ParticleRun& r : particleRuns) {
         std::size_t base = r.first * sizeof(ParticleInstance);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                               reinterpret_cast<void*>(base + offsetof(ParticleInstance, centerHalf)));
@@ -775,7 +791,8 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
                               reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
         glUseProgram(r.round ? particleRound.id : particlePlain.id);
         glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(r.count));
+        Probed("particles", r.round ? "round" : "square", static_cast<int>(r.count), static_cast<int>(r.count * 2),
+               [&] { glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(r.count)); });
         ++stats->drawCalls;
     }
     glEnable(GL_CULL_FACE);
@@ -812,15 +829,18 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
         glViewport(0, 0, cam.pixelWidth(), cam.pixelHeight());
     }
     glDepthMask(GL_TRUE);
-    switch (cam.clearFlags) {
-        case Camera::ClearFlags::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case Camera::ClearFlags::SolidColor:
-            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case Camera::ClearFlags::Nothing: break;
-    }
+    if (probe) probe->OnCamera(cam);
+    Probed("clear", "", 0, 0, [&] {
+        switch (cam.clearFlags) {
+            case Camera::ClearFlags::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::ClearFlags::SolidColor:
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::ClearFlags::Nothing: break;
+        }
+    });
     if (onScreen) glDisable(GL_SCISSOR_TEST);
     ++stats->cameras;
     // Only the main camera's sky is cut (an orthographic view's grid knows no depth).
@@ -837,8 +857,7 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
 
     // Lighting; with no light in the scene a soft default from above keeps things visible.
     Light* light = Light::main();
-    Light fallback;
-    const Light& L = light ? *light : fallback;
+    const Light& L = light ? *light : fallbackLight;
     Vector3 toLight = light ? -math::Normalized(L.direction()) : math::Normalized(Vector3(-0.35f, 1, -0.45f));
     glUseProgram(mesh.id);
     glUniformMatrix4fv(mesh.U("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
@@ -1166,6 +1185,7 @@ void GLRenderSystem::Render() {
     ++impl_->frame;
     impl_->cutSky = cutSky;
     impl_->prescale = prescaleUI;
+    impl_->probe = probe;
     impl_->Sweep();
     if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();
     std::vector<Camera*>& cameras = impl_->frameCameras;
