@@ -811,7 +811,9 @@ void GLRenderSystem::Impl::HandOver(const Camera& cam) {
     // than it overlapped (2-3 % of the median frame, measured frame by frame): each extra batch is
     // walked tile by tile again and both threads wait at its end. Close-up targets go over anyway
     // when the screen is bound.
-    if (!cam.targetTexture) glFlush();
+    if (cam.targetTexture) return;
+    glFlush();
+    if (probe) probe->HandedOver();
 }
 
 void GLRenderSystem::Impl::Clear(const Camera& cam, const Rect* onScreen) {
