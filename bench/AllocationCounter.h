@@ -40,6 +40,7 @@ struct Counts {
     std::size_t total = 0;    // every allocation
     std::size_t game = 0;     // with game code on the stack
     std::size_t harness = 0;  // made for the autoplay bot
+    std::size_t library = 0;  // of the platform's, made inside a library it called (the GL driver compiling a shader)
 };
 
 namespace detail {
@@ -54,6 +55,14 @@ inline std::vector<Symbol> symbols;
 inline std::uintptr_t base = 0;
 inline std::vector<std::size_t> sites[kBuckets];          // per symbol index
 inline std::vector<std::size_t> platformSites[kBuckets];  // innermost engine:: frame, when no game one
+inline std::vector<std::size_t> librarySites[kBuckets];   // the same, when a library made it below that frame
+// Address ranges of the program's own code and of the C/C++ runtime; a frame in neither is another
+// library's (the GL driver's shader compiler, which uses operator new).
+struct Range {
+    std::uintptr_t from = 0, to = 0;
+    bool program = false;
+};
+inline std::vector<Range> ownCode;
 inline Counts counts[kBuckets];
 inline bool counting = false;
 inline int bucket = 0;
@@ -99,7 +108,12 @@ inline Symbol::Kind KindOf(const std::string& f) {
     return Symbol::Other;
 }
 
+// The program's function at `address`; null outside the program (a library's frame).
 inline const Symbol* Find(void* address, std::size_t* index) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    if (std::none_of(ownCode.begin(), ownCode.end(),
+                     [at](const Range& r) { return r.program && at >= r.from && at < r.to; }))
+        return nullptr;
     auto a = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address) - base);
     auto it = std::upper_bound(symbols.begin(), symbols.end(), a,
                                [](unsigned long long x, const Symbol& s) { return x < s.address; });
@@ -107,6 +121,13 @@ inline const Symbol* Find(void* address, std::size_t* index) {
     --it;
     *index = static_cast<std::size_t>(it - symbols.begin());
     return &*it;
+}
+
+inline bool InOwnCode(void* frame) {
+    auto a = reinterpret_cast<std::uintptr_t>(frame);
+    for (const Range& r : ownCode)
+        if (a >= r.from && a < r.to) return true;
+    return false;
 }
 
 inline void Note() {
@@ -118,9 +139,10 @@ inline void Note() {
     void* frames[kDepth];
     int depth = backtrace(frames, kDepth);
     std::size_t platform = 0;
-    bool owned = false, inPlatform = false;
+    bool owned = false, inPlatform = false, inLibrary = false;
     for (int k = 0; k < depth; ++k) {
         std::size_t index = 0;
+        if (!inPlatform && !InOwnCode(frames[k])) inLibrary = true;
         const Symbol* s = Find(frames[k], &index);
         if (s && s->kind == Symbol::Platform && !inPlatform) platform = index, inPlatform = true;
         if (!s || s->kind == Symbol::Other || s->kind == Symbol::Platform) continue;
@@ -151,7 +173,10 @@ inline void Note() {
         }
         break;
     }
-    if (!owned && inPlatform) ++platformSites[b][platform];
+    if (!owned && inPlatform) {
+        ++platformSites[b][platform];
+        if (inLibrary) ++librarySites[b][platform], ++c.library;
+    }
     inside = false;
 }
 
@@ -160,12 +185,28 @@ inline void Note() {
 // Reads the program's function symbols; call once, before counting.
 inline void Prepare() {
     using namespace detail;
+    // The first entry is the program itself; the runtime's libraries count as its own code.
+    bool first = true;
     dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            base = info->dlpi_addr;
-            return 1;  // the first entry is the program itself
+        [](dl_phdr_info* info, std::size_t, void* first) {
+            const char* name = info->dlpi_name ? info->dlpi_name : "";
+            const bool program = *static_cast<bool*>(first);
+            *static_cast<bool*>(first) = false;
+            if (program) base = info->dlpi_addr;
+            const char* file = std::strrchr(name, '/');
+            file = file ? file + 1 : name;
+            const bool runtime = !std::strncmp(file, "libstdc++", 9) || !std::strncmp(file, "libc.", 5) ||
+                                 !std::strncmp(file, "libgcc_s", 8) || !std::strncmp(file, "libasan", 7) ||
+                                 !std::strncmp(file, "libubsan", 8);
+            if (!program && !runtime) return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type != PT_LOAD || !(ph.p_flags & PF_X)) continue;
+                ownCode.push_back({info->dlpi_addr + ph.p_vaddr, info->dlpi_addr + ph.p_vaddr + ph.p_memsz, program});
+            }
+            return 0;
         },
-        nullptr);
+        &first);
     std::string cmd = "nm -C --defined-only '" + std::filesystem::read_symlink("/proc/self/exe").string() + "'";
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char line[4096];
@@ -183,6 +224,7 @@ inline void Prepare() {
     std::sort(symbols.begin(), symbols.end(), [](const Symbol& x, const Symbol& y) { return x.address < y.address; });
     for (auto& s : sites) s.assign(symbols.size(), 0);
     for (auto& s : platformSites) s.assign(symbols.size(), 0);
+    for (auto& s : librarySites) s.assign(symbols.size(), 0);
     pairs.assign(16384, {});
     void* warm[4];
     backtrace(warm, 4);  // loads the unwinder before anything is counted
@@ -203,6 +245,7 @@ inline void Reset(int bucket) {
     detail::counts[bucket] = {};
     std::fill(detail::sites[bucket].begin(), detail::sites[bucket].end(), 0);
     std::fill(detail::platformSites[bucket].begin(), detail::platformSites[bucket].end(), 0);
+    std::fill(detail::librarySites[bucket].begin(), detail::librarySites[bucket].end(), 0);
     for (auto& p : detail::pairs)
         if (p.bucket == bucket) p.count = 0;
 }
@@ -238,7 +281,8 @@ inline void PrintStacks(std::FILE* out) {
 }
 
 // The platform functions (innermost engine:: frame) that allocated in `bucket` with no game code
-// or bot on the stack, most first, at most `limit`.
+// or bot on the stack, most first, at most `limit`, each with how many of those a library it called
+// made (the GL driver compiling a shader variant on its first use, say).
 inline void PrintPlatformSites(int bucket, std::FILE* out, std::size_t limit = 12) {
     std::vector<std::pair<std::size_t, std::size_t>> list;  // count, symbol
     const auto& s = detail::platformSites[bucket];
@@ -246,7 +290,11 @@ inline void PrintPlatformSites(int bucket, std::FILE* out, std::size_t limit = 1
         if (s[i]) list.emplace_back(s[i], i);
     std::sort(list.rbegin(), list.rend());
     if (list.size() > limit) list.resize(limit);
-    for (auto& [n, i] : list) std::fprintf(out, "%8zu  %s\n", n, detail::symbols[i].name.substr(0, 120).c_str());
+    for (auto& [n, i] : list) {
+        const std::size_t inLibrary = detail::librarySites[bucket][i];
+        std::fprintf(out, "%8zu  %s\n", n, detail::symbols[i].name.substr(0, 120).c_str());
+        if (inLibrary) std::fprintf(out, "          %8zu of them inside a library it called\n", inLibrary);
+    }
 }
 
 // For each game site of `bucket` (most first), the functions it called that allocated, most first:

@@ -254,6 +254,10 @@ int main(int argc, char** argv) {
     }
     row("whole frames", whole, played.frames);
     std::printf("  (counts, then a step or a frame)\n");
+    if (s.library + f.library + d.library)
+        std::printf("  of the platform's, made inside a library it called (the GL driver compiling a shader variant on "
+                    "its first use): %zu in steps, %zu in the rest of frames, %zu drawing\n",
+                    s.library, f.library, d.library);
     auto sites = [&](int bucket) {
         if (callees)
             alloccount::PrintCallees(bucket, stdout);
