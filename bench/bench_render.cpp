@@ -96,6 +96,7 @@ struct Switch {
 constexpr Switch kSwitches[] = {
     {"sky", &GLRenderSystem::cutSky},
     {"ui", &GLRenderSystem::reduceUI},
+    {"prescale", &GLRenderSystem::prescaleUI},
     {"trial", &GLRenderSystem::trial},
 };
 const Switch* g_ab = nullptr;                        // --ab
@@ -459,7 +460,7 @@ private:
             const auto& c = it.corners;
             double area = std::fabs((c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x));
             total += area;
-            std::printf("  %3zu order %5d %8.0f px (%5.0f,%5.0f)-(%5.0f,%5.0f) colour %.2f %.2f %.2f %.3f texture %4dx%-4d uv "
+            std::printf("  %3zu order %5d %8.0f px (%7.2f,%7.2f)-(%7.2f,%7.2f) colour %.2f %.2f %.2f %.3f texture %4dx%-4d uv "
                         "(%.3f,%.3f)-(%.3f,%.3f)%s%s\n",
                         i, it.order, area, c[0].x, c[0].y, c[2].x, c[2].y, it.color.r, it.color.g, it.color.b, it.color.a,
                         it.texture ? it.texture->width() : 0, it.texture ? it.texture->height() : 0, it.uvs[0].x, it.uvs[0].y,
@@ -476,9 +477,10 @@ private:
                 const auto& c = batch.quads()[q].corners;
                 px += std::fabs((c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x));
             }
-            std::printf("  %-8s %4dx%-4d %3zu quads %8.0f px%s%s%s\n", kShaders[static_cast<int>(run.shader)],
+            std::printf("  %-8s %4dx%-4d %3zu quads %8.0f px%s%s%s%s\n", kShaders[static_cast<int>(run.shader)],
                         run.texture ? run.texture->width() : 0, run.texture ? run.texture->height() : 0, run.count, px,
-                        run.nearest ? " unfiltered" : "", run.blend ? "" : " unblended", run.clipped ? " clipped" : "");
+                        run.nearest ? " unfiltered" : "", run.blend ? "" : " unblended", run.clipped ? " clipped" : "",
+                        run.prescaled ? " prescaled" : "");
         }
         draw2D().Clear();
     }

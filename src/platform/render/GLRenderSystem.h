@@ -35,6 +35,9 @@ public:
     // The main camera's sky only where its solid boxes leave the screen open (whole 64-pixel tiles);
     // false fills it whole, to compare.
     bool cutSky = true;
+    // Large, filtered and scaled 2D quads drawn from a copy of themselves made once (see UIBatch::Run::
+    // prescaled); false draws them filtered every frame, to compare.
+    bool prescaleUI = true;
     // Off in play: code being measured reads it, so `bench_render --ab trial` can time the change
     // against the current path on alternate frames of one run.
     bool trial = false;
