@@ -46,7 +46,7 @@ TEST(OcclusionGridTest, OnlyTilesWhollyCoveredNearerThanTheFarPlaneAreLeftOut) {
     for (const Case& c : cases) {
         OcclusionGrid grid;
         grid.Begin(Perspective());
-        for (const Bounds& w : c.walls) grid.AddBox(Matrix4(1), w, w);
+        for (const Bounds& w : c.walls) grid.AddBox(Matrix4(1), w);
         std::vector<Rect> got{{1, 2, 3, 4}};  // emptied first
         grid.Uncovered(c.width, c.height, 64, c.farthest, 8, got);
         EXPECT_EQ(got, c.want) << c.name;

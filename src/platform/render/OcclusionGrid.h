@@ -27,6 +27,8 @@ public:
     // plane cuts it, the mesh may be seen through (its faces clipped, or facing away from a camera
     // inside them), so the box then hides nothing.
     void AddBox(const Matrix4& model, const Bounds& box, const Bounds& hull);
+    // The same for a piece whose mesh is the box itself.
+    void AddBox(const Matrix4& model, const Bounds& box) { AddBox(model, box, box); }
     // True when every pixel of `world` (a world-space box) lies behind a box added since Begin.
     bool Hides(const Bounds& world) const;
     // The parts of a width x height screen (pixels, y up) not proven covered, as few rectangles of
