@@ -16,7 +16,9 @@ namespace engine {
 
 class OcclusionGrid {
 public:
-    static constexpr int kColumns = 32, kRows = 56;
+    // About 17 pixels a cell at 1080x1920: a 64-pixel tile of the sky is left out when the cells it
+    // overlaps are covered, and finer cells lose less of it along the edges of what covers it.
+    static constexpr int kColumns = 64, kRows = 112;
 
     // Starts over for a view (projection times world to camera).
     void Begin(const Matrix4& viewProj);
@@ -25,6 +27,8 @@ public:
     // plane cuts it, the mesh may be seen through (its faces clipped, or facing away from a camera
     // inside them), so the box then hides nothing.
     void AddBox(const Matrix4& model, const Bounds& box, const Bounds& hull);
+    // The same for a piece whose mesh is the box itself.
+    void AddBox(const Matrix4& model, const Bounds& box) { AddBox(model, box, box); }
     // True when every pixel of `world` (a world-space box) lies behind a box added since Begin.
     bool Hides(const Bounds& world) const;
     // The parts of a width x height screen (pixels, y up) not proven covered, as few rectangles of
