@@ -322,15 +322,7 @@ private:
         std::memcpy(bytes, &v, 4);
         out_.append(bytes, 4);
     }
-    void Lps(std::string_view s) {
-        std::uint32_t n = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t low = n & 0x7f;
-            n >>= 7;
-            U8(n ? (low | 0x80) : low);
-        } while (n);
-        out_.append(s);
-    }
+    void Lps(std::string_view s) { engine::NrbfWriter::AppendLengthPrefixed(out_, s); }
     void ClassType(std::string_view name, std::int32_t lib) {
         Lps(name);
         I32(lib);
