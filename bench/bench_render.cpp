@@ -10,7 +10,8 @@
 //
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/bench_render [--case level|synthetic|both] [--level N]
 //       [--seed N] [--frames N] [--msaa N] [--gles] [--screenshot FILE.png] [--only-small] [--only-large]
-//       [--split] [--list-2d] [--plain-2d] [--ab-sky] [--counts]
+//       [--split] [--list-2d] [--plain-2d] [--ab SWITCH] [--ab-sky] [--set SWITCH=0|1] [--counts]
+//       [--list-draws] [--timeline]
 //   SDL_VIDEODRIVER=offscreen build/bench_render ...          (no X server)
 // For the two-core figure pin it and tell llvmpipe: LP_NUM_THREADS=2 taskset -c 2,3 <command above>.
 // --screenshot FILE.png writes FILE-level-1080x1920.png and so on, one per case and size.
@@ -18,11 +19,16 @@
 // --split also finishes the frame before and after the 2D queue and prints that pass's median alone
 // (level case; the extra finish costs the frame a little). --list-2d prints the level case's 2D queue
 // once per size: every quad's pixels, colour and texture. --plain-2d draws the 2D queue as queued
-// (GLRenderSystem::reduceUI off), to compare with what UIBatch saves. --ab-sky fills the sky whole on
-// every other frame (GLRenderSystem::cutSky off) and prints both halves of the level case. --counts prints one frame's
-// vertices shaded, primitives and fragments rasterised in the level case (pipeline statistics; llvmpipe
-// counts fragments before the depth test, so a better draw order does not show there): exact figures,
-// steadier than any time on a shared machine, to tell whether a change drew less.
+// (GLRenderSystem::reduceUI off), to compare with what UIBatch saves. --ab SWITCH turns one of the
+// renderer's switches (below, kSwitches) on for even frames and off for odd ones and prints both halves
+// of the level case: the two see the same machine, so a few per cent show through run-to-run noise.
+// --ab-sky is --ab sky. --set SWITCH=0|1 holds a switch for the whole run (to take its screenshot).
+// --counts prints one frame's vertices shaded, primitives and fragments rasterised in the level case
+// (pipeline statistics; llvmpipe counts fragments before the depth test, so a better draw order does
+// not show there): exact figures, steadier than any time on a shared machine, to tell whether a
+// change drew less. --list-draws prints, before the timed frames, every draw of the cameras with its
+// fragments, the samples that passed the depth test and its time alone; --timeline when each pass
+// was handed to the raster threads.
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -78,8 +84,29 @@ const Clock::time_point g_mainEntry = Clock::now();
 bool g_list2D = false;  // --list-2d
 bool g_timeUI = false;  // --split
 bool g_plain2D = false; // --plain-2d
-bool g_abSky = false;   // --ab-sky
 bool g_counts = false;  // --counts
+bool g_listDraws = false;  // --list-draws
+bool g_timeline = false;   // --timeline
+
+// The renderer's switches by name, for --ab and --set. `trial` is read by whatever is being tried.
+struct Switch {
+    const char* name;
+    bool GLRenderSystem::*flag;
+};
+constexpr Switch kSwitches[] = {
+    {"sky", &GLRenderSystem::cutSky},
+    {"ui", &GLRenderSystem::reduceUI},
+    {"prescale", &GLRenderSystem::prescaleUI},
+    {"trial", &GLRenderSystem::trial},
+};
+const Switch* g_ab = nullptr;                        // --ab
+std::vector<std::pair<const Switch*, bool>> g_sets;  // --set
+
+const Switch* FindSwitch(const std::string& name) {
+    for (const Switch& s : kSwitches)
+        if (name == s.name) return &s;
+    return nullptr;
+}
 
 // Processor seconds this process has used, all threads: steadier than wall time on a shared machine.
 double ProcessCpuSeconds() {
@@ -237,6 +264,7 @@ void Animate(Scene& s, float t) {
 
 struct Result {
     double fps = 0, p50 = 0, p95 = 0, p99 = 0, renderP50 = 0;
+    double submitP50 = 0;  // level case: median ms of the renderer before its finish (all handed over)
     double cpuPerFrame = 0;  // ms of processor time a frame, every thread of the process (llvmpipe's too)
     double uiP50 = 0;        // --split: median ms of the 2D queue alone
     double uiCpuP50 = 0;     // the same in processor time, every thread
@@ -318,6 +346,58 @@ Result RunSynthetic(int w, int h, int frames, int msaa, bool gles, const std::st
     return out;
 }
 
+// --timeline: when, from the start of the renderer's frame, this thread began and ended each pass of
+// each camera (medians over frames, nothing finished in between): how long the raster threads wait
+// for their first work, and when the last was handed over.
+class Timeline : public GLRenderSystem::DrawProbe {
+public:
+    void StartFrame() {
+        t0_ = Clock::now();
+        frame_ = 0;
+    }
+    void OnCamera(const Camera& camera) override { camera_ = camera.gameObject().name(); }
+    void Before(const char* pass, const std::string&, int, int) override {
+        std::string key = camera_ + " " + pass;
+        if (current_ != key) {
+            current_ = key;
+            // The same pass again later in the frame (the sky's rectangles are one pass) is its own row.
+            if (frame_ >= rows_.size()) rows_.push_back({key, {}, {}});
+            rows_[frame_].start.push_back(Now());
+            rows_[frame_].end.push_back(Now());
+            ++frame_;
+        }
+    }
+    void After() override {
+        if (frame_ > 0) rows_[frame_ - 1].end.back() = Now();
+    }
+    void EndFrame(double submitted) {
+        current_.clear();
+        submitted_.push_back(submitted * 1000);
+    }
+    void Print() {
+        auto median = [](std::vector<double> v) {
+            if (v.empty()) return 0.0;
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        std::printf("timeline of the renderer's frame (this thread, ms from its start, medians):\n");
+        for (const Row& r : rows_) std::printf("  %-32s %6.2f - %6.2f\n", r.name.c_str(), median(r.start), median(r.end));
+        std::printf("  all handed over (before the finish) %6.2f\n", median(submitted_));
+    }
+
+private:
+    struct Row {
+        std::string name;
+        std::vector<double> start, end;
+    };
+    double Now() const { return std::chrono::duration<double, std::milli>(Clock::now() - t0_).count(); }
+    Clock::time_point t0_;
+    std::size_t frame_ = 0;
+    std::string camera_, current_;
+    std::vector<Row> rows_;
+    std::vector<double> submitted_;
+};
+
 // The game's renderer, silent until the moment is reached: the bot plays up to it without drawing
 // (the same scene, the same simulation), then every frame is drawn, finished and timed.
 class GatedRenderSystem : public GLRenderSystem {
@@ -326,6 +406,8 @@ public:
     bool drawing = false;
     bool list2D = false;  // the next drawn frame prints its 2D queue first
     double lastRender = 0;  // seconds the last drawn frame spent in the renderer
+    Timeline* timeline = nullptr;  // --timeline: told when each frame starts and is handed over
+    double lastSubmit = 0;  // of which before the finish: this thread's share (vertices, binning, the game's drawing)
     bool count = false;     // the next drawn frame counts its GL work (pipeline statistics)
     std::uint64_t vertices = 0, primitives = 0, fragments = 0;
     void Render() override {
@@ -345,7 +427,12 @@ public:
             glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[2]);
         }
         auto t0 = Clock::now();
+        finishEachFrame = false;
+        if (timeline) timeline->StartFrame();
         GLRenderSystem::Render();
+        lastSubmit = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (timeline) timeline->EndFrame(lastSubmit);
+        glFinish();
         lastRender = std::chrono::duration<double>(Clock::now() - t0).count();
         if (count) {
             count = false;
@@ -373,7 +460,7 @@ private:
             const auto& c = it.corners;
             double area = std::fabs((c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x));
             total += area;
-            std::printf("  %3zu order %5d %8.0f px (%5.0f,%5.0f)-(%5.0f,%5.0f) colour %.2f %.2f %.2f %.3f texture %4dx%-4d uv "
+            std::printf("  %3zu order %5d %8.0f px (%7.2f,%7.2f)-(%7.2f,%7.2f) colour %.2f %.2f %.2f %.3f texture %4dx%-4d uv "
                         "(%.3f,%.3f)-(%.3f,%.3f)%s%s\n",
                         i, it.order, area, c[0].x, c[0].y, c[2].x, c[2].y, it.color.r, it.color.g, it.color.b, it.color.a,
                         it.texture ? it.texture->width() : 0, it.texture ? it.texture->height() : 0, it.uvs[0].x, it.uvs[0].y,
@@ -390,12 +477,85 @@ private:
                 const auto& c = batch.quads()[q].corners;
                 px += std::fabs((c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x));
             }
-            std::printf("  %-8s %4dx%-4d %3zu quads %8.0f px%s%s%s\n", kShaders[static_cast<int>(run.shader)],
+            std::printf("  %-8s %4dx%-4d %3zu quads %8.0f px%s%s%s%s\n", kShaders[static_cast<int>(run.shader)],
                         run.texture ? run.texture->width() : 0, run.texture ? run.texture->height() : 0, run.count, px,
-                        run.nearest ? " unfiltered" : "", run.blend ? "" : " unblended", run.clipped ? " clipped" : "");
+                        run.nearest ? " unfiltered" : "", run.blend ? "" : " unblended", run.clipped ? " clipped" : "",
+                        run.prescaled ? " prescaled" : "");
         }
         draw2D().Clear();
     }
+};
+
+// --list-draws: one frame's draws in their order, each with the fragments it shaded (llvmpipe counts
+// them before the depth test, 16 for every 4x4 block a triangle touches), the samples that passed
+// the depth test, and then its median time alone over the next frames (finished before and after,
+// so the draws of a frame no longer overlap: their sum is more than a frame).
+class DrawLister : public GLRenderSystem::DrawProbe {
+public:
+    struct Draw {
+        std::string camera, pass, what;
+        int instances = 0, triangles = 0;
+        GLuint queries[2] = {};
+        std::uint64_t fragments = 0, passed = 0;
+        std::vector<double> ms;
+    };
+    std::vector<Draw> draws;
+
+    void OnCamera(const Camera& camera) override { camera_ = camera.gameObject().name(); }
+    void Before(const char* pass, const std::string& what, int instances, int triangles) override {
+        if (counting_) {
+            Draw& d = draws.emplace_back();
+            d.camera = camera_, d.pass = pass, d.what = what, d.instances = instances, d.triangles = triangles;
+            glGenQueries(2, d.queries);
+            glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, d.queries[0]);
+            glBeginQuery(GL_SAMPLES_PASSED, d.queries[1]);
+        } else {
+            glFinish();
+            t0_ = Clock::now();
+        }
+    }
+    void After() override {
+        if (counting_) {
+            glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+            glEndQuery(GL_SAMPLES_PASSED);
+            return;
+        }
+        glFinish();
+        if (next_ < draws.size()) draws[next_].ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0_).count());
+        ++next_;
+    }
+    // After each frame: the first one's counts are read, later ones' times kept.
+    void FrameDone() {
+        if (counting_) {
+            for (Draw& d : draws) {
+                glGetQueryObjectui64v(d.queries[0], GL_QUERY_RESULT, &d.fragments);
+                glGetQueryObjectui64v(d.queries[1], GL_QUERY_RESULT, &d.passed);
+                glDeleteQueries(2, d.queries);
+            }
+            counting_ = false;
+        }
+        next_ = 0;
+    }
+    void Print(int width, int height) {
+        const double screen = static_cast<double>(width) * height;
+        std::printf("draws at %dx%d (fragments and samples passed in screens; ms: median alone, finished):\n", width, height);
+        double frags = 0, passed = 0, ms = 0;
+        for (Draw& d : draws) {
+            std::sort(d.ms.begin(), d.ms.end());
+            double t = d.ms.empty() ? 0 : d.ms[d.ms.size() / 2];
+            frags += static_cast<double>(d.fragments), passed += static_cast<double>(d.passed), ms += t;
+            std::printf("  %-20.20s %-11s %-24.24s %4d x %6d tris  frags %.3f  passed %.3f  %6.3f ms\n", d.camera.c_str(),
+                        d.pass.c_str(), d.what.c_str(), d.instances, d.triangles, static_cast<double>(d.fragments) / screen,
+                        static_cast<double>(d.passed) / screen, t);
+        }
+        std::printf("  all draws of the cameras: frags %.3f passed %.3f screens, %.2f ms\n", frags / screen, passed / screen, ms);
+    }
+
+private:
+    bool counting_ = true;
+    std::size_t next_ = 0;
+    std::string camera_;
+    Clock::time_point t0_;
 };
 
 // Saves the frame just drawn once, when given a path.
@@ -448,6 +608,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
         render.finishEachFrame = true;
         render.timeUI = g_timeUI;
         render.reduceUI = !g_plain2D;
+        for (const auto& [sw, value] : g_sets) render.*(sw->flag) = value;
         auto& shooter = e.AddSystem<Shooter>();  // after the renderer, before the swap
         AdvertisingOverlay::Create();
         e.SetBuildList(content::MakeBuildList());
@@ -489,7 +650,34 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                 SDL_SetWindowSize(window.sdlWindow(), size.w, size.h);
                 window.PollEvents();
                 Result out;
-                std::vector<double> times, renderTimes, uiTimes, uiCpu, cutSkyTimes, wholeSkyTimes;
+                if (g_listDraws && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+                    // Apart from the timed frames: its finishes slow every draw.
+                    DrawLister lister;
+                    for (int i = 0; i < 5 + 1 + 15; ++i) {  // a warm-up, one frame counted, then timed
+                        window.PollEvents();
+                        Time::SetTimeScale(0);
+                        if (i == 5) render.probe = &lister;
+                        e.Frame(1 / 60.f);
+                        if (i >= 5) lister.FrameDone();
+                    }
+                    render.probe = nullptr;
+                    lister.Print(size.w, size.h);
+                }
+                if (g_timeline) {
+                    Timeline timeline;
+                    for (int i = 0; i < 5 + 60; ++i) {
+                        window.PollEvents();
+                        Time::SetTimeScale(0);
+                        render.probe = i >= 5 ? &timeline : nullptr;
+                        render.timeline = i >= 5 ? &timeline : nullptr;
+                        e.Frame(1 / 60.f);
+                    }
+                    render.probe = nullptr;
+                    render.timeline = nullptr;
+                    timeline.Print();
+                }
+                std::vector<double> times, renderTimes, submitTimes, uiTimes, uiCpu;
+                std::vector<double> abTimes[2], abCpu[2], abSubmit[2];  // --ab: frames with the switch off, on
                 constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
                 double cpu0 = 0;
                 for (int i = 0; i < frames + kWarmUp; ++i) {
@@ -499,13 +687,20 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     if (i == kWarmUp) cpu0 = ProcessCpuSeconds();
                     if (i == kWarmUp) render.list2D = g_list2D;
                     if (i == kWarmUp) render.count = g_counts && epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
-                    if (g_abSky) render.cutSky = i % 2 == 0;
+                    const bool on = i % 2 == 0;
+                    if (g_ab) render.*(g_ab->flag) = on;
                     auto t0 = Clock::now();
+                    const double frameCpu0 = ProcessCpuSeconds();
                     e.Frame(1 / 60.f);
                     if (i < kWarmUp) continue;
                     times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-                    if (g_abSky) (render.cutSky ? cutSkyTimes : wholeSkyTimes).push_back(times.back());
+                    if (g_ab) {
+                        abTimes[on].push_back(times.back());
+                        abCpu[on].push_back(ProcessCpuSeconds() - frameCpu0);
+                        abSubmit[on].push_back(render.lastSubmit);
+                    }
                     renderTimes.push_back(render.lastRender);
+                    submitTimes.push_back(render.lastSubmit);
                     uiTimes.push_back(render.stats().uiMs / 1000);
                     uiCpu.push_back(render.stats().uiCpuMs);
                 }
@@ -515,14 +710,19 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     break;
                 }
                 Summarise(times, renderTimes, out);
-                if (g_abSky && !cutSkyTimes.empty() && !wholeSkyTimes.empty()) {
+                std::sort(submitTimes.begin(), submitTimes.end());
+                out.submitP50 = submitTimes[submitTimes.size() / 2] * 1000;
+                if (g_ab && !abTimes[0].empty() && !abTimes[1].empty()) {
                     auto at = [](std::vector<double> v, double q) {
                         std::sort(v.begin(), v.end());
                         return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))] * 1000;
                     };
-                    std::printf("%dx%d frame by frame: sky cut p50 %.2f ms p95 %.2f ms, whole sky p50 %.2f ms p95 %.2f ms (ratio %.3f)\n",
-                                size.w, size.h, at(cutSkyTimes, 0.5), at(cutSkyTimes, 0.95), at(wholeSkyTimes, 0.5),
-                                at(wholeSkyTimes, 0.95), at(cutSkyTimes, 0.5) / at(wholeSkyTimes, 0.5));
+                    std::printf("%dx%d frame by frame, %s on: p50 %.2f ms p95 %.2f ms cpu p50 %.2f ms handed over %.2f ms; off: p50 "
+                                "%.2f ms p95 %.2f ms cpu p50 %.2f ms handed over %.2f ms (on/off p50 %.3f, p95 %.3f, cpu %.3f)\n",
+                                size.w, size.h, g_ab->name, at(abTimes[1], 0.5), at(abTimes[1], 0.95), at(abCpu[1], 0.5),
+                                at(abSubmit[1], 0.5), at(abTimes[0], 0.5), at(abTimes[0], 0.95), at(abCpu[0], 0.5),
+                                at(abSubmit[0], 0.5), at(abTimes[1], 0.5) / at(abTimes[0], 0.5),
+                                at(abTimes[1], 0.95) / at(abTimes[0], 0.95), at(abCpu[1], 0.5) / at(abCpu[0], 0.5));
                 }
                 if (g_timeUI) {
                     std::sort(uiTimes.begin(), uiTimes.end());
@@ -571,8 +771,27 @@ int main(int argc, char** argv) {
         else if (a == "--list-2d") g_list2D = true;
         else if (a == "--split") g_timeUI = true;
         else if (a == "--plain-2d") g_plain2D = true;
-        else if (a == "--ab-sky") g_abSky = true;
+        else if (a == "--ab-sky") g_ab = FindSwitch("sky");
+        else if ((a == "--ab" || a == "--set") && i + 1 < argc) {
+            std::string arg = argv[++i], name = arg, value;
+            if (a == "--set") {
+                auto eq = arg.find('=');
+                name = arg.substr(0, eq);
+                value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+            }
+            const Switch* sw = FindSwitch(name);
+            if (!sw || (a == "--set" && value != "0" && value != "1")) {
+                std::fprintf(stderr, "bench_render: %s '%s': expected one of", a.c_str(), arg.c_str());
+                for (const Switch& k : kSwitches) std::fprintf(stderr, " %s", k.name);
+                std::fprintf(stderr, "%s\n", a == "--set" ? ", then =0 or =1" : "");
+                return 2;
+            }
+            if (a == "--ab") g_ab = sw;
+            else g_sets.push_back({sw, value == "1"});
+        }
         else if (a == "--counts") g_counts = true;
+        else if (a == "--list-draws") g_listDraws = true;
+        else if (a == "--timeline") g_timeline = true;
         else {
             std::fprintf(stderr, "bench_render: unknown option '%s'\n", a.c_str());
             return 2;
@@ -586,9 +805,10 @@ int main(int argc, char** argv) {
     if (!onlyLarge) sizes.push_back({540, 960});
     if (!onlySmall) sizes.push_back({1080, 1920});
     auto print = [](const char* name, const Size& s, const Result& r) {
-        char renderer[80] = "";
+        char renderer[112] = "";
         if (r.renderP50 > 0)
-            std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms, cpu %.1f ms a frame)", r.renderP50, r.cpuPerFrame);
+            std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms, all handed over at %.2f ms, cpu %.1f ms a frame)",
+                          r.renderP50, r.submitP50, r.cpuPerFrame);
         std::printf("%-9s %4dx%-4d %6.1f fps  p50 %6.2f ms  p95 %6.2f ms  p99 %6.2f ms%s  %d draw calls, %d triangles in "
                     "%d renderers, %d particles, %d cameras\n",
                     name, s.w, s.h, r.fps, r.p50, r.p95, r.p99, renderer, r.drawCalls, r.triangles, r.submissions, r.particles,

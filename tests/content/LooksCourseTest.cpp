@@ -66,6 +66,41 @@ TEST_P(CoursePiece, ClosedAndSizedByItsParameters) {
 INSTANTIATE_TEST_SUITE_P(Course, CoursePiece, ::testing::ValuesIn(Pieces()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A piece's solid box (MeshRenderer::occluder) hides what lies behind it, so its mesh must wrap it:
+// a ray from outside towards any point of the box meets the mesh before the box, from every side.
+TEST(CourseLooks, SolidBoxesLieInsideTheirPieces) {
+    struct Case {
+        const char* name;
+        MeshPtr mesh;
+        Bounds solid;
+    };
+    const Vector3 slab(6, 0.5f, 10), thin(2, 0.05f, 2), crate(1, 1, 1), tall(0.6f, 1.2f, 0.8f), spikes(6, 1, 3.5f);
+    const Case cases[] = {
+        {"slab", content::GroundSlabMesh(slab), content::GroundSlabBody(slab)},
+        {"thin slab", content::GroundSlabMesh(thin), content::GroundSlabBody(thin)},
+        {"crate", content::CrateMesh(crate), content::CrateBody(crate)},
+        {"tall crate", content::CrateMesh(tall), content::CrateBody(tall)},
+        {"spike block", content::SpikeBlockMesh(spikes), content::SpikeBaseBox(spikes)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.mesh) << c.name;
+        EXPECT_GT(glm::min(c.solid.extents.x, glm::min(c.solid.extents.y, c.solid.extents.z)), 0) << c.name;
+        // The box's corners, edge middles and face middles, approached from 26 directions.
+        for (int i = 0; i < 27; ++i) {
+            const Vector3 at = c.solid.center + c.solid.extents * Vector3(i % 3 - 1, i / 3 % 3 - 1, i / 9 - 1);
+            for (int d = 0; d < 27; ++d) {
+                if (d == 13) continue;
+                const Vector3 dir = glm::normalize(Vector3(d % 3 - 1, d / 3 % 3 - 1, d / 9 - 1) + Vector3(0.01f, 0.02f, 0.03f));
+                // From just outside the piece: farther, float rounding lets rays through its edges.
+                const float far = glm::length(c.mesh->bounds().size()) + 1;
+                float hit = 0;
+                ASSERT_TRUE(c.mesh->Raycast({at - dir * far, dir}, 2 * far, hit)) << c.name;
+                EXPECT_LE(hit, far + 1e-4f) << c.name << ": point " << i << " seen from direction " << d;
+            }
+        }
+    }
+}
+
 TEST(CourseLooks, NonsenseSizesStillGiveSmallValidMeshes) {
     for (MeshPtr m : {content::GroundSlabMesh({0, -1, 0}), content::RampMesh({-2, 0, 0}), content::SawBladeMesh(-1),
                       content::WoodRingMesh(0, 0), content::BarrelMesh(0, 0), content::FinishTargetMesh({3, 1, 0}),

@@ -82,28 +82,42 @@ TEST(UiBatch, AOneColourPartOfATextureIsPlainColourWithTheSameBytes) {
     EXPECT_EQ(b.runs()[1].shader, UIBatch::Shader::Textured);
 }
 
+// A large scaled quad is drawn from a copy of itself (made by the renderer), fetched one texel a
+// pixel: marked, with the whole pixels it touches.
 TEST(UiBatch, TexelsLandingOnWholePixelsAreSampledUnfiltered) {
     struct Case {
         const char* what;
         Rect at;
         Rect uv;
-        bool nearest;
+        bool nearest, prescaled;
     };
     const Case cases[] = {
-        {"one to one", {10, 20, 8, 8}, {0, 0, 1, 1}, true},
-        {"one to one, part of the texture", {10, 20, 4, 2}, {0.25f, 0.5f, 0.5f, 0.25f}, true},
-        {"half a pixel off", {10.5f, 20, 8, 8}, {0, 0, 1, 1}, false},
-        {"scaled up", {10, 20, 16, 16}, {0, 0, 1, 1}, false},
-        {"texels half off", {10, 20, 8, 8}, {0.0625f, 0, 1, 1}, false},
+        {"one to one", {10, 20, 8, 8}, {0, 0, 1, 1}, true, false},
+        {"one to one, part of the texture", {10, 20, 4, 2}, {0.25f, 0.5f, 0.5f, 0.25f}, true, false},
+        {"half a pixel off", {10.5f, 20, 8, 8}, {0, 0, 1, 1}, false, false},
+        {"scaled up", {10, 20, 16, 16}, {0, 0, 1, 1}, false, false},
+        {"texels half off", {10, 20, 8, 8}, {0.0625f, 0, 1, 1}, false, false},
+        {"scaled up and large", {10.4f, 20.6f, 200, 150}, {0, 0, 1, 1}, true, true},
+        {"scaled up, large, partly left of the screen", {-10, 20, 200, 150}, {0, 0, 1, 1}, false, false},
     };
     for (const Case& c : cases) {
         Draw2D q;
-        q.DrawRect(c.at, {1, 1, 1, 1}, Checker(), c.uv);
+        q.DrawRect(c.at, {1, 1, 1, 0.5f}, Checker(), c.uv);
         UIBatch b;
         b.Build(q);
         ASSERT_EQ(b.runs().size(), 1u) << c.what;
         EXPECT_EQ(b.runs()[0].nearest, c.nearest) << c.what;
+        EXPECT_EQ(b.runs()[0].prescaled, c.prescaled) << c.what;
+        if (c.prescaled) {
+            EXPECT_EQ(b.runs()[0].screen, Rect(10, 20, 201, 151)) << c.what;
+        }
     }
+    // Drawn as queued, nothing is.
+    Draw2D large;
+    large.DrawRect({10, 20, 200, 150}, {1, 1, 1, 1}, Checker());
+    UIBatch asQueued;
+    asQueued.Build(large, false);
+    EXPECT_FALSE(asQueued.runs()[0].prescaled);
     // Stripes stretched along themselves: no texel changes along the stretch, so no filtering is needed.
     Draw2D q;
     q.DrawRect({0, 0, 300, 8}, {1, 1, 1, 1}, Picture(8, 8, {255, 255, 255, 255}, [](int, int y) { return y % 2 == 0; }));

@@ -268,7 +268,8 @@ TEST_F(UiRenderTest, BakedOutlinesMatchTheEightCopiesTheyReplace) {
 }
 
 // The 2D queue reduced (hidden quads dropped, one-colour parts plain, one-to-one texels unfiltered,
-// opaque quads unblended, runs joined, a picture shown one to one drawn in place by its camera) draws
+// opaque quads unblended, runs joined, a picture shown one to one drawn in place by its camera, a
+// large scaled quad drawn from its copy resampled at that size) draws
 // the very pixels it drew as queued: a HUD with a camera's picture in a frame, panels, outlined
 // text, a joystick, a radial fill and a clipped list, at a canvas scale of one (texels on whole
 // pixels) and of a half.
@@ -350,19 +351,23 @@ TEST_F(UiRenderTest, TheReducedQueueDrawsTheSamePixelsAsTheQueueAsItCame) {
         canvas.referenceResolution = Vector2(540, 960) / scale;
         std::vector<std::uint8_t> shot[2];
         double pixels[2] = {};
-        int inPlace[2] = {};
+        int inPlace[2] = {}, prescaled[2] = {};
         for (int reduced = 0; reduced < 2; ++reduced) {
             render->reduceUI = reduced == 1;
             raw.FitRenderTexture();
-            engine.Frame(1 / 60.f);
+            // A copy is made of a quad shown the same way two frames running.
+            for (int frames = reduced + 1; frames-- > 0;) engine.Frame(1 / 60.f);
             pixels[reduced] = render->stats().pixels2D;
             inPlace[reduced] = render->stats().picturesInPlace;
+            prescaled[reduced] = render->stats().prescaled2D;
             ASSERT_TRUE(Screenshot::Read(shot[reduced], w, h));
         }
         render->reduceUI = true;
         EXPECT_LT(pixels[1], pixels[0]) << "the frame's middle under the picture is not drawn";
         EXPECT_EQ(inPlace[0], 0);
         EXPECT_EQ(inPlace[1], 1) << "one texel a pixel on whole pixels: the camera draws its picture on the screen";
+        EXPECT_EQ(prescaled[0], 0);
+        EXPECT_GE(prescaled[1], 1) << "the joystick's scaled ring is drawn from its resampled copy";
         ASSERT_EQ(shot[0].size(), shot[1].size());
         // Outside the picture every byte is the same. Inside, the camera drawn at an offset in the
         // screen rounds a rare edge differently than in its own texture: at most a level, seldom.

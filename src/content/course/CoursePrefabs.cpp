@@ -71,6 +71,14 @@ engine::BoxCollider& Box(engine::GameObject& o, const Vector3& size, const Vecto
     return c;
 }
 
+// A ground slab's look: static (merged into its material's batch), and solid below its tiles, so
+// what lies wholly behind it is not drawn and the sky is not filled where it covers the screen.
+void ShowSlab(engine::GameObject& o, const Vector3& size) {
+    engine::MeshRenderer& look = Show(o, GroundSlabMesh(size), CourseMaterial());
+    look.isStatic = true;
+    look.occluder = GroundSlabBody(size);
+}
+
 // A loose piece held still until it is released: a kinematic body with a convex collider.
 engine::GameObject& LoosePiece(const std::string& name, engine::Transform& parent, const Vector3& local,
                                const Vector3& euler, engine::MeshPtr mesh, engine::MaterialPtr material, float mass) {
@@ -92,7 +100,7 @@ engine::GameObject& MakeGroundSlab(const Vector3& position, const Vector3& size,
     engine::GameObject& o = Place("GroundSlab", position, euler, parent);
     Box(o, size);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
-    Show(o, GroundSlabMesh(size), CourseMaterial()).isStatic = true;
+    ShowSlab(o, size);
     return o;
 }
 
@@ -244,7 +252,8 @@ engine::GameObject& MakePhysicObstacle(const Vector3& position, const Vector3& s
     body.SetIsKinematic(true);
     o.AddComponent<Ground>(Ground::ObstaclesType::Ground);
     o.AddComponent<game::PhysicObstacl>();
-    Show(o, mesh, CourseMaterial(), true);
+    engine::MeshRenderer& look = Show(o, mesh, CourseMaterial(), true);
+    if (!barrel) look.occluder = CrateBody(size);
     return o;
 }
 
@@ -263,7 +272,7 @@ engine::GameObject& MakeSoftLanding(const Vector3& position, const Vector3& size
     box.SetFriction(1);
     // A catching surface: the parts that land here report nothing and break nothing.
     o.AddComponent<Ground>(Ground::ObstaclesType::Parachute);
-    Show(o, GroundSlabMesh(size), CourseMaterial()).isStatic = true;
+    ShowSlab(o, size);
     return o;
 }
 

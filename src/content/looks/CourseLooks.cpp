@@ -77,10 +77,28 @@ MaterialPtr DeathTriggerMaterial() {
     return m;
 }
 
+namespace {
+
+// The slab's tiles and rim lie this deep in its top, on a plain box below.
+float SlabInlay(const Vector3& size) { return std::min(0.03f, size.y * 0.25f); }
+
+// A solid box a hair inside `box`: a piece lying flush on its faces is never taken for hidden.
+engine::Bounds Inside(const engine::Bounds& box) {
+    return {box.center, glm::max(box.extents - Vector3(0.001f), Vector3(0))};
+}
+
+}  // namespace
+
+engine::Bounds GroundSlabBody(const Vector3& sizeIn) {
+    const Vector3 size = Positive(sizeIn);
+    const float inlay = SlabInlay(size);
+    return Inside({Vector3(0, -inlay * 0.5f, 0), Vector3(size.x, size.y - inlay, size.z) * 0.5f});
+}
+
 MeshPtr GroundSlabMesh(const Vector3& sizeIn) {
     Vector3 size = Positive(sizeIn);
     MeshBuilder b("GroundSlab");
-    float inlay = std::min(0.03f, size.y * 0.25f), rim = std::min(0.12f, std::min(size.x, size.z) * 0.08f);
+    float inlay = SlabInlay(size), rim = std::min(0.12f, std::min(size.x, size.z) * 0.08f);
     float top = size.y * 0.5f;
     b.Add(MeshBuilder::Box({size.x, size.y - inlay, size.z}, kSlabSide), TRS({0, -inlay * 0.5f, 0}));
     // Light rim round the top edges, then a chequer of tiles inside it with grout gaps between.
@@ -254,10 +272,22 @@ MeshPtr SpikeBlockMesh(const Vector3& sizeIn, int sides, int merge) {
     return mesh;
 }
 
+namespace {
+
+// The crate's planks are this thick, standing half their thickness off its box.
+float CratePlank(const Vector3& size) { return std::min(size.x, std::min(size.y, size.z)) * 0.12f; }
+
+}  // namespace
+
+engine::Bounds CrateBody(const Vector3& sizeIn) {
+    const Vector3 size = Positive(sizeIn);
+    return Inside({Vector3(0), (size - Vector3(CratePlank(size) * 0.5f)) * 0.5f});
+}
+
 MeshPtr CrateMesh(const Vector3& sizeIn) {
     Vector3 size = Positive(sizeIn);
     MeshBuilder b("Crate");
-    float e = std::min(size.x, std::min(size.y, size.z)) * 0.12f;
+    float e = CratePlank(size);
     b.Add(MeshBuilder::Box(size - Vector3(e * 0.5f), kWood));
     // Dark planks along the twelve edges and a diagonal brace across the front and back.
     for (float s : {-1.0f, 1.0f})

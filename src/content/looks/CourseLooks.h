@@ -23,6 +23,8 @@ MaterialPtr DeathTriggerMaterial();
 
 // A slab with a chequered tile top and light top edges.
 MeshPtr GroundSlabMesh(const Vector3& size);
+// The solid box under that slab's tiles, in the mesh's space (what it hides from a camera).
+engine::Bounds GroundSlabBody(const Vector3& size);
 // A ramp rising from the -z edge to full height at +z, with rails and stripes on the slope.
 MeshPtr RampMesh(const Vector3& size);
 // The hazard-striped frame ring of a saw ring, around the y axis at `radius`.
@@ -46,6 +48,8 @@ MeshPtr SpikeBlockMesh(const Vector3& size, int sides = 6, int merge = 1);
 engine::Bounds SpikeBaseBox(const Vector3& size);
 // Physics obstacles: a plank crate and a hooped barrel standing on its end.
 MeshPtr CrateMesh(const Vector3& size);
+// The crate's solid box inside its planks, in the mesh's space.
+engine::Bounds CrateBody(const Vector3& size);
 MeshPtr BarrelMesh(float radius, float height);
 MeshPtr DeathTriggerMesh(const Vector3& size);
 // A round launch podium, its top at y = height / 2.

@@ -87,6 +87,22 @@ struct GpuTarget {
     std::weak_ptr<RenderTexture> owner;
 };
 
+// A filtered 2D quad's texture resampled once at the size it is shown (see UIBatch::Run::prescaled).
+// Made only for a quad shown the same way two frames running (a dragged joystick's knob is not).
+struct PrescaleKey {
+    std::uint64_t id = 0, version = 0;
+    std::array<Vector2, 4> corners{}, uvs{};
+    std::array<std::uint8_t, 4> color{};
+    int width = 0, height = 0, screenWidth = 0, screenHeight = 0;
+    bool operator==(const PrescaleKey&) const = default;
+};
+struct GpuPrescaled {
+    GLuint texture = 0, fbo = 0;
+    std::weak_ptr<TextureBase> owner;
+    PrescaleKey key;
+    std::uint64_t lastFrame = 0;
+};
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> uniforms;
@@ -171,7 +187,7 @@ struct GLRenderSystem::Impl {
     std::vector<DrawItem> opaque, transparent;
     OcclusionGrid skyGrid;        // the main camera's solid boxes, from Collect
     std::vector<Rect> skyRects;   // where its sky is drawn
-    bool cutSky = true;
+    bool cutSky = true, prescale = true;
     std::vector<ParticleSystem*> systems;
     std::vector<Camera*> frameCameras;  // the frame's, in drawing order
     std::vector<ShadowBlob> blobs;
@@ -186,6 +202,10 @@ struct GLRenderSystem::Impl {
     GLuint nearestSampler = 0;
     GLint screenSamples = 0;
     std::vector<std::pair<const TextureBase*, Camera*>> inPlace;  // pictures their cameras draw on the screen
+    std::vector<GpuPrescaled> prescaled;
+    std::vector<PrescaleKey> prescaleWanted, prescaleWantedBefore;  // this frame's and the last one's
+    std::vector<QuadVertex> prescaleQuad;
+    std::uint64_t frame = 0;
     double inPlaceMs = 0, inPlaceCpuMs = 0;  // what those cameras took in a timed 2D pass
     std::vector<ParticleInstance> particleInstances;
     // A run of particleInstances drawn in one instanced call: one particle system's blend and shape.
@@ -200,6 +220,13 @@ struct GLRenderSystem::Impl {
     std::vector<GpuBatch> gpuBatches;
     bool batchesDirty = true;
     RenderStats* stats = nullptr;
+    GLRenderSystem::DrawProbe* probe = nullptr;
+    // Around one draw, when a probe listens.
+    void Probed(const char* pass, const std::string& what, int instances, int triangles, const auto& draw) {
+        if (probe) probe->Before(pass, what, instances, triangles);
+        draw();
+        if (probe) probe->After();
+    }
 
     void BuildBatches();
     void ReleaseBatches();
@@ -215,6 +242,8 @@ struct GLRenderSystem::Impl {
     // `onScreen`: into that rectangle of the screen instead of the camera's target texture.
     void DrawCamera(Camera& cam, const Rect* onScreen = nullptr);
     void HandOver(const Camera& cam);
+    // The camera's clear (inside its picture when drawn `onScreen`).
+    void Clear(const Camera& cam, const Rect* onScreen);
     void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
     // `covered`: skyGrid holds this camera's solid boxes; the sky is drawn only where they leave it.
     void DrawSky(const Camera& cam, bool covered);
@@ -224,6 +253,12 @@ struct GLRenderSystem::Impl {
     // place by its camera), then drawn over the screen.
     void Prepare2D(Draw2D& queue, bool reduce);
     void ChooseInPlace(const std::vector<Camera*>& cameras);
+    // Resamples what the queue's prescaled runs show that is not resampled yet (before the cameras,
+    // so no frame's pass is cut in two), and finds it when drawing.
+    void Prescale();
+    GpuPrescaled* Prescaled(const UIBatch::Run& run);
+    PrescaleKey KeyOf(const UIBatch::Run& run) const;
+    void SetOrtho(int width, int height, bool flipped = false);
     Camera* InPlace(const TextureBase* picture) const;
     bool DrawnInPlace(const Camera* camera) const;
     void Begin2D();
@@ -302,6 +337,11 @@ void GLRenderSystem::Impl::Release() {
         glDeleteRenderbuffers(1, &t.depth);
     }
     ReleaseBatches();
+    for (GpuPrescaled& p : prescaled) {
+        glDeleteFramebuffers(1, &p.fbo);
+        glDeleteTextures(1, &p.texture);
+    }
+    prescaled.clear();
     meshes.clear();
     textures.clear();
     targets.clear();
@@ -337,6 +377,14 @@ void GLRenderSystem::Impl::Sweep() {
             ++it;
         }
     }
+    // Resampled copies unused for a few seconds (the joystick let go of) or whose texture is gone.
+    constexpr std::uint64_t kPrescaledFrames = 300;
+    std::erase_if(prescaled, [&](GpuPrescaled& p) {
+        if (!p.owner.expired() && p.lastFrame + kPrescaledFrames >= frame) return false;
+        glDeleteFramebuffers(1, &p.fbo);
+        glDeleteTextures(1, &p.texture);
+        return true;
+    });
     for (auto it = targets.begin(); it != targets.end();) {
         if (it->second.owner.expired()) {
             glDeleteFramebuffers(1, &it->second.fbo);
@@ -520,7 +568,9 @@ void GLRenderSystem::Impl::DrawBatches() {
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.visible.size()), GL_UNSIGNED_INT, nullptr);
+        Probed("static", b.material->name, 1, static_cast<int>(b.visible.size() / 3), [&] {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.visible.size()), GL_UNSIGNED_INT, nullptr);
+        });
         ++stats->drawCalls;
     }
     glEnable(GL_CULL_FACE);
@@ -597,8 +647,10 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
         else
             glEnable(GL_CULL_FACE);
         const std::size_t first = static_cast<std::size_t>(drawOrder + 1) * static_cast<std::size_t>(g->count) * sizeof(std::uint32_t);
-        glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
-                                static_cast<GLsizei>(end - k));
+        Probed(grouped ? "opaque" : "transparent", d.mesh->name, static_cast<int>(end - k), g->count / 3, [&] {
+            glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first),
+                                    static_cast<GLsizei>(end - k));
+        });
         ++stats->drawCalls;
         k = end;
     }
@@ -654,7 +706,7 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered) {
     for (const Rect& r : skyRects) {
         if (!whole)
             glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
-        glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+        Probed("sky", "", 1, kSkyColumns * kSkyRows * 2, [&] { glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6); });
         ++stats->drawCalls;
     }
     if (!whole) glDisable(GL_SCISSOR_TEST);
@@ -686,7 +738,8 @@ void GLRenderSystem::Impl::DrawBlobs(const Matrix4& viewProj) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
     glBindVertexArray(quadVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    Probed("blobs", "", static_cast<int>(blobs.size()), static_cast<int>(quads.size() / 3),
+           [&] { glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size())); });
     ++stats->drawCalls;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
@@ -740,7 +793,8 @@ void GLRenderSystem::Impl::DrawParticles(const Camera& cam, const Matrix4& viewP
                               reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
         glUseProgram(r.round ? particleRound.id : particlePlain.id);
         glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(r.count));
+        Probed("particles", r.round ? "round" : "square", static_cast<int>(r.count), static_cast<int>(r.count * 2),
+               [&] { glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(r.count)); });
         ++stats->drawCalls;
     }
     glEnable(GL_CULL_FACE);
@@ -760,6 +814,26 @@ void GLRenderSystem::Impl::HandOver(const Camera& cam) {
     if (!cam.targetTexture) glFlush();
 }
 
+void GLRenderSystem::Impl::Clear(const Camera& cam, const Rect* onScreen) {
+    if (onScreen) {
+        glEnable(GL_SCISSOR_TEST);  // the clear stays inside the picture
+        glScissor(static_cast<GLint>(onScreen->x), static_cast<GLint>(onScreen->y), cam.pixelWidth(), cam.pixelHeight());
+    }
+    glDepthMask(GL_TRUE);
+    Probed("clear", "", 0, 0, [&] {
+        switch (cam.clearFlags) {
+            case Camera::ClearFlags::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::ClearFlags::SolidColor:
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case Camera::ClearFlags::Nothing: break;
+        }
+    });
+    if (onScreen) glDisable(GL_SCISSOR_TEST);
+}
+
 void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     GLuint fbo = 0;
     if (cam.targetTexture && !onScreen) {
@@ -768,25 +842,18 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
         fbo = t->fbo;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    if (onScreen) {
-        const auto x = static_cast<GLint>(onScreen->x), y = static_cast<GLint>(onScreen->y);
-        glViewport(x, y, cam.pixelWidth(), cam.pixelHeight());
-        glEnable(GL_SCISSOR_TEST);  // the clear stays inside the picture
-        glScissor(x, y, cam.pixelWidth(), cam.pixelHeight());
-    } else {
+    if (onScreen)
+        glViewport(static_cast<GLint>(onScreen->x), static_cast<GLint>(onScreen->y), cam.pixelWidth(), cam.pixelHeight());
+    else
         glViewport(0, 0, cam.pixelWidth(), cam.pixelHeight());
-    }
-    glDepthMask(GL_TRUE);
-    switch (cam.clearFlags) {
-        case Camera::ClearFlags::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case Camera::ClearFlags::SolidColor:
-            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        case Camera::ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case Camera::ClearFlags::Nothing: break;
-    }
-    if (onScreen) glDisable(GL_SCISSOR_TEST);
+    if (probe) probe->OnCamera(cam);
+    // A sky camera clears its depth after its sky (which neither tests nor writes depth) is handed
+    // over: the clear then falls in the raster threads' next batch, which clears each tile just
+    // before its depth tests, while that tile is in cache; in the sky's batch every tile's depth was
+    // written out and read back (frame by frame in one run: 3-4 % off the median frame, 4-5 % off
+    // its processor time; the picture is the same).
+    const bool skyFirst = cam.clearFlags == Camera::ClearFlags::Sky;
+    if (!skyFirst) Clear(cam, onScreen);
     ++stats->cameras;
     // Only the main camera's sky is cut (an orthographic view's grid knows no depth).
     const bool skyCut = cutSky && cam.clearFlags == Camera::ClearFlags::Sky && !cam.targetTexture && !onScreen && !cam.orthographic;
@@ -821,8 +888,13 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
-    if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam, skyCut);
-    HandOver(cam);
+    if (skyFirst) {
+        DrawSky(cam, skyCut);
+        HandOver(cam);
+        Clear(cam, onScreen);
+    } else {
+        HandOver(cam);
+    }
     glUseProgram(mesh.id);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -847,12 +919,27 @@ void GLRenderSystem::Impl::Prepare2D(engine::Draw2D& queue, bool reduce) {
     uiBatch.Build(queue, reduce);
     if (queue.items().empty()) return;
     stats->pixels2D = uiBatch.pixels();
-    for (const UIBatch::Quad& q : uiBatch.quads()) {
-        std::uint8_t col[4] = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
-        std::uint8_t line[4] = {Byte(q.outline.r), Byte(q.outline.g), Byte(q.outline.b), Byte(q.outline.a)};
-        for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-            uiVertices.push_back({{q.corners[k].x, q.corners[k].y, 0}, {q.uvs[k].x, q.uvs[k].y}, {col[0], col[1], col[2], col[3]},
-                             {line[0], line[1], line[2], line[3]}});
+    if (prescale) Prescale();
+    for (const UIBatch::Run& run : uiBatch.runs()) {
+        // A quad drawn from its copy fetches it one texel a pixel, untinted.
+        const bool copy = run.prescaled && prescale && Prescaled(run);
+        for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+            const UIBatch::Quad& q = uiBatch.quads()[i];
+            std::array<Vector2, 4> uvs = q.uvs;
+            std::array<std::uint8_t, 4> col = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
+            if (copy) {
+                ++stats->prescaled2D;
+                // The copy holds screen row y at its row height - y (see Prescale).
+                const auto w = static_cast<float>(run.screen.xMax()), top = static_cast<float>(Screen::height());
+                const float h = top - run.screen.y;
+                for (std::size_t k = 0; k < 4; ++k) uvs[k] = {q.corners[k].x / w, (top - q.corners[k].y) / h};
+                col = {255, 255, 255, 255};
+            }
+            std::uint8_t line[4] = {Byte(q.outline.r), Byte(q.outline.g), Byte(q.outline.b), Byte(q.outline.a)};
+            for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                uiVertices.push_back({{q.corners[k].x, q.corners[k].y, 0}, {uvs[k].x, uvs[k].y}, {col[0], col[1], col[2], col[3]},
+                                      {line[0], line[1], line[2], line[3]}});
+        }
     }
 }
 
@@ -883,19 +970,135 @@ bool GLRenderSystem::Impl::DrawnInPlace(const Camera* camera) const {
     return std::any_of(inPlace.begin(), inPlace.end(), [&](const auto& e) { return e.second == camera; });
 }
 
-void GLRenderSystem::Impl::Begin2D() {
-    int w = Screen::width(), h = Screen::height();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
+void GLRenderSystem::Impl::SetOrtho(int w, int h, bool flipped) {
     Matrix4 ortho(1);
     ortho[0][0] = 2.0f / static_cast<float>(w);
     ortho[1][1] = 2.0f / static_cast<float>(h);
     ortho[3][0] = -1;
     ortho[3][1] = -1;
+    if (flipped) ortho[1][1] = -ortho[1][1], ortho[3][1] = 1;  // every y exactly negated
     for (Program* p : {&ui, &uiPlain, &uiOutlined}) {
         glUseProgram(p->id);
         glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, &ortho[0][0]);
     }
+}
+
+PrescaleKey GLRenderSystem::Impl::KeyOf(const UIBatch::Run& run) const {
+    PrescaleKey k;
+    auto* tex = dynamic_cast<const Texture*>(run.texture.get());
+    if (!tex || run.count != 1) return k;
+    k.id = tex->id();
+    k.version = tex->version();
+    const UIBatch::Quad& q = uiBatch.quads()[run.first];
+    k.corners = q.corners;
+    k.uvs = q.uvs;
+    k.color = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
+    // See Prescale: the copy reaches from the screen's left and top edges to the quad's far side.
+    k.screenWidth = Screen::width();
+    k.screenHeight = Screen::height();
+    k.width = static_cast<int>(run.screen.xMax());
+    k.height = k.screenHeight - static_cast<int>(run.screen.y);
+    return k;
+}
+
+GpuPrescaled* GLRenderSystem::Impl::Prescaled(const UIBatch::Run& run) {
+    const PrescaleKey key = KeyOf(run);
+    if (key.id == 0) return nullptr;
+    for (GpuPrescaled& p : prescaled)
+        if (p.key == key && !p.owner.expired()) {
+            p.lastFrame = frame;
+            return &p;
+        }
+    return nullptr;
+}
+
+void GLRenderSystem::Impl::Prescale() {
+    constexpr std::size_t kMostCopies = 4;  // each up to a screen's size
+    std::swap(prescaleWanted, prescaleWantedBefore);
+    prescaleWanted.clear();
+    bool drew = false;
+    for (const UIBatch::Run& run : uiBatch.runs()) {
+        if (!run.prescaled || Prescaled(run)) continue;
+        const PrescaleKey key = KeyOf(run);
+        if (key.id == 0) continue;
+        prescaleWanted.push_back(key);
+        if (std::find(prescaleWantedBefore.begin(), prescaleWantedBefore.end(), key) == prescaleWantedBefore.end()) continue;
+        // A copy of the same size not shown this frame is drawn over (a knob that rested and moved
+        // on): no new storage.
+        GpuPrescaled* slot = nullptr;
+        for (GpuPrescaled& p : prescaled)
+            if (p.lastFrame != frame && p.key.width == key.width && p.key.height == key.height) slot = &p;
+        if (!slot) {
+            if (prescaled.size() >= kMostCopies) {
+                auto oldest = std::min_element(prescaled.begin(), prescaled.end(),
+                                               [](const GpuPrescaled& a, const GpuPrescaled& b) { return a.lastFrame < b.lastFrame; });
+                if (oldest->lastFrame == frame) continue;  // all shown this frame
+                glDeleteFramebuffers(1, &oldest->fbo);
+                glDeleteTextures(1, &oldest->texture);
+                prescaled.erase(oldest);
+            }
+            GpuPrescaled p;
+            glGenTextures(1, &p.texture);
+            glBindTexture(GL_TEXTURE_2D, p.texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, key.width, key.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenFramebuffers(1, &p.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.texture, 0);
+            drew = true;  // the screen is bound again below
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glDeleteFramebuffers(1, &p.fbo);
+                glDeleteTextures(1, &p.texture);
+                continue;  // drawn as the queue holds it (Prescaled finds nothing)
+            }
+            prescaled.push_back(p);
+            slot = &prescaled.back();
+        }
+        slot->owner = run.texture;
+        slot->key = key;
+        slot->lastFrame = frame;
+        GLuint source = TextureName(run.texture);
+        glBindFramebuffer(GL_FRAMEBUFFER, slot->fbo);
+        // The quad as the screen would draw it, tint included, unblended: each texel is the colour
+        // that screen pixel's shading gives, for the blending to take as it is. The screen's
+        // viewport over the smaller target, upside down (the window's rows run from the top in
+        // memory, a texture's from the bottom): so every position and texture coordinate is worked
+        // out exactly as on the screen; a copy at the corner of its own target lands a rare filtered
+        // texel a level apart. The target clips the rest; only the pixels the quad covers are fetched.
+        glViewport(0, 0, key.screenWidth, key.screenHeight);
+        glDisable(GL_SCISSOR_TEST);
+        SetOrtho(key.screenWidth, key.screenHeight, true);
+        glUseProgram(ui.id);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        glBindSampler(0, 0);
+        prescaleQuad.clear();
+        for (std::size_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            prescaleQuad.push_back({{key.corners[k].x, key.corners[k].y, 0}, {key.uvs[k].x, key.uvs[k].y},
+                                    {key.color[0], key.color[1], key.color[2], key.color[3]}, {0, 0, 0, 0}});
+        glBindVertexArray(quadVao);
+        StreamQuads(prescaleQuad);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats->drawCalls;
+        drew = true;
+    }
+    if (drew) {
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GLRenderSystem::Impl::Begin2D() {
+    int w = Screen::width(), h = Screen::height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    SetOrtho(w, h);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -940,10 +1143,11 @@ void GLRenderSystem::Impl::Draw2D(bool timing) {
         GLuint want = run.shader == UIBatch::Shader::Outlined ? uiOutlined.id : run.shader == UIBatch::Shader::Textured ? ui.id : uiPlain.id;
         if (want != program) glUseProgram(program = want);
         if (run.texture) {
-            GLuint name = TextureName(run.texture);
+            GpuPrescaled* copy = run.prescaled && prescale ? Prescaled(run) : nullptr;
+            GLuint name = copy ? copy->texture : TextureName(run.texture);
             if (name != texture) glBindTexture(GL_TEXTURE_2D, texture = name);
             // Unfiltered only where it samples the very texels filtering would; otherwise the texture's own filter.
-            GLuint s = run.nearest ? nearestSampler : 0;
+            GLuint s = run.nearest && (!run.prescaled || copy) ? nearestSampler : 0;
             if (s != sampler) glBindSampler(0, sampler = s);
         }
         if (static_cast<int>(run.blend) != blending) {
@@ -995,7 +1199,10 @@ void GLRenderSystem::Render() {
         return;
     }
     impl_->stats = &stats_;
+    ++impl_->frame;
     impl_->cutSky = cutSky;
+    impl_->prescale = prescaleUI;
+    impl_->probe = probe;
     impl_->Sweep();
     if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();
     std::vector<Camera*>& cameras = impl_->frameCameras;

@@ -1,13 +1,15 @@
 #pragma once
 // The OpenGL 3.3 core / GLES 3.0 renderer. Per camera (target-texture cameras first, then by depth):
-// clear, opaque meshes instanced by mesh, the level's static batches (one draw per material), the sky
-// gradient where nothing was drawn, blob shadows, transparent meshes back to front, particles as
+// the sky gradient where no solid box covers the screen (handed to the rasteriser at once), the
+// clear, opaque meshes instanced by mesh, the level's static batches (one draw per material), blob
+// shadows, transparent meshes back to front, particles as
 // camera-facing quads (one instanced draw per system); then the 2D queue over the screen (made ready by
 // UIBatch before the cameras; a target-texture camera whose picture it shows one to one draws straight
 // onto the screen there instead of into its texture). Swaps the window at
 // the end of the frame, so end-of-frame routines can still read the finished picture (Screenshot).
 // If its shaders do not build it logs once and draws nothing.
 #include <memory>
+#include <string>
 
 #include "platform/render/RenderSystem.h"
 
@@ -34,6 +36,23 @@ public:
     // The main camera's sky only where its solid boxes leave the screen open (whole 64-pixel tiles);
     // false fills it whole, to compare.
     bool cutSky = true;
+    // Large, filtered and scaled 2D quads drawn from a copy of themselves made once (see UIBatch::Run::
+    // prescaled); false draws them filtered every frame, to compare.
+    bool prescaleUI = true;
+    // Off in play: code being measured reads it, so `bench_render --ab trial` can time the change
+    // against the current path on alternate frames of one run.
+    bool trial = false;
+
+    // Told around each draw of the cameras' passes, to count or time them one by one
+    // (bench_render --list-draws); none in play.
+    struct DrawProbe {
+        virtual ~DrawProbe() = default;
+        virtual void OnCamera(const Camera& camera) = 0;
+        // `pass`: clear, sky, opaque, static, blobs, transparent, particles.
+        virtual void Before(const char* pass, const std::string& what, int instances, int triangles) = 0;
+        virtual void After() = 0;
+    };
+    DrawProbe* probe = nullptr;
 
     void Render() override;
     void EndFrame() override;

@@ -15,6 +15,10 @@ constexpr long kMaxTexels = 64 * 1024;
 // than a draw call costs.
 constexpr float kOccluderPixels = 1024;
 constexpr float kUnblendedPixels = 4096;
+// Filtered, scaled quads at least this large (the ring of a held joystick is 300x300, its knob
+// 135x135) may be drawn from a copy of themselves; smaller ones save less than the copy costs.
+constexpr float kPrescalePixels = 16384;
+constexpr float kMostPrescaled = 2048;
 // How many runs back a quad may move to join one of its state.
 constexpr int kLookBack = 8;
 // Texels within this of a whole pixel count as landing on it.
@@ -67,6 +71,7 @@ struct State {
     bool nearest, blend, clipped;
     Rect clip;
     bool picture = false;  // see Run::picture; always a run of its own
+    bool prescaled = false;  // see Run::prescaled; likewise
     bool operator==(const State&) const = default;
 };
 
@@ -74,7 +79,7 @@ struct State {
 // quad that could do without filtering or blending may have them (the same bytes, one draw fewer).
 bool Joins(const State& run, const State& q, float area) {
     if (run.shader != q.shader || run.texture != q.texture || run.clipped != q.clipped || !(run.clip == q.clip)) return false;
-    if (run.picture || q.picture) return false;
+    if (run.picture || q.picture || run.prescaled || q.prescaled) return false;
     const bool small = area < kUnblendedPixels;
     return (run.nearest == q.nearest || (q.nearest && small)) && (run.blend == q.blend || (!q.blend && small));
 }
@@ -85,7 +90,7 @@ struct Prepared {
     State state;
     Box bounds;         // pixels it can touch (its clip included)
     bool occludes = false;  // opaque over the whole of `cover`
-    Rect screen;            // a picture's place
+    Rect screen;            // a picture's or a prescaled quad's place
     Box cover{};
 };
 
@@ -219,6 +224,15 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
                              OneToOne(it.corners[0].y, it.corners[3].y - it.corners[0].y, it.uvs[0].y * h, it.uvs[3].y * h);
                 }
                 p.state.nearest = picture->filter == Texture::Filter::Nearest || (exactX && exactY);
+                // Filtered and scaled: resampled once at the size shown, then fetched one texel a pixel.
+                const Box shown = BoundsOf(it.corners);
+                const float x0 = std::floor(shown.x0), y0 = std::floor(shown.y0);
+                const float w = std::ceil(shown.x1) - x0, h = std::ceil(shown.y1) - y0;
+                if (!p.state.nearest && shader == Shader::Textured && upright && UprightUv(it.uvs) && x0 >= 0 && y0 >= 0 &&
+                    (shown.x1 - shown.x0) * (shown.y1 - shown.y0) >= kPrescalePixels && w <= kMostPrescaled && h <= kMostPrescaled) {
+                    p.state.prescaled = p.state.nearest = true;
+                    p.screen = {x0, y0, w, h};
+                }
             }
         }
         if (shader == Shader::Outlined) opaque = false;
@@ -299,6 +313,7 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         run.clip = g.state.clip;
         run.picture = g.state.picture;
         run.screen = g.screen;
+        run.prescaled = g.state.prescaled;
         for (std::size_t m : g.members) quads_.push_back(prepared[m].quad);
         runs_.push_back(std::move(run));
         g.texture = nullptr;  // a texture is not kept alive by a batch past its frame

@@ -6,7 +6,9 @@
 // - one colour: every texel it can sample is the same, it is drawn as plain colour (no texture fetch);
 // - one to one: its texels land on whole pixels (or do not vary along an axis), it samples without
 //   filtering, which gives the same colours for less work;
-// - opaque and large, it is drawn without blending.
+// - opaque and large, it is drawn without blending;
+// - large, filtered and scaled (the joystick's ring), it is drawn from a copy of itself resampled once
+//   at the size it is shown, unfiltered: the same filtered texels, fetched once instead of four times.
 // Then quads that share every state form one run (one draw call). A quad may join an earlier run
 // of its state when it overlaps nothing drawn since, so the picture cannot change.
 // A RenderTexture counts as opaque: the renderer shows a camera's picture with alpha one.
@@ -46,6 +48,10 @@ public:
         // `screen` and not cut by its clip: its camera may draw it straight onto the screen there.
         bool picture = false;
         Rect screen;
+        // A single quad, filtered and scaled, that the renderer may draw from a copy of itself:
+        // drawn once, tinted and unblended, into a target, then fetched from there one texel a
+        // pixel, untinted (`nearest` holds for the copy). `screen`: the whole pixels it touches.
+        bool prescaled = false;
     };
 
     UIBatch();
