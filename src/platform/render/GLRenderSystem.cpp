@@ -852,8 +852,8 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     // A sky camera clears its depth after its sky (which neither tests nor writes depth) is handed
     // over: the clear then falls in the raster threads' next batch, which clears each tile just
     // before its depth tests, while that tile is in cache; in the sky's batch every tile's depth was
-    // written out and read back (frame by frame in one run: 3-4 % off the median frame, 4-5 % off
-    // its processor time; the picture is the same).
+    // written out and read back (frame by frame in one run: 3-6 % off the median frame at 1080x1920,
+    // 4-5 % at 540x960; the picture is the same).
     const bool skyFirst = cam.clearFlags == Camera::ClearFlags::Sky;
     if (!skyFirst) Clear(cam, onScreen);
     ++stats->cameras;
