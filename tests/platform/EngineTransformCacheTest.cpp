@@ -123,6 +123,28 @@ TEST(EngineTransformCacheTest, EveryCachedValueMatchesAFreshOneThroughMovesRepar
     ExpectFresh(objects);
 }
 
+// More clean children than a transform keeps beside its flags, and a level wider than a marking
+// queues at once: moves, reparenting out of the middle of the lists and turns keep every cache right.
+TEST(EngineTransformCacheTest, AWideTreeStaysRightWhenItsRootMovesAndChildrenLeave) {
+    engine::Engine e;
+    engine::Random::Seed(5);
+    std::vector<GameObject*> objects{&GameObject::Create("root")};
+    for (int i = 0; i < 150; ++i) {
+        GameObject& child = GameObject::Create("child", &objects[0]->transform());
+        child.transform().SetLocalPosition(AnyVector(3));
+        GameObject& leaf = GameObject::Create("leaf", &child.transform());
+        leaf.transform().SetLocalEulerAngles(AnyVector(180));
+        objects.push_back(&child);
+        objects.push_back(&leaf);
+    }
+    ExpectFresh(objects);
+    objects[0]->transform().SetLocalPosition(AnyVector(5));
+    ExpectFresh(objects);
+    for (std::size_t i = 1; i < objects.size(); i += 6) objects[i]->transform().SetParent(&objects[i + 2]->transform());
+    objects[0]->transform().SetLocalEulerAngles(AnyVector(180));
+    ExpectFresh(objects);
+}
+
 TEST(EngineTransformCacheTest, VersionsChangeWithEveryRealChangeOnTheChainAndNotOnEqualWrites) {
     engine::Engine e;
     GameObject& root = GameObject::Create("root");

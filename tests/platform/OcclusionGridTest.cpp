@@ -53,5 +53,40 @@ TEST(OcclusionGridTest, OnlyTilesWhollyCoveredNearerThanTheFarPlaneAreLeftOut) {
     }
 }
 
+// A face seen at a slant covers the cells wholly inside its edges and no others: a wall turned 45
+// degrees shows as a diamond; small pieces behind it are hidden only well inside its slanted edges.
+TEST(OcclusionGridTest, ASlantedFaceHidesOnlyWhatLiesWhollyInsideIt) {
+    OcclusionGrid grid;
+    grid.Begin(Perspective());
+    // Its near face at z = 10 spans +-0.3 of the screen before the turn: edges 0.3 from the middle.
+    grid.AddBox(glm::rotate(Matrix4(1), glm::radians(45.0f), Vector3(0, 0, 1)), Wall(-0.3f, 0.3f, -0.3f, 0.3f));
+    struct Case {
+        const char* name;
+        Vector2 at;  // screen position of a small piece at z = 20
+        bool hidden;
+    };
+    const float d = 0.70710678f;  // along a diagonal, towards the middle of an edge
+    const Case cases[] = {
+        {"the middle", {0, 0}, true},
+        {"near an edge, inside", {0.24f * d, 0.24f * d}, true},
+        {"near another edge, inside", {-0.24f * d, 0.24f * d}, true},
+        {"just past an edge", {0.32f * d, 0.32f * d}, false},
+        {"on an edge", {-0.3f * d, -0.3f * d}, false},
+        {"beyond a corner", {0.44f, 0}, false},
+        {"near a corner, inside", {0.36f, 0}, true},
+    };
+    for (const Case& c : cases) {
+        const Bounds piece{Vector3(c.at * 20.0f, 20), Vector3(0.02f)};
+        EXPECT_EQ(grid.Hides(piece), c.hidden) << c.name;
+    }
+    // Points a hair past each of the four edges, all along them: never hidden.
+    for (int edge = 0; edge < 4; ++edge)
+        for (int k = -20; k <= 20; ++k) {
+            const Vector2 out(edge % 2 ? d : -d, edge / 2 ? d : -d), along(-out.y, out.x);
+            const Vector2 at = out * 0.301f + along * (0.0135f * static_cast<float>(k));
+            EXPECT_FALSE(grid.Hides({Vector3(at * 20.0f, 20), Vector3(0.001f)})) << "edge " << edge << " at " << k;
+        }
+}
+
 }  // namespace
 }  // namespace engine

@@ -199,7 +199,7 @@ TEST(PhysicsJoint, ConnectedBodiesDoNotCollideUnlessAsked) {
 // A body keeps the first few bodies its joints let through in place and the rest in a list; a
 // trigger on a jointed neighbour passes too. An unjointed body in the same spot still collides.
 TEST(PhysicsJoint, JointedNeighboursPassThroughHoweverManyABodyHas) {
-    for (int neighbours : {1, 4, 5, 7}) {
+    for (int neighbours : {1, 4, 5, 7, 20}) {  // 20: more than the pair filter gives slots to
         SCOPED_TRACE(std::to_string(neighbours) + " jointed neighbours");
         Engine e;
         PhysicsWorld::Instance().SetGravity(Vector3(0));
@@ -227,6 +227,41 @@ TEST(PhysicsJoint, JointedNeighboursPassThroughHoweverManyABodyHas) {
         EXPECT_EQ(met.bodies, std::vector<std::string>{"stranger"});
         EXPECT_TRUE(met.triggers.empty());
     }
+}
+
+// Once a joint stops letting its bodies pass (destroyed, or told to collide), they meet again, in
+// a small ragdoll-sized family and in one too big for the pair filter's slots.
+TEST(PhysicsJoint, BodiesMeetAgainOnceTheirJointStopsLettingThemPass) {
+    for (int others : {0, 20})
+        for (bool destroy : {true, false}) {
+            SCOPED_TRACE(std::to_string(others) + (destroy ? " others, joint destroyed" : " others, collision on"));
+            Engine e;
+            PhysicsWorld::Instance().SetGravity(Vector3(0));
+            GameObject& hub = Body("hub", {0, 0, 0});
+            struct Met : Behaviour<Met> {
+                int n = 0;
+                void OnCollisionEnter(const Collision& c) override { n += c.gameObject->name() == "hub"; }
+            };
+            for (int i = 0; i < others; ++i)
+                Body("other", {0, 10.0f + static_cast<float>(i), 0}).AddComponent<FixedJoint>().SetConnectedBody(
+                    hub.GetComponent<Rigidbody>());
+            GameObject& n = Body("neighbour", {0.2f, 0, 0});  // overlapping the hub
+            auto& met = n.AddComponent<Met>();
+            auto& j = n.AddComponent<CharacterJoint>();
+            j.SetConnectedBody(hub.GetComponent<Rigidbody>());
+            j.SetAnchor({-0.2f, 0, 0});
+            e.RunFrames(5);
+            EXPECT_EQ(met.n, 0);
+            if (destroy)
+                Destroy(j);
+            else
+                j.SetEnableCollision(true);
+            e.RunFrames(1);
+            // A move, so the broadphase looks at the pair again.
+            n.GetComponent<Rigidbody>()->SetVelocity({0, 2, 0});
+            e.RunFrames(30);
+            EXPECT_GT(met.n, 0);
+        }
 }
 
 TEST(PhysicsJoint, FixedJointKeepsTheRelativePose) {

@@ -262,7 +262,7 @@ void Engine::CollectDead() {
     for (auto& o : objects_)
         if (o->destroyed_) {
             o->transform_.children_.clear();
-            o->transform_.cleanChildren_.clear();
+            o->transform_.ForgetCleanChildren();
         }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                    objects_.end());

@@ -43,16 +43,28 @@ bool Transform::IsChildOf(const Transform& other) const {
 // Puts this transform, just cleaned, on its parent's list of clean children.
 void Transform::List() const {
     if (listed_ || !parent_) return;
-    parent_->cleanChildren_.push_back(const_cast<Transform*>(this));
+    Transform& p = *parent_;
+    if (p.cleanCount_ < kCleanInline)
+        p.cleanFirst_[p.cleanCount_] = const_cast<Transform*>(this);
+    else
+        p.cleanMore_.push_back(const_cast<Transform*>(this));
+    ++p.cleanCount_;
     listed_ = true;
 }
 
 void Transform::Unlist() {
     if (!listed_) return;
-    auto& s = parent_->cleanChildren_;
-    auto at = std::find(s.begin(), s.end(), this);
-    if (at != s.end()) s.erase(at);
     listed_ = false;
+    Transform& p = *parent_;
+    for (std::uint32_t i = 0; i < p.cleanCount_; ++i) {
+        if (p.CleanChild(i) != this) continue;
+        // The last one takes its place: the order of the list means nothing.
+        Transform* last = p.CleanChild(p.cleanCount_ - 1);
+        if (i < kCleanInline) p.cleanFirst_[i] = last;
+        else p.cleanMore_[i - kCleanInline] = last;
+        if (--p.cleanCount_ >= kCleanInline) p.cleanMore_.pop_back();
+        return;
+    }
 }
 
 void Transform::Detach() {
@@ -67,7 +79,7 @@ void Transform::Attach(Transform* parent) {
     parent_ = parent;
     if (!parent) return;
     parent->children_.push_back(this);
-    parent->cleanChildren_.reserve(parent->children_.capacity());
+    parent->ReserveCleanChildren();
     if (!dirty_) List();
 }
 
@@ -281,19 +293,43 @@ void Transform::Touch() {
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
-    // Its parent may keep it listed: a listed child that is dirty again only costs a look.
-    for (Transform* c : cleanChildren_) {
-        c->listed_ = false;
-        c->MarkDirty();
+    // Breadth first, through a ring of transforms already asked for from memory but not read yet:
+    // a deep tree scattered over the heap waits about once a level rather than once a transform.
+    constexpr std::size_t kRing = 64;
+    const Transform* ring[kRing];
+    std::size_t head = 0, tail = 0;
+    auto queueChildren = [&](const Transform& t) {
+        for (std::uint32_t i = 0; i < t.cleanCount_; ++i) {
+            Transform* c = t.CleanChild(i);
+            if (tail - head == kRing) {  // a wide level: the rest are marked at once
+                c->listed_ = false;
+                c->MarkDirty();
+                continue;
+            }
+            __builtin_prefetch(&c->dirty_);
+            __builtin_prefetch(&c->cleanFirst_[kCleanInline - 1]);
+            ring[tail++ % kRing] = c;
+        }
+        t.ForgetCleanChildren();
+    };
+    queueChildren(*this);
+    while (head != tail) {
+        const Transform& c = *ring[head++ % kRing];
+        c.listed_ = false;
+        // Its parent may keep it listed: a listed child that is dirty again only costs a look.
+        if (c.dirty_) continue;
+        c.dirty_ = true;
+        queueChildren(c);
     }
-    cleanChildren_.clear();
 }
 
 void Transform::MarkDirtyAround(const Transform& kept) {
     if (this == &kept) return;
     dirty_ = true;  // on the way down to `kept` everything is clean (it was just read)
     bool keptListed = false;
-    for (Transform* c : cleanChildren_) {
+    // Marking a child may not touch this list (only its own), so it is walked in place.
+    for (std::uint32_t i = 0; i < cleanCount_; ++i) {
+        Transform* c = CleanChild(i);
         if (c == &kept) {
             keptListed = true;  // stays clean, so stays listed
             continue;
@@ -302,8 +338,8 @@ void Transform::MarkDirtyAround(const Transform& kept) {
         if (kept.IsChildOf(*c)) c->MarkDirtyAround(kept);
         else c->MarkDirty();
     }
-    cleanChildren_.clear();
-    if (keptListed) cleanChildren_.push_back(const_cast<Transform*>(&kept));
+    ForgetCleanChildren();
+    if (keptListed) cleanFirst_[cleanCount_++] = const_cast<Transform*>(&kept);
 }
 
 std::uint64_t Transform::version() const {

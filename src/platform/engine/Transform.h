@@ -22,7 +22,7 @@ public:
     // Room for `count` children in all, so attaching up to that many later allocates nothing.
     void ReserveChildren(int count) {
         children_.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
-        cleanChildren_.reserve(children_.capacity());
+        ReserveCleanChildren();
     }
     Transform* GetChild(int i) const { return children_.at(static_cast<std::size_t>(i)); }
     Transform* Find(const std::string& childName) const;  // direct children; "a/b" descends
@@ -106,6 +106,14 @@ private:
     void MarkDirtyAround(const Transform& kept);
     void List() const;
     void Unlist();
+    Transform* CleanChild(std::uint32_t i) const { return i < kCleanInline ? cleanFirst_[i] : cleanMore_[i - kCleanInline]; }
+    void ForgetCleanChildren() const {
+        cleanCount_ = 0;
+        cleanMore_.clear();
+    }
+    void ReserveCleanChildren() {
+        if (children_.capacity() > kCleanInline) cleanMore_.reserve(children_.capacity() - kCleanInline);
+    }
     void Attach(Transform* parent);
     struct World;
     World Compose() const;
@@ -115,18 +123,20 @@ private:
     // World values cached from the parent chain; valid while !dirty_. A dirty transform's
     // descendants are all dirty too, so marking stops at the first one already marked, and visits
     // only the children listed clean: children that are never read (mesh pieces beside a bone
-    // chain) cost a marking nothing. What a read of a clean transform's stamp or pose touches comes
-    // first, on as few cache lines as can be.
+    // chain) cost a marking nothing. What a marking reads of a transform (its flags and first
+    // clean children) comes first, then what a read of its stamp or pose touches, on as few cache
+    // lines as can be; the hierarchy's lists, read by walks that are not every frame, come last.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    // Every clean child, and children marked on their own since (listed_ tells); never longer than
-    // children_, whose room it shares, so listing allocates nothing.
-    mutable std::vector<Transform*> cleanChildren_;
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
-    mutable bool listed_ = false;  // in the parent's cleanChildren_
+    mutable bool listed_ = false;  // in the parent's list of clean children
     mutable bool skewFree_ = true;  // world_ is translation * rotation * scale
+    // Every clean child, and children marked on their own since (listed_ tells): the first few
+    // here, the rest in cleanMore_, which has the room of children_, so listing allocates nothing.
+    static constexpr std::uint32_t kCleanInline = 4;
+    mutable std::uint32_t cleanCount_ = 0;
+    mutable Transform* cleanFirst_[kCleanInline] = {};
     std::uint64_t localVersion_ = 0;
     mutable std::uint64_t worldVersion_ = 0;
     mutable Vector3 worldPosition_{0};
@@ -137,6 +147,8 @@ private:
     mutable Vector3 worldScale_{1};
     mutable Matrix4 world_{1};
     mutable Matrix4 worldInverse_{1};
+    std::vector<Transform*> children_;
+    mutable std::vector<Transform*> cleanMore_;
 };
 
 }  // namespace engine

@@ -61,6 +61,37 @@ struct alignas(64) Proxy {
     const BodyRec* unpaired[kInlineUnpaired] = {};  // the first of BodyRec::unpaired
 };
 
+// The pair filter's inputs of a proxy, packed into the two filter words Bullet keeps in its own
+// broadphase proxy (m_collisionFilterGroup and m_collisionFilterMask), so that filtering a pair
+// reads nothing but the two broadphase proxies the broadphase has at hand. Bodies a joint lets pass
+// through each other form a family (the bodies joined that way, directly or not): each member has
+// a slot, and the slots of the members it lets pass. A family of more than kFamilySlots bodies, and
+// anything that is not the world's own, takes the slow way: ShouldPair on the records.
+struct FilterWords {
+    // Group word: flags, the layer, the slot and the low half of the family.
+    static constexpr std::uint32_t kOurs = 1u << 31;  // in both words: Bullet's own sweep test of them passes
+    static constexpr std::uint32_t kKindMask = 3;     // ProxyKind
+    static constexpr std::uint32_t kHasBody = 1u << 2;
+    static constexpr std::uint32_t kSimulated = 1u << 3;  // a body's own proxy, not kinematic
+    static constexpr std::uint32_t kDetects = 1u << 4;    // its body detects collisions (or it has none)
+    static constexpr std::uint32_t kSweepsBodies = 1u << 5;
+    static constexpr std::uint32_t kSlow = 1u << 6;
+    static constexpr int kLayerShift = 7, kSlotShift = 12, kFamilyShift = 16;
+    static constexpr int kFamilySlots = 16;
+    static constexpr std::uint32_t kFamilyHalf = (1u << 15) - 1;
+    static constexpr std::uint32_t kFamilyLimit = 1u << 30;  // family numbers are below this
+
+    std::uint32_t group = 0, mask = 0;  // mask word: the slots let pass, the high half of the family
+
+    bool ours() const { return (group & kOurs) && (mask & kOurs); }
+    bool slow() const { return group & kSlow; }
+    int kind() const { return static_cast<int>(group & kKindMask); }
+    int layer() const { return static_cast<int>(group >> kLayerShift) & 31; }
+    int slot() const { return static_cast<int>(group >> kSlotShift) & (kFamilySlots - 1); }
+    std::uint32_t family() const { return ((group >> kFamilyShift) & kFamilyHalf) | ((mask >> 16 & kFamilyHalf) << 15); }
+    bool passes(int otherSlot) const { return mask >> otherSlot & 1; }
+};
+
 struct ColliderRec {
     // Read for every collider in every step (CheckTransforms): kept together at the front.
     bool placed = false;
@@ -121,8 +152,13 @@ struct BodyRec {
     std::vector<JointRec*> joints;  // joints on either side
     // The bodies a joint of this one lets pass through it (no collision): the pair filter asks
     // this for every overlap the broadphase meets, so it is kept apart from the joint records.
-    std::vector<const BodyRec*> unpaired;  // the proxy holds the first few
+    std::vector<BodyRec*> unpaired;  // the proxy holds the first few
     Proxy proxy;
+    // Its family in the pair filter's words (see FilterWords), remade whenever `unpaired` changes.
+    std::uint32_t family = 0;
+    std::uint16_t unpairedSlots = 0;
+    std::uint8_t slot = 0;
+    bool familySlow = false;
     float thickness = 0;
     btVector3 inertia{1, 1, 1};  // principal inertia for `inertiaMass`
     float inertiaMass = 1;

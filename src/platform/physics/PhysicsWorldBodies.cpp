@@ -103,13 +103,9 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
     o->setFriction(Combined(c.friction()));
     o->setRestitution(Combined(c.bounciness()));
     o->setWorldTransform(r.body ? Pivot(*r.body->transform) * r.local : ColliderWorld(c));
-    if (trigger) {
-        world.addCollisionObject(o);
-        // Triggers of bodies move every step; static ones only when game code moves them.
-        o->forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    } else {
-        world.addRigidBody(static_cast<btRigidBody*>(o));
-    }
+    AddToWorld(*o, r.proxy);
+    // Triggers of bodies move every step; static ones only when game code moves them.
+    if (trigger) o->forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.updateSingleAabb(o);
     r.inWorld = true;
     r.seenVersion = c.transform().version();
@@ -178,7 +174,7 @@ void PhysicsWorld::Impl::AddBodyObject(BodyRec& b) {
         ConstraintsFollow(b);
         return;
     }
-    world.addRigidBody(b.body.get());
+    AddToWorld(*b.body, b.proxy);
     b.inWorld = true;
     ApplyGravity(b);
     if (b.parked) {
@@ -335,10 +331,7 @@ void PhysicsWorld::Impl::Refilter(ColliderRec& r) {
     r.proxy.layer = r.collider->gameObject().layer();
     int state = r.object->getActivationState();
     world.removeCollisionObject(r.object.get());
-    if (auto* rbody = btRigidBody::upcast(r.object.get()))
-        world.addRigidBody(rbody);
-    else
-        world.addCollisionObject(r.object.get());
+    AddToWorld(*r.object, r.proxy);
     r.object->forceActivationState(state);
     world.updateSingleAabb(r.object.get());
 }
@@ -423,6 +416,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     rec->body->setUserPointer(&rec->proxy);
     rec->kinematic = rec->proxy.kinematic = rb.isKinematic();
     rec->proxy.detectCollisions = rb.detectCollisions();
+    rec->family = w.NextFamily();  // a family of its own until a joint lets another pass
     rb.SetRecord(rec.get());
     w.bodyOf[&rb.gameObject()] = rec.get();
     w.bodies.push_back(std::move(rec));

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 
+#include <cassert>
 #include <iterator>
 
 #include "platform/engine/GameObject.h"
@@ -37,6 +38,64 @@ bool PhysicsWorld::Impl::ShouldPair(const Proxy& a, const Proxy& b) const {
         if (!dynA && !dynB) return false;
     }
     return true;
+}
+
+FilterWords PhysicsWorld::Impl::WordsOf(const Proxy& p) const {
+    FilterWords w;
+    w.group = FilterWords::kOurs | static_cast<std::uint32_t>(p.kind) |
+              static_cast<std::uint32_t>(p.layer & 31) << FilterWords::kLayerShift;
+    w.mask = FilterWords::kOurs;
+    const BodyRec* body = p.body;
+    if (!body) {
+        w.group |= FilterWords::kDetects;
+        return w;
+    }
+    w.group |= FilterWords::kHasBody;
+    if (p.kind == ProxyKind::Body && !body->proxy.kinematic) w.group |= FilterWords::kSimulated;
+    if (body->proxy.detectCollisions) w.group |= FilterWords::kDetects;
+    if (body->sweepsBodies) w.group |= FilterWords::kSweepsBodies;
+    if (body->familySlow) w.group |= FilterWords::kSlow;
+    w.group |= static_cast<std::uint32_t>(body->slot) << FilterWords::kSlotShift |
+               (body->family & FilterWords::kFamilyHalf) << FilterWords::kFamilyShift;
+    w.mask |= body->unpairedSlots | (body->family >> 15 & FilterWords::kFamilyHalf) << 16;
+    return w;
+}
+
+// ShouldPair in the words' terms, for families small enough to have slots.
+bool PhysicsWorld::Impl::Pairs(const FilterWords& a, const FilterWords& b) const {
+    const std::uint32_t either = a.group | b.group, both = a.group & b.group;
+    if (!(either & FilterWords::kHasBody)) return false;
+    const bool kin = (both & FilterWords::kHasBody) && a.family() == b.family();
+    if (kin && a.slot() == b.slot()) return false;  // one body
+    if (!(collide[a.layer()] & static_cast<std::uint32_t>(LayerBit(b.layer())))) return false;
+    if (kin && a.passes(b.slot())) return false;  // jointed neighbours
+    if (!(both & FilterWords::kDetects)) return false;
+    const int trigger = static_cast<int>(ProxyKind::Trigger);
+    if (a.kind() == trigger || b.kind() == trigger) return true;
+    return either & FilterWords::kSimulated;
+}
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const FilterWords a = WordsOf(*p0), b = WordsOf(*p1);
+    if (!a.ours() || !b.ours()) return false;  // no proxy of ours (a rope)
+#ifndef NDEBUG
+    // The words must say what the records do: published whenever their inputs change.
+    assert(ProxyOf(p0) && ProxyOf(p1));
+    assert(impl.WordsOf(*ProxyOf(p0)).group == a.group && impl.WordsOf(*ProxyOf(p0)).mask == a.mask);
+    assert(impl.WordsOf(*ProxyOf(p1)).group == b.group && impl.WordsOf(*ProxyOf(p1)).mask == b.mask);
+    assert(a.slow() || b.slow() || impl.Pairs(a, b) == impl.ShouldPair(*ProxyOf(p0), *ProxyOf(p1)));
+#endif
+    if (a.slow() || b.slow() ? !impl.ShouldPair(*ProxyOf(p0), *ProxyOf(p1)) : !impl.Pairs(a, b)) return false;
+    // A sweep asks with its own body second (Bullet's not-me callback).
+    return !impl.world.sweeping() || SweepMeets(b, a);
+}
+
+void PhysicsWorld::Impl::AddToWorld(btCollisionObject& o, const Proxy& p) {
+    const FilterWords w = WordsOf(p);
+    if (auto* rigid = btRigidBody::upcast(&o))
+        world.addRigidBody(rigid, static_cast<int>(w.group), static_cast<int>(w.mask));
+    else
+        world.addCollisionObject(&o, static_cast<int>(w.group), static_cast<int>(w.mask));
 }
 
 bool PhysicsWorld::Impl::Contains(const std::vector<Pair>& sorted, std::size_t& from, const Pair& p) {

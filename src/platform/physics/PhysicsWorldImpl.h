@@ -159,19 +159,18 @@ struct PhysicsWorld::Impl {
 
     struct Filter : btOverlapFilterCallback {
         explicit Filter(Impl& i) : impl(i) {}
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            Proxy* a = ProxyOf(p0);
-            Proxy* b = ProxyOf(p1);
-            if (!a || !b || !impl.ShouldPair(*a, *b)) return false;
-            // A sweep asks with its own body second (Bullet's not-me callback).
-            return !impl.world.sweeping() || SweepMeets(*b, *a);
-        }
+        // Reads the filter words of the two proxies alone (see FilterWords); in PhysicsWorldContacts.cpp.
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
         // A thin body's sweep looks for walls it could pass through: static and kinematic things.
         // Other simulated bodies are met by the contacts of the step (discrete), unless the body
         // asked for a dynamic sweep.
         static bool SweepMeets(const Proxy& swept, const Proxy& other) {
             const bool simulated = other.kind == ProxyKind::Body && !other.kinematic;
             return !simulated || !swept.body || swept.body->sweepsBodies;
+        }
+        static bool SweepMeets(const FilterWords& swept, const FilterWords& other) {
+            return !(other.group & FilterWords::kSimulated) || !(swept.group & FilterWords::kHasBody) ||
+                   (swept.group & FilterWords::kSweepsBodies);
         }
         Impl& impl;
     };
@@ -241,7 +240,22 @@ struct PhysicsWorld::Impl {
     bool Kinematic(const BodyRec* b) const { return b->kinematic; }
 
     bool JointIgnored(const BodyRec* a, const BodyRec* b) const;
+    // Whether two proxies may pair, from the records; Pairs answers the same from their filter
+    // words, which every proxy in Bullet's world carries (WordsOf, written when it joins the world
+    // and by Publish when its body's family changes).
     bool ShouldPair(const Proxy& a, const Proxy& b) const;
+    bool Pairs(const FilterWords& a, const FilterWords& b) const;
+    FilterWords WordsOf(const Proxy& p) const;
+    static FilterWords WordsOf(const btBroadphaseProxy& h) {
+        return {static_cast<std::uint32_t>(h.m_collisionFilterGroup), static_cast<std::uint32_t>(h.m_collisionFilterMask)};
+    }
+    void AddToWorld(btCollisionObject& o, const Proxy& p);
+    // Families: the bodies that joints let pass through each other, each with a slot.
+    std::uint32_t nextFamily = 1;  // 0: no body
+    std::vector<BodyRec*> familyScratch;
+    std::uint32_t NextFamily();
+    void Regroup(BodyRec& b);  // remakes the family b is in, from the unpaired lists
+    void Publish(BodyRec& b);  // writes the filter words of b's proxies in the world
     ColliderRec* ColliderFor(const Proxy& p, int index) const;
 
     // ------------------------------------------------------------ geometry
@@ -284,7 +298,7 @@ struct PhysicsWorld::Impl {
     // A constraint is in Bullet's world while both its bodies are (a parked body takes its out).
     void ConstraintsFollow(BodyRec& body);
     void Unlink(JointRec& j);
-    static void RefreshUnpaired(BodyRec& b);
+    void RefreshUnpaired(BodyRec& b);
     void ForgetPairs(BodyRec& a, BodyRec& b);
     void BuildJoint(JointRec& j);
     void ApplyBreakThreshold(JointRec& j);

@@ -49,6 +49,57 @@ void PhysicsWorld::Impl::RefreshUnpaired(BodyRec& b) {
     const std::size_t n = b.unpaired.size();
     b.proxy.unpairedCount = static_cast<std::uint8_t>(std::min<std::size_t>(n, Proxy::kInlineUnpaired + 1));
     for (std::size_t i = 0; i < Proxy::kInlineUnpaired; ++i) b.proxy.unpaired[i] = i < n ? b.unpaired[i] : nullptr;
+    Regroup(b);
+}
+
+std::uint32_t PhysicsWorld::Impl::NextFamily() {
+    if (nextFamily >= FilterWords::kFamilyLimit) {
+        // Out of numbers (after a billion regroupings): every family is numbered anew.
+        nextFamily = 1;
+        for (auto& b : bodies) b->family = 0;
+        for (auto& b : bodies)
+            if (b->family == 0) Regroup(*b);
+    }
+    return nextFamily++;
+}
+
+void PhysicsWorld::Impl::Regroup(BodyRec& start) {
+    // The bodies reachable from `start` through the unpaired lists, under a new number. Both sides
+    // of a changed joint are regrouped, so each part of a family that splits gets its own number.
+    const std::uint32_t family = NextFamily();
+    std::vector<BodyRec*>& members = familyScratch;
+    members.clear();
+    start.family = family;
+    members.push_back(&start);
+    for (std::size_t i = 0; i < members.size(); ++i)
+        for (BodyRec* n : members[i]->unpaired)
+            if (n->family != family) {
+                n->family = family;
+                members.push_back(n);
+            }
+    const bool slow = members.size() > FilterWords::kFamilySlots;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        members[i]->slot = static_cast<std::uint8_t>(slow ? 0 : i);
+        members[i]->familySlow = slow;
+    }
+    for (BodyRec* m : members) {
+        m->unpairedSlots = 0;
+        if (!slow)
+            for (const BodyRec* n : m->unpaired) m->unpairedSlots |= static_cast<std::uint16_t>(1u << n->slot);
+    }
+    for (BodyRec* m : members) Publish(*m);
+}
+
+void PhysicsWorld::Impl::Publish(BodyRec& b) {
+    auto put = [&](btCollisionObject* o, const Proxy& p) {
+        btBroadphaseProxy* h = o ? o->getBroadphaseHandle() : nullptr;
+        if (!h) return;  // not in the world: the words go in when it joins
+        const FilterWords w = WordsOf(p);
+        h->m_collisionFilterGroup = static_cast<int>(w.group);
+        h->m_collisionFilterMask = static_cast<int>(w.mask);
+    };
+    put(b.body.get(), b.proxy);
+    for (ColliderRec* r : b.triggers) put(r->object.get(), r->proxy);
 }
 
 void PhysicsWorld::Impl::ForgetPairs(BodyRec& a, BodyRec& b) {
@@ -222,7 +273,7 @@ void PhysicsWorld::JointChanged(Joint& j, bool reconfigure) {
     rec->dirty = true;
     if (reconfigure) rec->reconfigure = true;
     for (BodyRec* side : {rec->a, rec->b})  // collision between the two may have been switched
-        if (side) Impl::RefreshUnpaired(*side);
+        if (side) impl_->RefreshUnpaired(*side);
     impl_->jointsDirty = true;
 }
 

@@ -243,6 +243,8 @@ struct GLRenderSystem::Impl {
     // `onScreen`: into that rectangle of the screen instead of the camera's target texture.
     void DrawCamera(Camera& cam, const Rect* onScreen = nullptr);
     void HandOver(const Camera& cam);
+    // The camera's clear (inside its picture when drawn `onScreen`).
+    void Clear(const Camera& cam, const Rect* onScreen);
     void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
     // `covered`: skyGrid holds this camera's solid boxes; the sky is drawn only where they leave it.
     void DrawSky(const Camera& cam, bool covered);
@@ -810,27 +812,17 @@ void GLRenderSystem::Impl::HandOver(const Camera& cam) {
     // than it overlapped (2-3 % of the median frame, measured frame by frame): each extra batch is
     // walked tile by tile again and both threads wait at its end. Close-up targets go over anyway
     // when the screen is bound.
-    if (!cam.targetTexture) glFlush();
+    if (cam.targetTexture) return;
+    glFlush();
+    if (probe) probe->HandedOver();
 }
 
-void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
-    GLuint fbo = 0;
-    if (cam.targetTexture && !onScreen) {
-        GpuTarget* t = Target(cam.targetTexture);
-        if (!t) return;
-        fbo = t->fbo;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+void GLRenderSystem::Impl::Clear(const Camera& cam, const Rect* onScreen) {
     if (onScreen) {
-        const auto x = static_cast<GLint>(onScreen->x), y = static_cast<GLint>(onScreen->y);
-        glViewport(x, y, cam.pixelWidth(), cam.pixelHeight());
         glEnable(GL_SCISSOR_TEST);  // the clear stays inside the picture
-        glScissor(x, y, cam.pixelWidth(), cam.pixelHeight());
-    } else {
-        glViewport(0, 0, cam.pixelWidth(), cam.pixelHeight());
+        glScissor(static_cast<GLint>(onScreen->x), static_cast<GLint>(onScreen->y), cam.pixelWidth(), cam.pixelHeight());
     }
     glDepthMask(GL_TRUE);
-    if (probe) probe->OnCamera(cam);
     Probed("clear", "", 0, 0, [&] {
         switch (cam.clearFlags) {
             case Camera::ClearFlags::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -843,6 +835,28 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
         }
     });
     if (onScreen) glDisable(GL_SCISSOR_TEST);
+}
+
+void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
+    GLuint fbo = 0;
+    if (cam.targetTexture && !onScreen) {
+        GpuTarget* t = Target(cam.targetTexture);
+        if (!t) return;
+        fbo = t->fbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (onScreen)
+        glViewport(static_cast<GLint>(onScreen->x), static_cast<GLint>(onScreen->y), cam.pixelWidth(), cam.pixelHeight());
+    else
+        glViewport(0, 0, cam.pixelWidth(), cam.pixelHeight());
+    if (probe) probe->OnCamera(cam);
+    // A sky camera clears its depth after its sky (which neither tests nor writes depth) is handed
+    // over: the clear then falls in the raster threads' next batch, which clears each tile just
+    // before its depth tests, while that tile is in cache; in the sky's batch every tile's depth was
+    // written out and read back (frame by frame in one run: 3-6 % off the median frame at 1080x1920,
+    // 4-5 % at 540x960; the picture is the same).
+    const bool skyFirst = cam.clearFlags == Camera::ClearFlags::Sky;
+    if (!skyFirst) Clear(cam, onScreen);
     ++stats->cameras;
     // Only the main camera's sky is cut (an orthographic view's grid knows no depth).
     const bool skyCut = cutSky && cam.clearFlags == Camera::ClearFlags::Sky && !cam.targetTexture && !onScreen && !cam.orthographic;
@@ -877,8 +891,13 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
-    if (cam.clearFlags == Camera::ClearFlags::Sky) DrawSky(cam, skyCut);
-    HandOver(cam);
+    if (skyFirst) {
+        DrawSky(cam, skyCut);
+        HandOver(cam);
+        Clear(cam, onScreen);
+    } else {
+        HandOver(cam);
+    }
     glUseProgram(mesh.id);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core / GLES 3.0 renderer. Per camera (target-texture cameras first, then by depth):
-// clear, opaque meshes instanced by mesh, the level's static batches (one draw per material), the sky
-// gradient where nothing was drawn, blob shadows, transparent meshes back to front, particles as
+// the sky gradient where no solid box covers the screen (handed to the rasteriser at once), the
+// clear, opaque meshes instanced by mesh, the level's static batches (one draw per material), blob
+// shadows, transparent meshes back to front, particles as
 // camera-facing quads (one instanced draw per system); then the 2D queue over the screen (made ready by
 // UIBatch before the cameras; a target-texture camera whose picture it shows one to one draws straight
 // onto the screen there instead of into its texture). Swaps the window at
@@ -50,6 +51,8 @@ public:
         // `pass`: clear, sky, opaque, static, blobs, transparent, particles.
         virtual void Before(const char* pass, const std::string& what, int instances, int triangles) = 0;
         virtual void After() = 0;
+        // Right after a batch was handed to the raster threads (glFlush).
+        virtual void HandedOver() {}
     };
     DrawProbe* probe = nullptr;
 

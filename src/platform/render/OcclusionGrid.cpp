@@ -38,39 +38,58 @@ void OcclusionGrid::AddBox(const Matrix4& model, const Bounds& box) {
         p[i] = Vector2(c[i]) / c[i].w;
     }
     // The six faces, each a loop of corners (bits: x 1, y 2, z 4). A flat face in front of the camera
-    // projects to a convex quad: a cell is covered when its four corners are inside all four edges
-    // (whole faces, not their two triangles, or the cells along the diagonal would count for neither).
+    // projects to a convex quad: a cell is covered when its four corners are inside it (whole faces,
+    // not their two triangles, or the cells along the diagonal would count for neither). Row by row:
+    // the quad spans one x interval along each horizontal cell edge, and a cell is inside when its
+    // lower and upper edges both lie within theirs.
     static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     for (const auto& f : kFaces) {
         const Vector2 q[4] = {p[f[0]], p[f[1]], p[f[2]], p[f[3]]};
         const float area = Cross(q[0], q[1], q[2]) + Cross(q[0], q[2], q[3]);
         if (std::fabs(area) < 1e-9f) continue;  // seen edge on
-        const float sign = area > 0 ? 1.0f : -1.0f;
         // Every point of a flat face is at most as deep as its deepest corner.
-        float farthest = 0, x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        float farthest = 0, y0 = 1e9f, y1 = -1e9f;
         for (int k = 0; k < 4; ++k) {
             farthest = std::max(farthest, c[static_cast<std::size_t>(f[k])].w);
-            x0 = std::min(x0, q[k].x), x1 = std::max(x1, q[k].x), y0 = std::min(y0, q[k].y), y1 = std::max(y1, q[k].y);
+            y0 = std::min(y0, q[k].y), y1 = std::max(y1, q[k].y);
         }
-        const int i0 = std::max(0, static_cast<int>(std::floor((x0 + 1) * 0.5f * kColumns)));
-        const int i1 = std::min(kColumns - 1, static_cast<int>(std::floor((x1 + 1) * 0.5f * kColumns)));
-        const int j0 = std::max(0, static_cast<int>(std::floor((y0 + 1) * 0.5f * kRows)));
-        const int j1 = std::min(kRows - 1, static_cast<int>(std::floor((y1 + 1) * 0.5f * kRows)));
-        for (int j = j0; j <= j1; ++j)
-            for (int i = i0; i <= i1; ++i) {
-                float& cell = depth_[static_cast<std::size_t>(j * kColumns + i)];
-                if (cell <= farthest) continue;
-                bool inside = true;
-                for (int k = 0; k < 4 && inside; ++k) {
-                    const Vector2 corner(-1 + 2.0f * static_cast<float>(i + (k & 1)) / kColumns,
-                                         -1 + 2.0f * static_cast<float>(j + (k >> 1)) / kRows);
-                    for (int e = 0; e < 4 && inside; ++e) inside = Cross(q[e], q[(e + 1) % 4], corner) * sign >= 0;
+        // The quad's x interval along the line at height y (empty: lo > hi), a hair inside for rounding.
+        auto across = [&q](float y, float& lo, float& hi) {
+            lo = 1e9f, hi = -1e9f;
+            for (int e = 0; e < 4; ++e) {
+                const Vector2 a = q[e], b = q[(e + 1) % 4];
+                if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
+                if (a.y == b.y) {
+                    lo = std::min(lo, std::min(a.x, b.x)), hi = std::max(hi, std::max(a.x, b.x));
+                    continue;
                 }
-                if (inside) {
+                const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+                lo = std::min(lo, x), hi = std::max(hi, x);
+            }
+            lo += 1e-6f, hi -= 1e-6f;
+        };
+        const float cols = static_cast<float>(kColumns), rows = static_cast<float>(kRows);
+        // Rows whose lower and upper edges both cross the quad.
+        const int j0 = std::max(0, static_cast<int>(std::ceil((y0 + 1) * 0.5f * rows)));
+        const int j1 = std::min(kRows, static_cast<int>(std::floor((y1 + 1) * 0.5f * rows))) - 1;
+        float lo = 0, hi = 0;
+        if (j0 <= j1) across(-1 + 2.0f * static_cast<float>(j0) / rows, lo, hi);
+        for (int j = j0; j <= j1; ++j) {
+            float upperLo = 0, upperHi = 0;
+            across(-1 + 2.0f * static_cast<float>(j + 1) / rows, upperLo, upperHi);
+            const float from = std::max(lo, upperLo), to = std::min(hi, upperHi);
+            lo = upperLo, hi = upperHi;
+            if (from > to) continue;
+            const int i0 = std::max(0, static_cast<int>(std::ceil((from + 1) * 0.5f * cols)));
+            const int i1 = std::min(kColumns, static_cast<int>(std::floor((to + 1) * 0.5f * cols)));
+            for (int i = i0; i < i1; ++i) {
+                float& cell = depth_[static_cast<std::size_t>(j * kColumns + i)];
+                if (cell > farthest) {
                     cell = farthest;
                     any_ = true;
                 }
             }
+        }
     }
 }
 

@@ -16,7 +16,9 @@ namespace engine {
 
 class OcclusionGrid {
 public:
-    static constexpr int kColumns = 32, kRows = 56;
+    // About 17 pixels a cell at 1080x1920: a 64-pixel tile of the sky is left out when the cells it
+    // overlaps are covered, and finer cells lose less of it along the edges of what covers it.
+    static constexpr int kColumns = 64, kRows = 112;
 
     // Starts over for a view (projection times world to camera).
     void Begin(const Matrix4& viewProj);
