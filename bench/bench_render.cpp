@@ -347,16 +347,21 @@ Result RunSynthetic(int w, int h, int frames, int msaa, bool gles, const std::st
 }
 
 // --timeline: when, from the start of the renderer's frame, this thread began and ended each pass of
-// each camera (medians over frames, nothing finished in between): how long the raster threads wait
-// for their first work, and when the last was handed over.
+// each camera (medians over frames, nothing finished in between), when the last was handed over, and
+// when the raster threads had filled the first batch handed over (a fence polled at every draw, so
+// a little late): if before the rest is handed over, they waited.
 class Timeline : public GLRenderSystem::DrawProbe {
 public:
     void StartFrame() {
         t0_ = Clock::now();
         frame_ = 0;
     }
+    void HandedOver() override {
+        if (!fence_ && !fenceDone_) fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
     void OnCamera(const Camera& camera) override { camera_ = camera.gameObject().name(); }
     void Before(const char* pass, const std::string&, int, int) override {
+        Poll();
         std::string key = camera_ + " " + pass;
         if (current_ != key) {
             current_ = key;
@@ -368,11 +373,17 @@ public:
         }
     }
     void After() override {
+        Poll();
         if (frame_ > 0) rows_[frame_ - 1].end.back() = Now();
     }
     void EndFrame(double submitted) {
         current_.clear();
         submitted_.push_back(submitted * 1000);
+        if (fence_) {  // not yet filled when all was handed over: wait for it here
+            glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+            Poll();
+        }
+        fenceDone_ = false;
     }
     void Print() {
         auto median = [](std::vector<double> v) {
@@ -383,6 +394,7 @@ public:
         std::printf("timeline of the renderer's frame (this thread, ms from its start, medians):\n");
         for (const Row& r : rows_) std::printf("  %-32s %6.2f - %6.2f\n", r.name.c_str(), median(r.start), median(r.end));
         std::printf("  all handed over (before the finish) %6.2f\n", median(submitted_));
+        std::printf("  first batch filled by the raster threads %6.2f\n", median(firstFilled_));
     }
 
 private:
@@ -391,6 +403,16 @@ private:
         std::vector<double> start, end;
     };
     double Now() const { return std::chrono::duration<double, std::milli>(Clock::now() - t0_).count(); }
+    void Poll() {
+        if (!fence_ || glClientWaitSync(fence_, 0, 0) == GL_TIMEOUT_EXPIRED) return;
+        firstFilled_.push_back(Now());
+        glDeleteSync(fence_);
+        fence_ = nullptr;
+        fenceDone_ = true;
+    }
+    GLsync fence_ = nullptr;
+    bool fenceDone_ = false;  // this frame's first batch is filled
+    std::vector<double> firstFilled_;
     Clock::time_point t0_;
     std::size_t frame_ = 0;
     std::string camera_, current_;

@@ -100,6 +100,7 @@ struct GpuPrescaled {
     GLuint texture = 0, fbo = 0;
     std::weak_ptr<TextureBase> owner;
     PrescaleKey key;
+    int width = 0, height = 0;  // the target's, at least the key's (rounded up, so one serves a quad that moved)
     std::uint64_t lastFrame = 0;
 };
 
@@ -811,7 +812,9 @@ void GLRenderSystem::Impl::HandOver(const Camera& cam) {
     // than it overlapped (2-3 % of the median frame, measured frame by frame): each extra batch is
     // walked tile by tile again and both threads wait at its end. Close-up targets go over anyway
     // when the screen is bound.
-    if (!cam.targetTexture) glFlush();
+    if (cam.targetTexture) return;
+    glFlush();
+    if (probe) probe->HandedOver();
 }
 
 void GLRenderSystem::Impl::Clear(const Camera& cam, const Rect* onScreen) {
@@ -850,8 +853,8 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     // A sky camera clears its depth after its sky (which neither tests nor writes depth) is handed
     // over: the clear then falls in the raster threads' next batch, which clears each tile just
     // before its depth tests, while that tile is in cache; in the sky's batch every tile's depth was
-    // written out and read back (frame by frame in one run: 3-4 % off the median frame, 4-5 % off
-    // its processor time; the picture is the same).
+    // written out and read back (frame by frame in one run: 3-6 % off the median frame at 1080x1920,
+    // 4-5 % at 540x960; the picture is the same).
     const bool skyFirst = cam.clearFlags == Camera::ClearFlags::Sky;
     if (!skyFirst) Clear(cam, onScreen);
     ++stats->cameras;
@@ -922,16 +925,16 @@ void GLRenderSystem::Impl::Prepare2D(engine::Draw2D& queue, bool reduce) {
     if (prescale) Prescale();
     for (const UIBatch::Run& run : uiBatch.runs()) {
         // A quad drawn from its copy fetches it one texel a pixel, untinted.
-        const bool copy = run.prescaled && prescale && Prescaled(run);
+        const GpuPrescaled* copy = run.prescaled && prescale ? Prescaled(run) : nullptr;
         for (std::size_t i = run.first; i < run.first + run.count; ++i) {
             const UIBatch::Quad& q = uiBatch.quads()[i];
             std::array<Vector2, 4> uvs = q.uvs;
             std::array<std::uint8_t, 4> col = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
             if (copy) {
                 ++stats->prescaled2D;
-                // The copy holds screen row y at its row height - y (see Prescale).
-                const auto w = static_cast<float>(run.screen.xMax()), top = static_cast<float>(Screen::height());
-                const float h = top - run.screen.y;
+                // The copy holds screen column x and row y at its x and screen height - y (see Prescale).
+                const auto w = static_cast<float>(copy->width), h = static_cast<float>(copy->height);
+                const auto top = static_cast<float>(Screen::height());
                 for (std::size_t k = 0; k < 4; ++k) uvs[k] = {q.corners[k].x / w, (top - q.corners[k].y) / h};
                 col = {255, 255, 255, 255};
             }
@@ -1023,11 +1026,11 @@ void GLRenderSystem::Impl::Prescale() {
         if (key.id == 0) continue;
         prescaleWanted.push_back(key);
         if (std::find(prescaleWantedBefore.begin(), prescaleWantedBefore.end(), key) == prescaleWantedBefore.end()) continue;
-        // A copy of the same size not shown this frame is drawn over (a knob that rested and moved
-        // on): no new storage.
+        // A copy large enough and not shown this frame is drawn over (a knob that rested and moved
+        // on, a ring pressed elsewhere): no new storage.
         GpuPrescaled* slot = nullptr;
         for (GpuPrescaled& p : prescaled)
-            if (p.lastFrame != frame && p.key.width == key.width && p.key.height == key.height) slot = &p;
+            if (p.lastFrame != frame && p.width >= key.width && p.height >= key.height) slot = &p;
         if (!slot) {
             if (prescaled.size() >= kMostCopies) {
                 auto oldest = std::min_element(prescaled.begin(), prescaled.end(),
@@ -1038,9 +1041,12 @@ void GLRenderSystem::Impl::Prescale() {
                 prescaled.erase(oldest);
             }
             GpuPrescaled p;
+            constexpr int kStep = 256;
+            p.width = std::min((key.width + kStep - 1) / kStep * kStep, std::max(key.width, key.screenWidth));
+            p.height = std::min((key.height + kStep - 1) / kStep * kStep, std::max(key.height, key.screenHeight));
             glGenTextures(1, &p.texture);
             glBindTexture(GL_TEXTURE_2D, p.texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, key.width, key.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

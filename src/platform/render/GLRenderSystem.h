@@ -51,6 +51,8 @@ public:
         // `pass`: clear, sky, opaque, static, blobs, transparent, particles.
         virtual void Before(const char* pass, const std::string& what, int instances, int triangles) = 0;
         virtual void After() = 0;
+        // Right after a batch was handed to the raster threads (glFlush).
+        virtual void HandedOver() {}
     };
     DrawProbe* probe = nullptr;
 
