@@ -65,10 +65,10 @@ void Parts::ChangeMesh(int index, engine::MeshPtr mesh) {
     filter->mesh = std::move(mesh);
 }
 
-void Parts::ChangeMaterials(int index, std::vector<engine::MaterialPtr> materials) {
+void Parts::ChangeMaterials(int index, const std::vector<engine::MaterialPtr>& materials) {
     Part* piece = PieceAt(index);
     if (!piece) return;
-    if (auto* r = piece->GetComponent<engine::MeshRenderer>()) r->sharedMaterials = std::move(materials);
+    if (auto* r = piece->GetComponent<engine::MeshRenderer>()) r->sharedMaterials = materials;  // keeps its room
 }
 
 std::vector<engine::MeshPtr> Parts::Meshes() const {
@@ -82,6 +82,36 @@ std::vector<engine::MeshPtr> Parts::Meshes() const {
 
 void Parts::Play() { StartRoutine(Ungrouping()); }
 
+Parts& Parts::MakeReady(const Parts& templ) {
+    engine::GameObject& made = engine::Instantiate(templ.gameObject());
+    Parts& parts = *made.GetComponent<Parts>();
+    parts.Centres.reserve(parts._parts.size());
+    parts._partTransforms.reserve(parts._parts.size());
+    for (auto& ref : parts._parts) {
+        Part* piece = ref.get();
+        if (!piece) {
+            parts._readyPivots.emplace_back();
+            parts._readyBoxes.emplace_back();
+            continue;
+        }
+        // The pivot stands where the piece's parent is (a new child's place), so the piece keeps its
+        // local values to the bit under it; SetUpPieces puts it back beside the pivot first.
+        engine::Transform& t = piece->transform();
+        engine::GameObject& pivot = engine::GameObject::Create(piece->gameObject().name() + "_centre", t.parent());
+        t.SetParent(&pivot.transform(), false);
+        parts._readyPivots.emplace_back(&pivot.transform());
+        parts._readyBoxes.emplace_back(&piece->gameObject().AddComponent<engine::BoxCollider>());
+    }
+    parts._parked.Park(made);
+    return parts;
+}
+
+void Parts::Unpark(const Vector3& position, const engine::Quaternion& rotation) {
+    transform().SetPosition(position);
+    transform().SetRotation(rotation);
+    _parked.Unpark();
+}
+
 void Parts::SetUpPieces() {
     _partTransforms.clear();
     for (std::size_t j = 0; j < _parts.size(); ++j) {
@@ -91,23 +121,28 @@ void Parts::SetUpPieces() {
             continue;
         }
         engine::Transform& t = piece->transform();
-        // 1. A pivot beside the piece.
-        engine::GameObject& pivot = engine::GameObject::Create(piece->gameObject().name() + "_centre", t.parent());
+        // 1. A pivot beside the piece (a ready copy's, made at load, has the piece under it: the
+        //    piece goes back beside it, so what follows is the same as for a new pivot).
+        engine::Transform* ready = j < _readyPivots.size() ? _readyPivots[j].get() : nullptr;
+        if (ready && t.parent() == ready) t.SetParent(ready->parent(), false);
+        engine::Transform& pivot =
+            ready ? *ready : engine::GameObject::Create(piece->gameObject().name() + "_centre", t.parent()).transform();
         // 2. The pieces are modelled at a tenth of their size under a parent scaled by a tenth.
         t.SetLocalScale(Vector3(10));
         // 3. The pivot sits at the centre of the piece's new mesh and carries the piece.
         auto* renderer = piece->GetComponent<engine::MeshRenderer>();
-        pivot.transform().SetPosition(renderer ? renderer->bounds().center : t.position());
-        t.SetParent(&pivot.transform(), true);
+        pivot.SetPosition(renderer ? renderer->bounds().center : t.position());
+        t.SetParent(&pivot, true);
         // 4. The new mesh is centred where the template's piece was.
-        if (j < Centres.size()) pivot.transform().SetPosition(Centres[j]);
+        if (j < Centres.size()) pivot.SetPosition(Centres[j]);
         // 5. It can be blown about.
-        auto& box = piece->gameObject().AddComponent<engine::BoxCollider>();
+        engine::BoxCollider* readyBox = j < _readyBoxes.size() ? _readyBoxes[j].get() : nullptr;
+        auto& box = readyBox ? *readyBox : piece->gameObject().AddComponent<engine::BoxCollider>();
         if (engine::Mesh* mesh = renderer ? renderer->mesh() : nullptr) {
             box.SetCenter(mesh->bounds().center);
             box.SetSize(glm::max(mesh->bounds().size(), Vector3(0.02f)));
         }
-        _partTransforms.emplace_back(&pivot.transform());
+        _partTransforms.emplace_back(&pivot);
     }
 }
 

@@ -97,6 +97,16 @@ void Player::Setup() {
     Human::Setup();
     _startPositionY = transform().position().y;
     UpdateSkin();
+    _whenCharged = nullptr;  // a copy of a live player would call the original back
+    KeepChargedCallback();
+}
+
+void Player::KeepChargedCallback() {
+    if (_whenCharged) return;
+    engine::Ref<Player> self(this);
+    _whenCharged = [self] {
+        if (Player* p = self.get()) p->EndChargeCannon();
+    };
 }
 
 void Player::UpdateSkin() {
@@ -302,11 +312,9 @@ engine::Routine Player::ChargeCannon() {
     parts = _partsManager.get();
     Parts* animation = nullptr;
     PartOfBody* pelvis = parts ? parts->Pelvis() : nullptr;
-    if (hub && hub->PartsAnimation && pelvis) {
+    if (hub && pelvis) {
         const float yaw = pelvis->transform().eulerAngles().y;
-        engine::GameObject& made = engine::Instantiate(hub->PartsAnimation->gameObject(), pelvis->transform().position(),
-                                                       engine::math::Euler(0, yaw, 0));
-        animation = made.GetComponent<Parts>();
+        animation = hub->TakePartsAnimation(pelvis->transform().position(), engine::math::Euler(0, yaw, 0));
     }
     if (animation) {
         animation->Initialize();
@@ -317,10 +325,8 @@ engine::Routine Player::ChargeCannon() {
             animation->ChangeMesh(i, r->sharedMesh());
             animation->ChangeMaterials(i, r->sharedMaterials);
         }
-        engine::Ref<Player> self(this);
-        animation->Callback = [self] {
-            if (Player* p = self.get()) p->EndChargeCannon();
-        };
+        KeepChargedCallback();
+        animation->Callback = std::move(_whenCharged);
         animation->Play();
     }
     // 5. The ragdoll rests hidden while its copy flies.

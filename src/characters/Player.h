@@ -98,6 +98,9 @@ private:
     // Whether a part of the body that is still attached lies inside the finish trigger.
     bool InsideFinish() const;
     engine::Routine ChargeCannon();
+    // Makes _whenCharged unless it is there: made while the level loads, since a callback that
+    // keeps a handle is too big to be stored in place, and given to the assembly animation.
+    void KeepChargedCallback();
     // `flightSeconds`: how long the shot body should be in the air before it is back down.
     engine::Routine DanceAfterStop(float flightSeconds);
     static constexpr float kMaxCannonRestWait = 8;  // game seconds the landed shot body may take to settle
@@ -113,6 +116,7 @@ private:
     bool _finishWaitsForLanding = false;  // Finish met a hard landing and runs again once it settles
     float _fallSpeed = 0;
     float _steerAgainAt = 0;  // game time at which a nudge gives the steering back
+    std::function<void()> _whenCharged;  // ends the cannon's charge when the assembly animation calls back
 };
 
 }  // namespace game

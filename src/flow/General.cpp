@@ -1,5 +1,6 @@
 #include "flow/General.h"
 
+#include "characters/Parts.h"
 #include "flow/CameraFollow.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -21,6 +22,18 @@ void General::Awake() {
 void General::Start() {
     // The first pulse of a level is never throttled.
     _lastVibrationTime -= _vibrationInterval;
+    // The assembly copy is made while the level loads, so the finish makes nothing.
+    if (PartsAnimation) _readyPartsAnimation = &Parts::MakeReady(*PartsAnimation);
+}
+
+Parts* General::TakePartsAnimation(const engine::Vector3& position, const engine::Quaternion& rotation) {
+    if (Parts* ready = _readyPartsAnimation.get()) {
+        _readyPartsAnimation = nullptr;
+        ready->Unpark(position, rotation);
+        return ready;
+    }
+    if (!PartsAnimation) return nullptr;
+    return engine::Instantiate(PartsAnimation->gameObject(), position, rotation).GetComponent<Parts>();
 }
 
 void General::Fields(engine::FieldVisitor& f) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneSingleton.h"
 #include "save/GameSettings.h"
@@ -38,6 +39,10 @@ public:
     float _slowTime = 1;               // hold, in real seconds
     float _slowTransitionTime = 0.4f;  // each ramp, in game seconds
 
+    // The finish's assembly animation at `position`, turned by `rotation`: the copy made when the
+    // level started, else (taken already, or no template then) a new one; null without a template.
+    Parts* TakePartsAnimation(const engine::Vector3& position, const engine::Quaternion& rotation);
+
     void PlaySlowMotion();
     void StopSlowMotion();
     void PlayVibration();
@@ -59,6 +64,7 @@ public:
 private:
     engine::Routine PlayingSlowMotion();
 
+    engine::Ref<game::Parts> _readyPartsAnimation;  // made on the first frame, parked until the finish
     float _lastVibrationTime = 0;
     bool _slowStart = false;
     bool _isVibrationOff = false;

@@ -107,6 +107,8 @@ void UI::Start() {
         _settings->SetActive(true);
         Invoke("CloseSettingsPanel", 0, [this] { SetActive(_settings, false); });
     }
+    // 11. The finish panel's flying coins are made now, so the payout makes none.
+    if (game::FinishPanel* panel = _finishPanel.get()) panel->PrepareCoins();
 }
 
 void UI::PlaceCharacters() {

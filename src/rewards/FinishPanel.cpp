@@ -288,15 +288,32 @@ void FinishPanel::BeginPayout() {
     StartRoutine(LoadDelay());
 }
 
+void FinishPanel::PrepareCoins() {
+    if (!_coin || !_readyCoins.empty()) return;
+    for (int i = 0; i < kFlyingCoins; ++i) {
+        engine::GameObject& coin = engine::Instantiate(*_coin, &transform());
+        coin.SetActive(false);
+        _readyCoins.emplace_back(&coin);
+    }
+}
+
 engine::Routine FinishPanel::LoadDelay() {
     const int sum = _addCoins;
     // 1. Ten coins fly to the money counter, each paying a tenth.
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kFlyingCoins; ++i) {
         if (_coin && _nextButton) {
-            engine::GameObject& coin = engine::Instantiate(*_coin, _nextButton->transform().position(),
-                                                           engine::math::Identity(), &transform());
-            if (_moneyIcon) engine::Tweens::Move(coin.transform(), _moneyIcon->transform().position(), 0.5f);
-            engine::Destroy(coin, 0.5f);
+            const engine::Vector3 from = _nextButton->transform().position();
+            engine::GameObject* coin = i < static_cast<int>(_readyCoins.size()) ? _readyCoins[static_cast<std::size_t>(i)].get() : nullptr;
+            if (coin) {
+                // Placed as instantiating it there would.
+                coin->transform().SetPosition(from);
+                coin->transform().SetRotation(engine::math::Identity());
+                coin->SetActive(true);
+            } else {
+                coin = &engine::Instantiate(*_coin, from, engine::math::Identity(), &transform());
+            }
+            if (_moneyIcon) engine::Tweens::Move(coin->transform(), _moneyIcon->transform().position(), 0.5f);
+            engine::Destroy(*coin, 0.5f);
         }
         if (General::Instance) General::Instance->PlayVibration();
         if (AudioManager::Instance) AudioManager::Instance->Play(AudioManager::SoundTypes::MoneyGetting);

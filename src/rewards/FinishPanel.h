@@ -54,6 +54,10 @@ public:
     void CloseSkinPanel();
     // The active scene's name, lower-cased, contains "bonus".
     bool isBonusLevel() const;
+    // Makes the flying coins of the payout, hidden under the panel, while the level loads (the UI
+    // calls it as it starts), so paying makes none. Without it the payout makes them as it goes.
+    void PrepareCoins();
+    static constexpr int kFlyingCoins = 10;
 
     // What the panel shows and where it is, for callers, tests and the autoplay bot.
     int AddCoins() const { return _addCoins; }
@@ -85,6 +89,7 @@ private:
     engine::Routine LoadDelay();
 
     engine::Ref<engine::GameObject> _instateSkinPart;
+    std::vector<engine::Ref<engine::GameObject>> _readyCoins;  // from PrepareCoins, taken in turn
     int _addCoins = 0;
     bool _loadBonusLevel = false;
     bool _bonus = false;

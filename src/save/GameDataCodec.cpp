@@ -1,5 +1,6 @@
 #include "save/GameDataCodec.h"
 
+#include <cstring>
 #include <memory>
 
 #include "platform/storage/NrbfReader.h"
@@ -168,7 +169,207 @@ PartInfo ReadPart(const NrbfValue& v, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// ---------------------------------------------------------------- writing in place
+
+// The record's stream written straight from GameData, in the order and with the ids the object graph
+// writer gives it: the GameData class (id 1), its library (2), then breadth first the arrays it refers
+// to, each value type written inline under a negative id of its own, a class met again by reference
+// to its first record.
+class DirectWriter {
+public:
+    DirectWriter(const std::string& library, std::string& out) : library_(library), out_(out) {}
+
+    void Run(const GameData& d) {
+        out_.clear();
+        U8(0);
+        I32(1);
+        I32(-1);
+        I32(1);
+        I32(0);
+        // The root.
+        const std::int32_t root = NewId();
+        const std::int32_t lib = NewId();
+        U8(12);
+        I32(lib);
+        Lps(library_);
+        U8(5);
+        I32(root);
+        Lps(kGameData);
+        static constexpr const char* kMembers[] = {"level",          "selectedLevel",      "money",     "skins",
+                                                   "weapons",        "selectedSkin",       "selectedWeapon",
+                                                   "randomSelectedPart", "bonusSkin",      "interShows",
+                                                   "interPart",      "startCount",         "freeBonusTaken",
+                                                   "interProtection", "isVibrationsOn"};
+        I32(15);
+        for (const char* m : kMembers) Lps(m);
+        using K = NrbfBinaryType;
+        for (K k : {K::Primitive, K::Primitive, K::Primitive, K::Class, K::PrimitiveArray, K::Class, K::Primitive,
+                    K::Class, K::Primitive, K::Primitive, K::Class, K::Primitive, K::Primitive, K::Primitive,
+                    K::Primitive})
+            U8(static_cast<std::uint8_t>(k));
+        const auto i32 = static_cast<std::uint8_t>(NrbfPrimitive::Int32), b = static_cast<std::uint8_t>(NrbfPrimitive::Boolean);
+        U8(i32);
+        U8(i32);
+        U8(i32);
+        ClassType("Structs.Skin[]", lib);
+        U8(b);
+        ClassType(kSelectedSkin, lib);
+        U8(i32);
+        ClassType(kPartInfo, lib);
+        U8(i32);
+        U8(i32);
+        ClassType(kPartInfo, lib);
+        U8(i32);
+        U8(b);
+        U8(b);
+        U8(b);
+        I32(lib);
+        I32(d.level);
+        I32(d.selectedLevel);
+        I32(d.money);
+        const std::int32_t skins = RefOrNull(d.skins.isNull());
+        const std::int32_t weapons = RefOrNull(d.weapons.isNull());
+        // SelectedSkin, inline.
+        U8(5);
+        I32(-NewId());
+        Lps(kSelectedSkin);
+        I32(1);
+        Lps("selectedParts");
+        U8(static_cast<std::uint8_t>(K::PrimitiveArray));
+        U8(i32);
+        I32(lib);
+        const std::int32_t selectedParts = RefOrNull(d.selectedSkin.selectedParts.isNull());
+        I32(d.selectedWeapon);
+        const std::int32_t part = -NewId();
+        U8(5);
+        I32(part);
+        Lps(kPartInfo);
+        I32(2);
+        Lps("skinIndex");
+        Lps("partIndex");
+        U8(static_cast<std::uint8_t>(K::Primitive));
+        U8(static_cast<std::uint8_t>(K::Primitive));
+        U8(i32);
+        U8(i32);
+        I32(lib);
+        I32(d.randomSelectedPart.skinIndex);
+        I32(d.randomSelectedPart.partIndex);
+        I32(d.bonusSkin);
+        I32(d.interShows);
+        U8(1);
+        I32(-NewId());
+        I32(part);
+        I32(d.interPart.skinIndex);
+        I32(d.interPart.partIndex);
+        I32(d.startCount);
+        U8(d.freeBonusTaken ? 1 : 0);
+        U8(d.interProtection ? 1 : 0);
+        U8(d.isVibrationsOn ? 1 : 0);
+        // The arrays, in the order they were referred to; the skins' own arrays after them.
+        const std::int32_t firstSkin = nextId_;  // each skin takes an id, then its parts array one
+        if (skins) {
+            U8(7);
+            I32(skins);
+            U8(0);  // single
+            I32(1);
+            I32(static_cast<std::int32_t>(d.skins.size()));
+            U8(static_cast<std::uint8_t>(K::Class));
+            ClassType(kSkin, lib);
+            std::int32_t skinClass = 0;
+            for (const Skin& s : d.skins) {
+                const std::int32_t id = -NewId();
+                if (!skinClass) {
+                    skinClass = id;
+                    U8(5);
+                    I32(id);
+                    Lps(kSkin);
+                    I32(1);
+                    Lps("parts");
+                    U8(static_cast<std::uint8_t>(K::PrimitiveArray));
+                    U8(b);
+                    I32(lib);
+                } else {
+                    U8(1);
+                    I32(id);
+                    I32(skinClass);
+                }
+                RefOrNull(s.parts.isNull());
+            }
+        }
+        if (weapons) Bools(weapons, d.weapons);
+        if (selectedParts) {
+            U8(15);
+            I32(selectedParts);
+            I32(static_cast<std::int32_t>(d.selectedSkin.selectedParts.size()));
+            U8(i32);
+            for (int v : d.selectedSkin.selectedParts) I32(v);
+        }
+        std::int32_t id = firstSkin;
+        if (skins)
+            for (const Skin& s : d.skins) {
+                ++id;
+                if (!s.parts.isNull()) Bools(id++, s.parts);
+            }
+        U8(11);
+    }
+
+private:
+    void U8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
+    void I32(std::int32_t v) {
+        char bytes[4];
+        std::memcpy(bytes, &v, 4);
+        out_.append(bytes, 4);
+    }
+    void Lps(std::string_view s) { engine::NrbfWriter::AppendLengthPrefixed(out_, s); }
+    void ClassType(std::string_view name, std::int32_t lib) {
+        Lps(name);
+        I32(lib);
+    }
+    std::int32_t NewId() { return nextId_++; }
+    // A reference to an object written later (its id, as a member reference), or a null one (0).
+    std::int32_t RefOrNull(bool null) {
+        if (null) {
+            U8(10);
+            return 0;
+        }
+        const std::int32_t id = NewId();
+        U8(9);
+        I32(id);
+        return id;
+    }
+    void Bools(std::int32_t id, const SaveArray<bool>& a) {
+        U8(15);
+        I32(id);
+        I32(static_cast<std::int32_t>(a.size()));
+        U8(static_cast<std::uint8_t>(NrbfPrimitive::Boolean));
+        for (bool v : a) U8(v ? 1 : 0);
+    }
+
+    const std::string& library_;
+    std::string& out_;
+    std::int32_t nextId_ = 1;
+};
+
+}  // namespace
+
+void GameDataCodec::WriteInto(const GameData& d, const std::string& library, std::string& out) {
+    // Without a library name the types are written as system classes: rare enough for the general writer.
+    if (library.empty()) {
+        out = WriteGraph(d, library);
+        return;
+    }
+    DirectWriter(library, out).Run(d);
+}
+
 std::string GameDataCodec::Write(const GameData& d, const std::string& library) {
+    std::string out;
+    WriteInto(d, library, out);
+    return out;
+}
+
+std::string GameDataCodec::WriteGraph(const GameData& d, const std::string& library) {
     Classes c = MakeClasses(library);
     NrbfGraph g;
     NrbfObject& root = g.NewClass(c.game);

@@ -21,6 +21,11 @@ public:
     static constexpr const char* kDefaultLibrary = "Ragfall, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     static std::string Write(const GameData& data, const std::string& library = kDefaultLibrary);
+    // The same bytes into `out` (its room is kept, so a save in play allocates nothing once `out` has
+    // grown to a record's size). They are what the general object graph writer makes of the record
+    // (WriteGraph, which a file whose types carry no library name takes).
+    static void WriteInto(const GameData& data, const std::string& library, std::string& out);
+    static std::string WriteGraph(const GameData& data, const std::string& library = kDefaultLibrary);
     // Throws SaveFormatError. `library`, if given, receives the library name the file's types carry.
     static GameData Read(std::string_view bytes, std::string* library = nullptr);
 };

@@ -18,6 +18,8 @@ struct State {
     std::optional<std::string> protectedPath;
     std::optional<std::string> lastSaveError;
     bool unsaved = false;
+    // Kept from save to save, so a save in play allocates nothing once they have grown.
+    std::string path, bytes;
 };
 
 State& S() {
@@ -84,7 +86,7 @@ GameData& SaveLoad::GetCurrentSavedGame() {
 
 bool SaveLoad::Save() {
     GameData& data = GetCurrentSavedGame();
-    const std::string path = Path();
+    const std::string& path = S().path.assign(engine::Paths::persistentDataPath()).append(FILENAME);
     if (S().protectedPath == path) {
         engine::Log::Error("Not saving: ", path, " holds a save that could not be read; it is left untouched");
         S().lastSaveError = "the save file could not be read and is left untouched";
@@ -93,7 +95,8 @@ bool SaveLoad::Save() {
     }
     engine::Paths::EnsureDirectory(engine::Paths::persistentDataPath());
     std::string error;
-    if (!engine::Files::WriteAtomic(path, GameDataCodec::Write(data, S().library), &error)) {
+    GameDataCodec::WriteInto(data, S().library, S().bytes);
+    if (!engine::Files::WriteAtomic(path, S().bytes, &error)) {
         S().lastSaveError = error.empty() ? std::string("the file could not be written") : error;
         S().unsaved = true;
         engine::Log::Warn("Progress is kept in memory and goes to ", path, " with the next save that works");

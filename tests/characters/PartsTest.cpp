@@ -9,6 +9,7 @@
 #include "flow/Cannon.h"
 #include "flow/General.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Layers.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -165,6 +166,60 @@ TEST_F(PartsTest, PiecesTakeTheNewLookAtFullSizeCentredWhereTheTemplatePieceWas)
     EXPECT_EQ(renderer->material(), skin);
     EXPECT_NE(live->ContainedParts()[0]->GetComponent<engine::BoxCollider>(), nullptr);
     EXPECT_EQ(live->PartTransforms()[0]->gameObject().name(), "Piece0_centre");
+}
+
+// The level's copy, made on its first frame, waits parked and then plays exactly as a new one does.
+TEST_F(PartsTest, TheLevelsReadyCopyWaitsParkedAndPlaysAsANewOne) {
+    game::Parts& templ = Template({0, 1});
+    hub->PartsAnimation = &templ;
+    e.RunFrames(1);  // the hub starts: the copy is made
+    std::vector<game::Parts*> waiting = engine::FindObjectsOfType<game::Parts>();
+    ASSERT_EQ(waiting.size(), 1u);
+    for (auto& ref : waiting[0]->ContainedParts()) {
+        EXPECT_EQ(ref->gameObject().layer(), engine::Layers::Parked);
+        EXPECT_FALSE(ref->GetComponent<engine::MeshRenderer>()->enabled());
+    }
+
+    const Vector3 at(0.5f, -67, 2);
+    const engine::Quaternion turn = engine::math::Euler(0, 30, 0);
+    game::Parts* ready = hub->TakePartsAnimation(at, turn);
+    game::Parts* fresh = hub->TakePartsAnimation(at, turn);
+    ASSERT_EQ(ready, waiting[0]);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, ready);
+    int calls = 0;
+    auto look = engine::MeshBuilder().Add(engine::MeshBuilder::Box(Vector3(0.4f)), Vector3(0, 0.5f, 0),
+                                          engine::math::Identity()).BuildShared();
+    auto skin = engine::Material::Create({1, 0, 0, 1});
+    for (game::Parts* p : {ready, fresh}) {
+        p->Initialize();
+        p->ChangeMesh(0, look);
+        p->ChangeMaterials(0, {skin});
+        p->Callback = [&calls] { ++calls; };
+        p->Play();
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const engine::Transform& a = *ready->PartTransforms()[i];
+        const engine::Transform& b = *fresh->PartTransforms()[i];
+        EXPECT_EQ(a.gameObject().name(), b.gameObject().name());
+        EXPECT_EQ(a.localToWorldMatrix(), b.localToWorldMatrix()) << i;
+        const game::Part& pa = *ready->ContainedParts()[i];
+        const game::Part& pb = *fresh->ContainedParts()[i];
+        EXPECT_EQ(pa.transform().localToWorldMatrix(), pb.transform().localToWorldMatrix()) << i;
+        EXPECT_EQ(pa.gameObject().layer(), pb.gameObject().layer());
+        EXPECT_TRUE(pa.GetComponent<engine::MeshRenderer>()->enabled());
+        auto* boxA = pa.GetComponent<engine::BoxCollider>();
+        auto* boxB = pb.GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(boxA && boxB);
+        EXPECT_EQ(boxA->center(), boxB->center());
+        EXPECT_EQ(boxA->size(), boxB->size());
+    }
+    EXPECT_EQ(ready->ContainedParts()[0]->GetComponent<engine::MeshRenderer>()->material(), skin);
+    engine::Ref<game::Parts> readyRef(ready), freshRef(fresh);
+    e.RunUntil([&] { return !readyRef && !freshRef; }, 5);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(readyRef);
+    EXPECT_FALSE(freshRef);
 }
 
 TEST_F(PartsTest, AnEmptyTemplateCallsBackAtOnce) {

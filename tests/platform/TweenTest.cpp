@@ -570,3 +570,19 @@ TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
 }
 
 }  // namespace
+
+// Cores and drivers live on the routine frames' free lists: finished tweens give them back, and a
+// kept handle keeps its core (and reads it) until it goes.
+TEST_F(TweenTest, FinishedTweensGiveTheirStorageBackAndAKeptHandleStaysReadable) {
+    GameObject& o = GameObject::Create("mover");
+    const std::size_t before = routine_frames::Live();
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 20; ++i) Tweens::Move(o.transform(), Vector3(static_cast<float>(i)), 0.1f);
+        e.RunFrames(FramesFor(0.1f) + 1);
+    }
+    EXPECT_EQ(routine_frames::Live(), before);
+    Tween kept = Tweens::Scale(o.transform(), 2.0f, 0.1f);
+    e.RunFrames(FramesFor(0.1f) + 1);
+    EXPECT_FALSE(kept.IsActive());
+    ExpectNear(o.transform().localScale(), Vector3(2));
+}

@@ -51,6 +51,30 @@ TEST(FinishPanelTest, FiftySevenCoinsArePaidAsTenFivesAndThenSeven) {
     EXPECT_FALSE(l.rig.panel->HandedOverToBonus());
 }
 
+// The level's UI makes the coins while it loads: the payout shows those and makes none.
+TEST(FinishPanelTest, PreparedCoinsFlyAndGoWithoutAnyBeingMade) {
+    Level l(2);
+    l.SetReward(57);
+    l.rig.panel->PrepareCoins();
+    ASSERT_TRUE(OpenAndWaitForNext(l));
+    auto flying = [&] {
+        int n = 0;
+        for (engine::Transform* child : l.rig.panel->transform().children())
+            if (child->gameObject().name().rfind("Coin", 0) == 0 && child->gameObject().activeInHierarchy()) ++n;
+        return n;
+    };
+    EXPECT_EQ(flying(), 0);  // hidden until paid
+    const std::size_t before = l.engine->objectCount();
+    l.rig.panel->TryLoadNextLevel();
+    l.Frames(3);
+    EXPECT_EQ(l.engine->objectCount(), before);
+    EXPECT_EQ(flying(), 1);
+    l.RunUntil([&] { return l.rig.panel->HandedOver(); }, 3);
+    EXPECT_EQ(l.store->Money(), 57);
+    EXPECT_EQ(flying(), 0);
+    EXPECT_LT(l.engine->objectCount(), before);  // each went after its flight
+}
+
 TEST(FinishPanelTest, ANothingRewardStillFliesTenCoinsAndPaysNothing) {
     Level l(2);
     l.hub->ArmorPrice = 0;

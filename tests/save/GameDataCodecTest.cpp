@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "SaveTestSupport.h"
 #include "save/GameDataCodec.h"
 #include "save/GameDataJson.h"
@@ -53,6 +55,18 @@ TEST(GameDataCodecTest, RoundTripKeepsEveryFieldArrayAndNullArray) {
         EXPECT_EQ(GameDataCodec::Read(bytes), record) << name;
         EXPECT_EQ(GameDataCodec::Write(GameDataCodec::Read(bytes)), bytes) << name;
     }
+}
+
+// Saving writes the record straight into a kept buffer; the bytes are the object graph writer's.
+TEST(GameDataCodecTest, WritingInPlaceGivesTheGraphWritersBytesIntoAReusedBuffer) {
+    std::string kept;
+    for (const std::string& library : {std::string(GameDataCodec::kDefaultLibrary), std::string(kMonoLibrary), std::string()})
+        for (const auto& [name, record] : Records()) {
+            GameDataCodec::WriteInto(record, library, kept);
+            const std::string graph = GameDataCodec::WriteGraph(record, library);
+            const auto at = std::mismatch(kept.begin(), kept.end(), graph.begin(), graph.end()).first - kept.begin();
+            EXPECT_EQ(kept, graph) << name << " / " << library << ": first difference at byte " << at;
+        }
 }
 
 TEST(GameDataCodecTest, ReadsTheFixturesOfTheIndependentImplementation) {

@@ -100,6 +100,7 @@ struct GpuPrescaled {
     GLuint texture = 0, fbo = 0;
     std::weak_ptr<TextureBase> owner;
     PrescaleKey key;
+    int width = 0, height = 0;  // the target's, at least the key's (rounded up, so one serves a quad that moved)
     std::uint64_t lastFrame = 0;
 };
 
@@ -188,6 +189,11 @@ struct GLRenderSystem::Impl {
     OcclusionGrid skyGrid;        // the main camera's solid boxes, from Collect
     std::vector<Rect> skyRects;   // where its sky is drawn
     bool cutSky = true, prescale = true;
+    // The screen's rows that the 2D queue does not overwrite whole (see UIBatch::OpenRows); a camera
+    // drawn on the screen under the queue is scissored to them when they are fewer than all.
+    bool cutUnderUI = true;
+    Rect openRows;
+    bool openPartly = false;
     std::vector<ParticleSystem*> systems;
     std::vector<Camera*> frameCameras;  // the frame's, in drawing order
     std::vector<ShadowBlob> blobs;
@@ -246,7 +252,10 @@ struct GLRenderSystem::Impl {
     void Clear(const Camera& cam, const Rect* onScreen);
     void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
     // `covered`: skyGrid holds this camera's solid boxes; the sky is drawn only where they leave it.
-    void DrawSky(const Camera& cam, bool covered);
+    void DrawSky(const Camera& cam, bool covered, const Rect* open);
+    static void Scissor(const Rect& r) {
+        glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+    }
     void DrawBlobs(const Matrix4& viewProj);
     void DrawParticles(const Camera& cam, const Matrix4& viewProj);
     // The 2D queue: made ready (before the cameras, so a picture shown one to one can be drawn in
@@ -658,7 +667,7 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     glBindVertexArray(0);
 }
 
-void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered) {
+void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered, const Rect* open) {
     // Drawn first, with no depth test and no depth write: a software rasteriser then only writes
     // colour, where drawing it last behind the meshes read and compared the depth of every pixel
     // (about 5 % of a busy frame, measured).
@@ -667,9 +676,18 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered) {
         skyGrid.Uncovered(cam.pixelWidth(), cam.pixelHeight(), kRasterTile, cam.farClipPlane, kMostSkyRects, skyRects);
     else
         skyRects.assign(1, screen);
+    if (open) {
+        // Only what the camera draws at all (its scissor); a rectangle left with no pixel goes.
+        std::size_t kept = 0;
+        for (const Rect& r : skyRects) {
+            const float y0 = std::max(r.y, open->y), y1 = std::min(r.yMax(), open->yMax());
+            if (y1 > y0) skyRects[kept++] = {r.x, y0, r.width, y1 - y0};
+        }
+        skyRects.resize(kept);
+    }
     if (skyRects.empty()) return;
     // The same grid through scissors along tile edges: the pixels drawn are exactly those of a whole sky.
-    const bool whole = skyRects.size() == 1 && skyRects[0] == screen;
+    const bool whole = !open && skyRects.size() == 1 && skyRects[0] == screen;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // its winding is GL's, not ours
     glDepthMask(GL_FALSE);
@@ -852,9 +870,14 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     // A sky camera clears its depth after its sky (which neither tests nor writes depth) is handed
     // over: the clear then falls in the raster threads' next batch, which clears each tile just
     // before its depth tests, while that tile is in cache; in the sky's batch every tile's depth was
-    // written out and read back (frame by frame in one run: 3-4 % off the median frame, 4-5 % off
-    // its processor time; the picture is the same).
+    // written out and read back (frame by frame in one run: 3-6 % off the median frame at 1080x1920,
+    // 4-5 % at 540x960; the picture is the same).
     const bool skyFirst = cam.clearFlags == Camera::ClearFlags::Sky;
+    // Drawn on the screen before the 2D queue: not where an opaque banner overwrites every pixel.
+    // The clear stays whole: llvmpipe clears a scissored part by drawing a quad over it, which costs
+    // more than the rows left out save (a seventh of the busiest frame, measured).
+    const Rect* open = openPartly && !cam.targetTexture && !onScreen && !cam.drawsOverUI ? &openRows : nullptr;
+    if (open && open->height <= 0) return;
     if (!skyFirst) Clear(cam, onScreen);
     ++stats->cameras;
     // Only the main camera's sky is cut (an orthographic view's grid knows no depth).
@@ -891,11 +914,15 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
     if (skyFirst) {
-        DrawSky(cam, skyCut);
+        DrawSky(cam, skyCut, open);
         HandOver(cam);
         Clear(cam, onScreen);
     } else {
         HandOver(cam);
+    }
+    if (open) {
+        glEnable(GL_SCISSOR_TEST);
+        Scissor(*open);
     }
     glUseProgram(mesh.id);
     glEnable(GL_DEPTH_TEST);
@@ -913,27 +940,31 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
         glDisable(GL_BLEND);
     }
     DrawParticles(cam, viewProj);
+    if (open) glDisable(GL_SCISSOR_TEST);
 }
 
 void GLRenderSystem::Impl::Prepare2D(engine::Draw2D& queue, bool reduce) {
     stats->quads2D = static_cast<int>(queue.items().size());
     uiVertices.clear();
     uiBatch.Build(queue, reduce);
+    openRows = uiBatch.OpenRows(Screen::width(), Screen::height());
+    openPartly = cutUnderUI && !(openRows == Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    if (openPartly) stats->rowsUnderUI = Screen::height() - static_cast<int>(openRows.height);
     if (queue.items().empty()) return;
     stats->pixels2D = uiBatch.pixels();
     if (prescale) Prescale();
     for (const UIBatch::Run& run : uiBatch.runs()) {
         // A quad drawn from its copy fetches it one texel a pixel, untinted.
-        const bool copy = run.prescaled && prescale && Prescaled(run);
+        const GpuPrescaled* copy = run.prescaled && prescale ? Prescaled(run) : nullptr;
         for (std::size_t i = run.first; i < run.first + run.count; ++i) {
             const UIBatch::Quad& q = uiBatch.quads()[i];
             std::array<Vector2, 4> uvs = q.uvs;
             std::array<std::uint8_t, 4> col = {Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
             if (copy) {
                 ++stats->prescaled2D;
-                // The copy holds screen row y at its row height - y (see Prescale).
-                const auto w = static_cast<float>(run.screen.xMax()), top = static_cast<float>(Screen::height());
-                const float h = top - run.screen.y;
+                // The copy holds screen column x and row y at its x and screen height - y (see Prescale).
+                const auto w = static_cast<float>(copy->width), h = static_cast<float>(copy->height);
+                const auto top = static_cast<float>(Screen::height());
                 for (std::size_t k = 0; k < 4; ++k) uvs[k] = {q.corners[k].x / w, (top - q.corners[k].y) / h};
                 col = {255, 255, 255, 255};
             }
@@ -1025,11 +1056,11 @@ void GLRenderSystem::Impl::Prescale() {
         if (key.id == 0) continue;
         prescaleWanted.push_back(key);
         if (std::find(prescaleWantedBefore.begin(), prescaleWantedBefore.end(), key) == prescaleWantedBefore.end()) continue;
-        // A copy of the same size not shown this frame is drawn over (a knob that rested and moved
-        // on): no new storage.
+        // A copy large enough and not shown this frame is drawn over (a knob that rested and moved
+        // on, a ring pressed elsewhere): no new storage.
         GpuPrescaled* slot = nullptr;
         for (GpuPrescaled& p : prescaled)
-            if (p.lastFrame != frame && p.key.width == key.width && p.key.height == key.height) slot = &p;
+            if (p.lastFrame != frame && p.width >= key.width && p.height >= key.height) slot = &p;
         if (!slot) {
             if (prescaled.size() >= kMostCopies) {
                 auto oldest = std::min_element(prescaled.begin(), prescaled.end(),
@@ -1040,9 +1071,12 @@ void GLRenderSystem::Impl::Prescale() {
                 prescaled.erase(oldest);
             }
             GpuPrescaled p;
+            constexpr int kStep = 256;
+            p.width = std::min((key.width + kStep - 1) / kStep * kStep, std::max(key.width, key.screenWidth));
+            p.height = std::min((key.height + kStep - 1) / kStep * kStep, std::max(key.height, key.screenHeight));
             glGenTextures(1, &p.texture);
             glBindTexture(GL_TEXTURE_2D, p.texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, key.width, key.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -1204,6 +1238,7 @@ void GLRenderSystem::Render() {
     ++impl_->frame;
     impl_->cutSky = cutSky;
     impl_->prescale = prescaleUI;
+    impl_->cutUnderUI = cutUnderUI;
     impl_->probe = probe;
     impl_->Sweep();
     if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();

@@ -19,12 +19,14 @@ std::optional<std::size_t>& FullDiskAfter() {
     return bytes;
 }
 
-std::string Directory(const std::string& path) {
+void DirectoryInto(const std::string& path, std::string& out) {
     auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+    if (slash == std::string::npos) out.assign(".");
+    else if (slash == 0) out.assign("/");
+    else out.assign(path, 0, slash);
 }
+
+void TemporaryPathInto(const std::string& path, std::string& out) { out.assign(path).append(".tmp"); }
 
 // Writes everything or fails with errno set; honours the simulated full disk.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -102,10 +104,16 @@ std::optional<std::string> Files::ReadAllText(const std::string& path, std::stri
     return ReadAllBytes(path, error);
 }
 
-std::string Files::TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+std::string Files::TemporaryPathFor(const std::string& path) {
+    std::string temp;
+    TemporaryPathInto(path, temp);
+    return temp;
+}
 
 bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
-    const std::string temp = TemporaryPathFor(path);
+    // Kept from write to write, so saving in play makes no path strings.
+    thread_local std::string temp, directory;
+    TemporaryPathInto(path, temp);
     auto fail = [&](const char* step, int fd) {
         int err = errno;
         if (fd >= 0) ::close(fd);
@@ -123,7 +131,8 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replacing the old file", -1);
 
     // Make the rename itself durable. The new file is already in place, so a failure here is only logged.
-    int dir = ::open(Directory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DirectoryInto(path, directory);
+    int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         if (::fsync(dir) != 0) Log::Warn("Cannot flush the directory of ", path, ": ", std::strerror(errno));
         ::close(dir);

@@ -48,15 +48,7 @@ private:
         out_.append(b, sizeof(T));
     }
     void I32(std::int32_t v) { Raw(v); }
-    void Lps(const std::string& s) {
-        std::uint32_t n = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = n & 0x7f;
-            n >>= 7;
-            U8(n ? (b | 0x80) : b);
-        } while (n);
-        out_ += s;
-    }
+    void Lps(const std::string& s) { NrbfWriter::AppendLengthPrefixed(out_, s); }
 
     std::int32_t NewId() { return nextId_++; }
 
@@ -269,5 +261,15 @@ private:
 }  // namespace
 
 std::string NrbfWriter::Write(const NrbfGraph& graph) { return Emitter().Run(graph); }
+
+void NrbfWriter::AppendLengthPrefixed(std::string& out, std::string_view s) {
+    std::uint32_t n = static_cast<std::uint32_t>(s.size());
+    do {
+        std::uint8_t b = n & 0x7f;
+        n >>= 7;
+        out.push_back(static_cast<char>(n ? (b | 0x80) : b));
+    } while (n);
+    out.append(s);
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // class-with-id records), every other object later by reference, first in first out.
 // A graph whose values do not fit their declared types throws std::invalid_argument.
 #include <string>
+#include <string_view>
 
 #include "platform/storage/NrbfGraph.h"
 
@@ -12,6 +13,8 @@ namespace engine {
 class NrbfWriter {
 public:
     static std::string Write(const NrbfGraph& graph);
+    // Appends `s` as the format writes a string: its length in 7-bit groups, then its bytes.
+    static void AppendLengthPrefixed(std::string& out, std::string_view s);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/storage/Paths.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +83,8 @@ void Paths::SetAssetsPath(std::string dir) {
 }
 
 bool Paths::EnsureDirectory(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;  // the usual case, with no path objects made
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {

@@ -19,6 +19,19 @@ constexpr double kTimeEpsilon = 1e-5;
 
 long CurrentFrame() { return Engine::Exists() ? Engine::Current().frameCount() : 0; }
 
+// Tween cores (with their shared count) come from the routine frames' free lists, as drivers do.
+template <class T>
+struct FrameAllocator {
+    using value_type = T;
+    FrameAllocator() = default;
+    template <class U>
+    FrameAllocator(const FrameAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(routine_frames::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { routine_frames::Release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const FrameAllocator<U>&) const { return true; }
+};
+
 void Call(const std::function<void()>& f) {
     if (!f) return;
     auto copy = f;  // the callback may replace or drop itself
@@ -99,7 +112,7 @@ void Kill(TweenCore& c, bool complete) {
 
 }  // namespace tween_detail
 
-TweenSystem::TweenSystem() = default;
+TweenSystem::TweenSystem() { tweens_.reserve(64); }  // a level's busiest moment, so play never grows it
 
 TweenSystem::~TweenSystem() {
     // No callbacks from here: the objects they would touch are being torn down too.
@@ -118,7 +131,7 @@ Tween TweenSystem::Start(const Object& target, std::unique_ptr<TweenDriver> driv
         Log::Debug("Tween not started: its target is destroyed");
         return {};
     }
-    auto c = std::make_shared<TweenCore>();
+    auto c = std::allocate_shared<TweenCore>(FrameAllocator<TweenCore>());
     c->id = nextId_++;
     c->target = &target;
     c->targetLife = target.LifeToken();
