@@ -42,9 +42,8 @@ struct ColliderRec;
 
 enum class ProxyKind : std::uint8_t { Static, Body, Trigger };
 
-// The user pointer of every Bullet object of the world. The pair filter runs for every overlap the
-// broadphase meets in a step, so what it reads of a body is kept here, in the body's own proxy,
-// on one cache line: the body's flags and the bodies its joints let pass through it.
+// The user pointer of every Bullet object of the world. What the walk over the manifolds after a
+// step reads of an object is kept here, on one cache line: which collider its contacts name.
 struct alignas(64) Proxy {
     Proxy() = default;
     Proxy(ProxyKind k, BodyRec* b, ColliderRec* c, int l) : kind(k), layer(l), body(b), collider(c) {}
@@ -53,12 +52,15 @@ struct alignas(64) Proxy {
     // A body's own proxy: BodyRec::kinematic (as last applied) and Rigidbody::detectCollisions.
     bool kinematic = false;
     bool detectCollisions = true;
-    std::uint8_t unpairedCount = 0;  // over kInlineUnpaired: the list is BodyRec::unpaired
-    int layer = 0;                    // the layer the collision matrix reads
-    BodyRec* body = nullptr;          // Body, and triggers that belong to a body
-    ColliderRec* collider = nullptr;  // Static and Trigger: their one collider
-    static constexpr int kInlineUnpaired = 5;
-    const BodyRec* unpaired[kInlineUnpaired] = {};  // the first of BodyRec::unpaired
+    // A body's own proxy: its shape is its compound, so a contact names a child shape's collider.
+    bool compound = false;
+    int layer = 0;            // the layer the collision matrix reads
+    BodyRec* body = nullptr;  // Body, and triggers that belong to a body
+    // The collider a contact with it names (unless `compound`): Static and Trigger, their one
+    // collider; a body's own proxy, its first solid (null when it has none). Kept current by
+    // Impl::RefreshContact wherever a body's solids or shape change.
+    ColliderRec* collider = nullptr;
+    std::uint64_t colliderId = 0;  // collider->id
 };
 
 // The pair filter's inputs of a proxy, packed into the two filter words Bullet keeps in its own
@@ -152,7 +154,7 @@ struct BodyRec {
     std::vector<JointRec*> joints;  // joints on either side
     // The bodies a joint of this one lets pass through it (no collision): the pair filter asks
     // this for every overlap the broadphase meets, so it is kept apart from the joint records.
-    std::vector<BodyRec*> unpaired;  // the proxy holds the first few
+    std::vector<BodyRec*> unpaired;
     Proxy proxy;
     // Its family in the pair filter's words (see FilterWords), remade whenever `unpaired` changes.
     std::uint32_t family = 0;

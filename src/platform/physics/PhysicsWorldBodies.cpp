@@ -74,6 +74,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRec& r) {
             b.body->setCollisionShape(&b.empty);
             b.compound.reset();
             EraseValue(b.solids, &r);
+            RefreshContact(b);
             b.shapeDirty = true;
         }
     }
@@ -99,6 +100,7 @@ void PhysicsWorld::Impl::AddOwnObject(ColliderRec& r) {
     r.object.reset(o);
     checkedDirty = true;
     r.proxy = Proxy{trigger ? ProxyKind::Trigger : ProxyKind::Static, r.body, &r, c.gameObject().layer()};
+    r.proxy.colliderId = r.id;
     o->setUserPointer(&r.proxy);
     o->setFriction(Combined(c.friction()));
     o->setRestitution(Combined(c.bounciness()));
@@ -126,6 +128,7 @@ void PhysicsWorld::Impl::Place(ColliderRec& r, BodyRec* b) {
         b->solids.push_back(&r);
         std::sort(b->solids.begin(), b->solids.end(),
                   [](const ColliderRec* x, const ColliderRec* y) { return x->id < y->id; });
+        RefreshContact(*b);
         b->shapeDirty = true;
         return;
     }
@@ -242,6 +245,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
 
     b.body->setCollisionShape(shape);
     b.compound = std::move(compound);
+    RefreshContact(b);
     btTransform pose = Pivot(t) * b.frame;
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);

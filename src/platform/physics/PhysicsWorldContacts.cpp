@@ -14,12 +14,7 @@
 namespace engine {
 
 bool PhysicsWorld::Impl::JointIgnored(const BodyRec* a, const BodyRec* b) const {
-    const Proxy& p = a->proxy;
-    if (p.unpairedCount > Proxy::kInlineUnpaired)
-        return std::find(a->unpaired.begin(), a->unpaired.end(), b) != a->unpaired.end();
-    for (int i = 0; i < p.unpairedCount; ++i)
-        if (p.unpaired[i] == b) return true;
-    return false;
+    return std::find(a->unpaired.begin(), a->unpaired.end(), b) != a->unpaired.end();
 }
 
 bool PhysicsWorld::Impl::ShouldPair(const Proxy& a, const Proxy& b) const {
@@ -113,15 +108,12 @@ void PhysicsWorld::Impl::CollectHits() {
         Proxy* p0 = ProxyOf(m->getBody0());
         Proxy* p1 = ProxyOf(m->getBody1());
         if (!p0 || !p1) continue;
+        assert(ContactCurrent(*p0) && ContactCurrent(*p1));
         bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
-        auto compound = [](const Proxy* p) {
-            return p->kind == ProxyKind::Body && p->body->compound &&
-                   p->body->body->getCollisionShape() == p->body->compound.get();
-        };
-        if (!compound(p0) && !compound(p1)) {
-            // One collider on each side: the whole manifold is one pair.
-            ColliderRec* c0 = ColliderFor(*p0, -1);
-            ColliderRec* c1 = ColliderFor(*p1, -1);
+        if (!p0->compound && !p1->compound) {
+            // One collider on each side: the whole manifold is one pair, named by the proxies alone.
+            ColliderRec* c0 = p0->collider;
+            ColliderRec* c1 = p1->collider;
             if (!c0 || !c1 || c0 == c1) continue;
             bool counts = false;
             for (int k = 0; k < count && !counts; ++k) {
@@ -130,8 +122,9 @@ void PhysicsWorld::Impl::CollectHits() {
                                  : pt.getDistance() <= kTouchSlop || pt.getAppliedImpulse() > 0;
             }
             if (trigger && !counts) continue;
-            bool swap = c0->id > c1->id;
-            hits.push_back({swap ? c1 : c0, swap ? c0 : c1, m, -1, !swap, trigger, counts, hits.size()});
+            const bool swap = p0->colliderId > p1->colliderId;
+            hits.push_back({swap ? c1 : c0, swap ? c0 : c1, swap ? p1->colliderId : p0->colliderId,
+                            swap ? p0->colliderId : p1->colliderId, m, -1, !swap, trigger, counts, hits.size()});
             continue;
         }
         for (int k = 0; k < count; ++k) {
@@ -142,13 +135,14 @@ void PhysicsWorld::Impl::CollectHits() {
             bool counts = trigger ? pt.getDistance() <= 0
                                   : pt.getDistance() <= kTouchSlop || pt.getAppliedImpulse() > 0;
             if (trigger && !counts) continue;
-            bool swap = c0->id > c1->id;
-            hits.push_back({swap ? c1 : c0, swap ? c0 : c1, m, k, !swap, trigger, counts, hits.size()});
+            const bool swap = c0->id > c1->id;
+            hits.push_back({swap ? c1 : c0, swap ? c0 : c1, swap ? c1->id : c0->id, swap ? c0->id : c1->id, m, k, !swap,
+                            trigger, counts, hits.size()});
         }
     }
     std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
-        if (x.a->id != y.a->id) return x.a->id < y.a->id;
-        if (x.b->id != y.b->id) return x.b->id < y.b->id;
+        if (x.ida != y.ida) return x.ida < y.ida;
+        if (x.idb != y.idb) return x.idb < y.idb;
         return x.seq < y.seq;
     });
 }
@@ -200,7 +194,7 @@ void PhysicsWorld::Impl::FindEvents() {
         std::size_t j = i;
         bool counts = false;
         while (j < hits.size() && hits[j].a == hits[i].a && hits[j].b == hits[i].b) counts |= hits[j++].counts;
-        Pair p{hits[i].a, hits[i].b, hits[i].a->id, hits[i].b->id};
+        Pair p{hits[i].a, hits[i].b, hits[i].ida, hits[i].idb};
         if (hits[i].trigger) {
             insideNext.push_back(p);
             if (!Contains(inside, atInside, p)) events.push_back({EventKind::TriggerEnter, p, {}, {}});

@@ -130,8 +130,9 @@ inline void Prefetch(const void* p, std::size_t bytes) {
     for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
 }
 // What the write-back reads of a body record (flags, stamps, parent, frame and pivot pose), of a
-// Bullet body (pose, activation state) and of a transform (flags, stamps, local and world pose).
-inline constexpr std::size_t kRecordBytesRead = 256, kBodyBytesRead = 256, kTransformBytesRead = 192;
+// Bullet body (pose, activation state) and of a transform (flags, stamps, local and world pose and
+// matrix).
+inline constexpr std::size_t kRecordBytesRead = 256, kBodyBytesRead = 256, kTransformBytesRead = 256;
 // What the walks around a step read of a Bullet body: pose, activation, sweep, velocities, sleep
 // thresholds.
 inline constexpr std::size_t kBodyBytesStepped = 640;
@@ -179,6 +180,7 @@ struct PhysicsWorld::Impl {
     struct Hit {
         ColliderRec* a;  // the collider with the lower id
         ColliderRec* b;
+        std::uint64_t ida, idb;  // their ids, for sorting without visiting them
         const btPersistentManifold* manifold;
         int point;  // -1: every point of the manifold
         bool aIsBody0;
@@ -257,6 +259,9 @@ struct PhysicsWorld::Impl {
     void Regroup(BodyRec& b);  // remakes the family b is in, from the unpaired lists
     void Publish(BodyRec& b);  // writes the filter words of b's proxies in the world
     ColliderRec* ColliderFor(const Proxy& p, int index) const;
+    // Brings a body's proxy up to date with its solids and shape (Proxy::collider, compound).
+    static void RefreshContact(BodyRec& b);
+    static bool ContactCurrent(const Proxy& p);  // for debug checks
 
     // ------------------------------------------------------------ geometry
 

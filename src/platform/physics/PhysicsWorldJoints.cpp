@@ -46,9 +46,6 @@ void PhysicsWorld::Impl::RefreshUnpaired(BodyRec& b) {
     for (const JointRec* j : b.joints)
         if (j->constraint && !j->joint->enableCollision() && j->a && j->b)
             b.unpaired.push_back(j->a == &b ? j->b : j->a);
-    const std::size_t n = b.unpaired.size();
-    b.proxy.unpairedCount = static_cast<std::uint8_t>(std::min<std::size_t>(n, Proxy::kInlineUnpaired + 1));
-    for (std::size_t i = 0; i < Proxy::kInlineUnpaired; ++i) b.proxy.unpaired[i] = i < n ? b.unpaired[i] : nullptr;
     Regroup(b);
 }
 

@@ -10,14 +10,27 @@
 namespace engine {
 
 ColliderRec* PhysicsWorld::Impl::ColliderFor(const Proxy& p, int index) const {
-    if (p.kind != ProxyKind::Body) return p.collider;
+    if (!p.compound) return p.collider;
     const BodyRec& b = *p.body;
-    if (b.solids.empty()) return nullptr;
-    if (b.compound && b.body->getCollisionShape() == b.compound.get()) {
-        if (index < 0 || index >= static_cast<int>(b.solids.size())) return nullptr;
-        return b.solids[static_cast<std::size_t>(index)];
-    }
-    return b.solids[0];
+    if (index < 0 || index >= static_cast<int>(b.solids.size())) return nullptr;
+    return b.solids[static_cast<std::size_t>(index)];
+}
+
+void PhysicsWorld::Impl::RefreshContact(BodyRec& b) {
+    b.proxy.compound = b.compound && b.body->getCollisionShape() == b.compound.get() && !b.solids.empty();
+    b.proxy.collider = b.solids.empty() ? nullptr : b.solids[0];
+    b.proxy.colliderId = b.proxy.collider ? b.proxy.collider->id : 0;
+}
+
+bool PhysicsWorld::Impl::ContactCurrent(const Proxy& p) {
+    if (p.kind != ProxyKind::Body) return !p.compound && p.collider && p.colliderId == p.collider->id;
+    BodyRec& b = *p.body;
+    const Proxy kept = b.proxy;
+    RefreshContact(b);
+    const bool same = kept.compound == b.proxy.compound && kept.collider == b.proxy.collider &&
+                      kept.colliderId == b.proxy.colliderId;
+    b.proxy = kept;
+    return same;
 }
 
 bool PhysicsWorld::Impl::Visible(const Proxy& p, int mask, bool triggers) const {

@@ -48,6 +48,8 @@ void PhysicsWorld::Impl::WriteBack() {
             const BodyRec* ahead = writeOrder[i + kBodiesAhead];
             Prefetch(ahead->body.get(), kBodyBytesRead);
             Prefetch(ahead->transform, kTransformBytesRead);
+            // Game code reads the velocity in its next fixed update, before the step fetches it.
+            Prefetch(&ahead->body->getLinearVelocity(), sizeof(btVector3));
         }
         BodyRec* b = writeOrder[i];
         if (!b->inWorld) continue;
