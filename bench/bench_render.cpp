@@ -97,6 +97,7 @@ constexpr Switch kSwitches[] = {
     {"sky", &GLRenderSystem::cutSky},
     {"ui", &GLRenderSystem::reduceUI},
     {"prescale", &GLRenderSystem::prescaleUI},
+    {"banner", &GLRenderSystem::cutUnderUI},
     {"trial", &GLRenderSystem::trial},
 };
 const Switch* g_ab = nullptr;                        // --ab

@@ -171,3 +171,33 @@ TEST(UiBatch, ACameraPictureIsOpaqueSoItHidesWhatItCoversAndSkipsBlending) {
     EXPECT_FALSE(b.runs()[1].blend);
     EXPECT_TRUE(b.runs()[1].nearest) << "the picture is made at the size it is shown";
 }
+
+TEST(UiBatch, OpenRowsLeaveOutOnlyRowsThatOpaqueStripsAcrossTheScreenOverwrite) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Rect, Color>> strips;
+        Rect open;  // of a 100 x 200 screen
+    };
+    const Color solid{0.1f, 0.1f, 0.2f, 1}, translucent{0.1f, 0.1f, 0.2f, 0.92f};
+    const Case cases[] = {
+        {"nothing", {}, {0, 0, 100, 200}},
+        {"banner at the bottom", {{{0, 0, 100, 30}, solid}}, {0, 30, 100, 170}},
+        {"banner at the top", {{{0, 170, 100, 30}, solid}}, {0, 0, 100, 170}},
+        {"both, one stacked on the other", {{{0, 0, 100, 30}, solid}, {{0, 30, 100, 20}, solid}, {{0, 180, 100, 20}, solid}},
+         {0, 50, 100, 130}},
+        {"translucent", {{{0, 0, 100, 30}, translucent}}, {0, 0, 100, 200}},
+        {"short of the width", {{{0, 0, 99, 30}, solid}}, {0, 0, 100, 200}},
+        {"off the edge", {{{0, 5, 100, 30}, solid}}, {0, 0, 100, 200}},
+        {"part of a row", {{{0, 0, 100, 30.5f}, solid}}, {0, 30, 100, 170}},
+        {"the whole screen", {{{0, 0, 100, 120}, solid}, {{0, 100, 100, 100}, solid}}, {0, 0, 100, 0}},
+    };
+    for (const Case& c : cases) {
+        Draw2D q;
+        q.DrawRect({40, 90, 20, 20}, {1, 0, 0, 1});
+        for (const auto& [r, color] : c.strips) q.DrawRect(r, color);
+        UIBatch b;
+        b.Build(q);
+        const Rect open = b.OpenRows(100, 200);
+        EXPECT_EQ(open, c.open) << c.what << ": " << open.x << " " << open.y << " " << open.width << " " << open.height;
+    }
+}

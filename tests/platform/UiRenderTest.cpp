@@ -398,3 +398,51 @@ TEST_F(UiRenderTest, TheReducedQueueDrawsTheSamePixelsAsTheQueueAsItCame) {
 }
 
 }  // namespace
+
+TEST_F(UiRenderTest, CamerasLeaveOutTheRowsAnOpaqueBannerOverwritesForTheSamePicture) {
+    GLRenderSystem* render = OpenWithCamera();
+    if (!render) GTEST_SKIP() << "no GL context here";
+    ASSERT_TRUE(render->ok());
+    camera->clearFlags = Camera::ClearFlags::Sky;
+    // Boxes reaching from the middle of the screen under both strips.
+    for (float y : {-6.0f, 6.0f}) {
+        GameObject& box = GameObject::Create("Box");
+        box.transform().SetPosition({0, y, 20});
+        box.transform().SetEulerAngles({20, 30, 0});
+        box.AddComponent<MeshFilter>().mesh = std::make_shared<Mesh>(MeshBuilder::Box({4, 6, 4}));
+        box.AddComponent<MeshRenderer>().SetMaterial(Material::Create({0.9f, 0.6f, 0.2f, 1}));
+    }
+    auto& canvas = GameObject::Create("Canvas").AddComponent<Canvas>();
+    auto strip = [&](Vector2 anchor, float height, Color color) {
+        auto& s = Element(canvas.transform(), "Strip");
+        s.Place(anchor, {0, 0}, {1080, height});
+        s.gameObject().AddComponent<Image>().color = color;
+    };
+    strip({0.5f, 0}, 150, {0.1f, 0.12f, 0.2f, 1});
+    strip({0.5f, 1}, 90, {0.2f, 0.1f, 0.1f, 1});
+    strip({0.5f, 1}, 30, {1, 1, 1, 0.5f});  // translucent over the top strip: it still hides the scene
+    auto& caption = Element(canvas.transform(), "Caption");
+    caption.Place({0.5f, 0}, {0, 40}, {600, 80});
+    caption.gameObject().AddComponent<Text>().text = "over the banner";
+    // A loud frame first, so rows the cut frame wrongly leaves out would show it.
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = {1, 0, 1, 1};
+    engine.Frame(1 / 60.f);
+    camera->clearFlags = Camera::ClearFlags::Sky;
+    std::vector<std::uint8_t> shot[2];
+    int rows[2] = {};
+    for (int cut = 1; cut >= 0; --cut) {
+        render->cutUnderUI = cut == 1;
+        engine.Frame(1 / 60.f);
+        rows[cut] = render->stats().rowsUnderUI;
+        ASSERT_TRUE(Screenshot::Read(shot[cut], w, h));
+    }
+    render->cutUnderUI = true;
+    EXPECT_EQ(rows[0], 0);
+    EXPECT_GT(rows[1], 0) << "the banner's rows are left out";
+    EXPECT_LT(rows[1], h / 2);
+    ASSERT_EQ(shot[0].size(), shot[1].size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < shot[0].size(); ++i) differ += shot[0][i] != shot[1][i];
+    EXPECT_EQ(differ, 0u) << "the same bytes with and without the rows under the strips";
+}

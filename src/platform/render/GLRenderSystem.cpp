@@ -189,6 +189,11 @@ struct GLRenderSystem::Impl {
     OcclusionGrid skyGrid;        // the main camera's solid boxes, from Collect
     std::vector<Rect> skyRects;   // where its sky is drawn
     bool cutSky = true, prescale = true;
+    // The screen's rows that the 2D queue does not overwrite whole (see UIBatch::OpenRows); a camera
+    // drawn on the screen under the queue is scissored to them when they are fewer than all.
+    bool cutUnderUI = true;
+    Rect openRows;
+    bool openPartly = false;
     std::vector<ParticleSystem*> systems;
     std::vector<Camera*> frameCameras;  // the frame's, in drawing order
     std::vector<ShadowBlob> blobs;
@@ -247,7 +252,10 @@ struct GLRenderSystem::Impl {
     void Clear(const Camera& cam, const Rect* onScreen);
     void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
     // `covered`: skyGrid holds this camera's solid boxes; the sky is drawn only where they leave it.
-    void DrawSky(const Camera& cam, bool covered);
+    void DrawSky(const Camera& cam, bool covered, const Rect* open);
+    static void Scissor(const Rect& r) {
+        glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width), static_cast<GLsizei>(r.height));
+    }
     void DrawBlobs(const Matrix4& viewProj);
     void DrawParticles(const Camera& cam, const Matrix4& viewProj);
     // The 2D queue: made ready (before the cameras, so a picture shown one to one can be drawn in
@@ -659,7 +667,7 @@ void GLRenderSystem::Impl::DrawMeshes(const std::vector<DrawItem>& items, bool g
     glBindVertexArray(0);
 }
 
-void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered) {
+void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered, const Rect* open) {
     // Drawn first, with no depth test and no depth write: a software rasteriser then only writes
     // colour, where drawing it last behind the meshes read and compared the depth of every pixel
     // (about 5 % of a busy frame, measured).
@@ -668,9 +676,18 @@ void GLRenderSystem::Impl::DrawSky(const Camera& cam, bool covered) {
         skyGrid.Uncovered(cam.pixelWidth(), cam.pixelHeight(), kRasterTile, cam.farClipPlane, kMostSkyRects, skyRects);
     else
         skyRects.assign(1, screen);
+    if (open) {
+        // Only what the camera draws at all (its scissor); a rectangle left with no pixel goes.
+        std::size_t kept = 0;
+        for (const Rect& r : skyRects) {
+            const float y0 = std::max(r.y, open->y), y1 = std::min(r.yMax(), open->yMax());
+            if (y1 > y0) skyRects[kept++] = {r.x, y0, r.width, y1 - y0};
+        }
+        skyRects.resize(kept);
+    }
     if (skyRects.empty()) return;
     // The same grid through scissors along tile edges: the pixels drawn are exactly those of a whole sky.
-    const bool whole = skyRects.size() == 1 && skyRects[0] == screen;
+    const bool whole = !open && skyRects.size() == 1 && skyRects[0] == screen;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // its winding is GL's, not ours
     glDepthMask(GL_FALSE);
@@ -856,6 +873,11 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     // written out and read back (frame by frame in one run: 3-6 % off the median frame at 1080x1920,
     // 4-5 % at 540x960; the picture is the same).
     const bool skyFirst = cam.clearFlags == Camera::ClearFlags::Sky;
+    // Drawn on the screen before the 2D queue: not where an opaque banner overwrites every pixel.
+    // The clear stays whole: llvmpipe clears a scissored part by drawing a quad over it, which costs
+    // more than the rows left out save (a seventh of the busiest frame, measured).
+    const Rect* open = openPartly && !cam.targetTexture && !onScreen && !cam.drawsOverUI ? &openRows : nullptr;
+    if (open && open->height <= 0) return;
     if (!skyFirst) Clear(cam, onScreen);
     ++stats->cameras;
     // Only the main camera's sky is cut (an orthographic view's grid knows no depth).
@@ -892,11 +914,15 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
     if (skyFirst) {
-        DrawSky(cam, skyCut);
+        DrawSky(cam, skyCut, open);
         HandOver(cam);
         Clear(cam, onScreen);
     } else {
         HandOver(cam);
+    }
+    if (open) {
+        glEnable(GL_SCISSOR_TEST);
+        Scissor(*open);
     }
     glUseProgram(mesh.id);
     glEnable(GL_DEPTH_TEST);
@@ -914,12 +940,16 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
         glDisable(GL_BLEND);
     }
     DrawParticles(cam, viewProj);
+    if (open) glDisable(GL_SCISSOR_TEST);
 }
 
 void GLRenderSystem::Impl::Prepare2D(engine::Draw2D& queue, bool reduce) {
     stats->quads2D = static_cast<int>(queue.items().size());
     uiVertices.clear();
     uiBatch.Build(queue, reduce);
+    openRows = uiBatch.OpenRows(Screen::width(), Screen::height());
+    openPartly = cutUnderUI && !(openRows == Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    if (openPartly) stats->rowsUnderUI = Screen::height() - static_cast<int>(openRows.height);
     if (queue.items().empty()) return;
     stats->pixels2D = uiBatch.pixels();
     if (prescale) Prescale();
@@ -1208,6 +1238,7 @@ void GLRenderSystem::Render() {
     ++impl_->frame;
     impl_->cutSky = cutSky;
     impl_->prescale = prescaleUI;
+    impl_->cutUnderUI = cutUnderUI;
     impl_->probe = probe;
     impl_->Sweep();
     if (impl_->batchesDirty && Engine::Exists()) impl_->BuildBatches();

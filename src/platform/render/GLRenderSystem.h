@@ -39,6 +39,9 @@ public:
     // Large, filtered and scaled 2D quads drawn from a copy of themselves made once (see UIBatch::Run::
     // prescaled); false draws them filtered every frame, to compare.
     bool prescaleUI = true;
+    // A camera drawn on the screen before the 2D queue leaves out the rows that opaque quads across
+    // the whole width overwrite (a banner; see UIBatch::OpenRows); false draws them, to compare.
+    bool cutUnderUI = true;
     // Off in play: code being measured reads it, so `bench_render --ab trial` can time the change
     // against the current path on alternate frames of one run.
     bool trial = false;

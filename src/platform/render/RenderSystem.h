@@ -30,6 +30,7 @@ struct RenderStats {
     int drawCalls2D = 0;     // GL only: of drawCalls, those of the 2D queue
     int picturesInPlace = 0; // GL only: camera pictures drawn by their cameras straight onto the screen
     int prescaled2D = 0;     // GL only: 2D quads drawn from a copy resampled at their size
+    int rowsUnderUI = 0;     // GL only: screen rows that opaque 2D strips overwrite, left out by the cameras under them
     double pixels2D = 0;     // screen pixels the 2D queue's quads cover, summed (overdraw counts again)
     double uiMs = 0;         // GL with timeUI only: the 2D queue alone, finished
     double uiCpuMs = 0;      // the same in processor time, every thread of the process

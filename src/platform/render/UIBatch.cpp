@@ -172,6 +172,7 @@ UIBatch::Region UIBatch::Look(const TextureBase& base, const std::array<Vector2,
 void UIBatch::Build(const Draw2D& queue, bool reduce) {
     quads_.clear();
     runs_.clear();
+    opaqueCovers_.clear();
     if (!work_) work_ = std::make_unique<Work>();  // moved from
     const auto& items = queue.items();
     std::vector<Prepared>& prepared = work_->prepared;
@@ -257,6 +258,9 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         prepared.push_back(std::move(p));
     }
 
+    for (const Prepared& p : prepared)
+        if (p.occludes) opaqueCovers_.push_back({p.cover.x0, p.cover.y0, p.cover.x1 - p.cover.x0, p.cover.y1 - p.cover.y0});
+
     // Drop what a later opaque quad covers: its pixels are all overwritten.
     std::vector<bool>& hidden = work_->hidden;
     hidden.assign(prepared.size(), false);
@@ -319,6 +323,22 @@ void UIBatch::Build(const Draw2D& queue, bool reduce) {
         g.texture = nullptr;  // a texture is not kept alive by a batch past its frame
     }
     prepared.clear();  // its textures are not kept alive past the frame
+}
+
+Rect UIBatch::OpenRows(int width, int height) const {
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    // Covers may stack (a strip on a strip): grow each edge's band until no cover extends it.
+    float below = 0, above = h;
+    for (bool grew = true; grew && below < above;) {
+        grew = false;
+        for (const Rect& c : opaqueCovers_) {
+            if (c.x > 0 || c.xMax() < w) continue;
+            if (c.y <= below && c.yMax() > below && std::floor(c.yMax()) > below) below = std::floor(c.yMax()), grew = true;
+            if (c.yMax() >= above && c.y < above && std::ceil(c.y) < above) above = std::ceil(c.y), grew = true;
+        }
+    }
+    if (below >= above) return {0, 0, w, 0};
+    return {0, below, w, above - below};
 }
 
 double UIBatch::pixels() const {

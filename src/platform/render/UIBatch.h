@@ -66,6 +66,11 @@ public:
     const std::vector<Run>& runs() const { return runs_; }
     // Screen pixels the quads cover, summed (overdraw counts again).
     double pixels() const;
+    // The rows of a `width` x `height` screen left open by opaque quads that reach across the whole
+    // width from its bottom or top edge (a banner): what lies under those quads is overwritten, so
+    // a camera drawn before the queue need not draw there. Whole rows, y up from the bottom; the
+    // whole screen when nothing covers an edge, empty when the covers meet.
+    Rect OpenRows(int width, int height) const;
 
 private:
     // What a quad's texture holds where it samples (bilinear footprint included).
@@ -89,6 +94,7 @@ private:
 
     std::vector<Quad> quads_;
     std::vector<Run> runs_;
+    std::vector<Rect> opaqueCovers_;  // what each opaque, upright quad overwrites whole
     // Build's working lists, kept with their storage from frame to frame.
     struct Work;
     std::unique_ptr<Work> work_;

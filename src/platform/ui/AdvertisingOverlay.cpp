@@ -66,7 +66,7 @@ void AdvertisingOverlay::Build() {
     auto& banner = Child(root, "Banner");
     banner.Place({0.5f, 0}, {0, 0}, {1080, 150});
     auto& strip = banner.gameObject().AddComponent<Image>();
-    strip.color = {0.1f, 0.12f, 0.2f, 0.92f};
+    strip.color = {0.1f, 0.12f, 0.2f, 1};  // opaque, as banners are: the game need not draw under it
     auto& bannerText = Child(banner.transform(), "Text");
     bannerText.Stretch();
     Label(bannerText, "RAGFALL  \xE2\x80\xA2  break every bone!", 46, {1, 0.85f, 0.3f, 1});
