@@ -18,7 +18,10 @@ void BreakObstacle::ParkShards() {
     // Hidden and out of play on the Parked layer, but in the physics world from now on.
     std::vector<engine::Transform*> walk;
     for (auto& s : _shards)
-        if (engine::Transform* shard = s.get()) walk.push_back(shard);
+        if (engine::Transform* shard = s.get()) {
+            walk.push_back(shard);
+            for (engine::Collider* c : shard->gameObject().GetComponents<engine::Collider>()) _shardColliders.emplace_back(c);
+        }
     while (!walk.empty()) {
         engine::Transform* t = walk.back();
         walk.pop_back();
@@ -71,9 +74,14 @@ engine::Routine BreakObstacle::Shattering(engine::Vector3 p) {
 
     // 3. After a second the shards stop colliding and fall through the level.
     co_await engine::Wait(1);
-    for (auto& s : _shards)
-        if (engine::Transform* shard = s.get())
-            for (auto* c : shard->gameObject().GetComponents<engine::Collider>()) engine::Destroy(*c);
+    if (!_parked.empty()) {
+        for (auto& c : _shardColliders)
+            if (engine::Collider* collider = c.get()) engine::Destroy(*collider);
+    } else {
+        for (auto& s : _shards)
+            if (engine::Transform* shard = s.get())
+                for (auto* c : shard->gameObject().GetComponents<engine::Collider>()) engine::Destroy(*c);
+    }
     co_await engine::Wait(3);
 
     // 4. Shrink them away over about three seconds.

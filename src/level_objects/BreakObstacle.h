@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace game {
@@ -40,6 +41,9 @@ private:
     void ParkShards();
     void UnparkShards();
 
+    // The shards' own colliders, listed while parking (the level's first frame), which the shattering
+    // takes away after a second: listing them then would allocate in play.
+    std::vector<engine::Ref<engine::Collider>> _shardColliders;
     // What parking changed, to put back at the break: each object's layer, the renderers it hid.
     struct Parked {
         engine::Ref<engine::GameObject> object;

@@ -53,6 +53,14 @@ public:
         localScale_ = s;
         Touch();
     }
+    // Both local values with one stamp and one marking; the same values as the two writes.
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+        const Quaternion n = glm::normalize(q);
+        if (p == localPosition_ && n == localRotation_) return;
+        localPosition_ = p;
+        localRotation_ = n;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
 
@@ -108,8 +116,8 @@ private:
     void Unlist();
     Transform* CleanChild(std::uint32_t i) const { return i < kCleanInline ? cleanFirst_[i] : cleanMore_[i - kCleanInline]; }
     void ForgetCleanChildren() const {
+        if (cleanCount_ > kCleanInline) cleanMore_.clear();  // only then: it lies on a line of its own
         cleanCount_ = 0;
-        cleanMore_.clear();
     }
     void ReserveCleanChildren() {
         if (children_.capacity() > kCleanInline) cleanMore_.reserve(children_.capacity() - kCleanInline);

@@ -65,13 +65,11 @@ void PhysicsWorld::Impl::WriteBack() {
         Quaternion q = FromBt(pivot.getRotation());
         BodyRec* up = b->parentBody;
         if (!t.parent()) {
-            t.SetLocalPosition(p);
-            t.SetLocalRotation(q);
+            t.SetLocalPositionAndRotation(p, q);
         } else if (up && up->writtenStep == stepCount && Uniform(up->seenScale)) {
             // The parent's pose was written a moment ago: no walk up the hierarchy needed.
             Quaternion inv = glm::inverse(up->pivotRotation);
-            t.SetLocalPosition(inv * (p - up->pivotPosition) / up->seenScale.x);
-            t.SetLocalRotation(inv * q);
+            t.SetLocalPositionAndRotation(inv * (p - up->pivotPosition) / up->seenScale.x, inv * q);
         } else {
             t.SetPositionAndRotation(p, q);
         }
