@@ -109,7 +109,7 @@ TEST(UiBatch, TexelsLandingOnWholePixelsAreSampledUnfiltered) {
         EXPECT_EQ(b.runs()[0].nearest, c.nearest) << c.what;
         EXPECT_EQ(b.runs()[0].prescaled, c.prescaled) << c.what;
         if (c.prescaled) {
-            EXPECT_EQ(b.runs()[0].screen, Rect(10, 20, 201, 151)) << c.what;
+            EXPECT_EQ(b.runs()[0].screen, (Rect{10, 20, 201, 151})) << c.what;
         }
     }
     // Drawn as queued, nothing is.

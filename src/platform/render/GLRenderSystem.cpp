@@ -221,7 +221,7 @@ struct GLRenderSystem::Impl {
     };
     std::vector<ParticleRun> particleRuns;
     // The soft default light when the scene has none; kept, since a Light is an object with a life token.
-    const Light fallbackLight;
+    const Light fallbackLight{};
     StaticBatches statics;
     std::vector<GpuBatch> gpuBatches;
     bool batchesDirty = true;
