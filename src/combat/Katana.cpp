@@ -25,6 +25,9 @@ void Katana::Initialize(game::Player* player, engine::Animator* animator, engine
     if (engine::AudioSource* source = Audio()) source->clip = _sliceSound;
 }
 
+// Blood at each of the four cuts.
+void Katana::Prepare() { PrepareEffect(_bloodParticles.get(), 4); }
+
 void Katana::Hit() { StartRoutine(CutParts()); }
 
 void Katana::PlayParticles(engine::Transform* parent, const engine::Vector3& position, const engine::Quaternion& rotation) {
