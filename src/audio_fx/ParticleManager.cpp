@@ -45,17 +45,23 @@ void ParticleManager::PrepareEffectsOnParts() {
         flames = flames || laser->_type == Laser::Type::Flamethrower;
         shocks = shocks || laser->_type == Laser::Type::Electricity;
     }
+    _partsRoom = flames ? kSpawnCopies : shocks ? 1 : 0;
     if (!flames && !shocks) return;
     for (PartsManager* parts : engine::FindObjectsOfType<PartsManager>()) {
         if (flames && parts->FireEffect()) PrepareEffect(*parts->FireEffect(), kSpawnCopies);
         if (shocks && parts->ElectricityEffect()) PrepareEffect(*parts->ElectricityEffect(), kBodyPartCount);
-        // Room under each piece a part may show for the copies attached to it (flames pile up).
-        const int room = flames ? kSpawnCopies : 1;
+    }
+}
+
+// Room under each piece a part may show for the copies attached to it (flames pile up), once the
+// first frame has dressed the level's characters.
+void ParticleManager::MakeRoomOnParts() {
+    for (PartsManager* parts : engine::FindObjectsOfType<PartsManager>())
         for (PartOfBody* part : parts->Parts())
             if (part)
                 for (engine::SkinnedMeshRenderer* r : {part->SkinnedRenderer.get(), part->SkeletionskinnedRenderer.get()})
-                    if (r) r->transform().ReserveChildren(r->transform().childCount() + room);
-    }
+                    if (r) r->transform().ReserveChildren(r->transform().childCount() + _partsRoom);
+    _partsRoom = 0;
 }
 
 ParticleManager::Once* ParticleManager::OnceFor(const engine::ParticleSystem& effect) {
@@ -228,6 +234,7 @@ void ParticleManager::End(const SpawnedEffect& effect, float delay) {
 }
 
 void ParticleManager::Update() {
+    if (_partsRoom > 0) MakeRoomOnParts();
     const double now = engine::Time::time();
     for (Spawned& s : _spawned)
         for (Kept& k : s.copies)

@@ -83,6 +83,7 @@ public:
 private:
     void Fill(const PooledParticles& setting, engine::ObjectPool& pool);
     void PrepareEffectsOnParts();
+    void MakeRoomOnParts();
 
     struct Once {
         const engine::ParticleSystem* effect;
@@ -121,6 +122,7 @@ private:
     std::vector<Playing> _playing;  // room for every copy, made with them
     std::vector<Spawned> _spawned;
     std::uint64_t _leases = 0;
+    int _partsRoom = 0;  // room still to make under the parts' pieces on the first update
     int _hits = 0, _falls = 0, _parachuteFalls = 0;
     engine::Vector3 _lastPoint{0};
 };

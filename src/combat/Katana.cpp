@@ -5,6 +5,7 @@
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "combat/CutSceneSteps.h"
+#include "save/BodyPartIndex.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
@@ -26,7 +27,10 @@ void Katana::Initialize(game::Player* player, engine::Animator* animator, engine
 }
 
 // Blood at each of the four cuts.
-void Katana::Prepare() { PrepareEffect(_bloodParticles.get(), 4); }
+void Katana::Prepare() {
+    PrepareEffect(_bloodParticles.get(), 4, PlayerTransform());
+    _colliders.reserve(kBodyPartCount);  // the held enemy's part colliders
+}
 
 void Katana::Hit() { StartRoutine(CutParts()); }
 

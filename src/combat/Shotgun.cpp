@@ -33,6 +33,7 @@ void Shotgun::Fields(engine::FieldVisitor& f) {
 void Shotgun::Prepare() {
     PrepareEffect(shootVFX.get(), 3, &transform());
     PrepareEffect(hitVFX.get(), 3);
+    _targetParts.reserve(5);
 }
 
 void Shotgun::Hit() {

@@ -267,6 +267,11 @@ void Weapon::Destroy() {
     _destroyed = true;
 }
 
+engine::Transform* Weapon::PlayerTransform() {
+    game::Player* player = engine::FindObjectOfType<game::Player>();
+    return player ? &player->transform() : nullptr;
+}
+
 void Weapon::PrepareEffect(const engine::ParticleSystem* effect, int copies, engine::Transform* parent) {
     ParticleManager* manager = ParticleManager::Instance.get();
     if (!effect || !manager) return;
