@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +104,42 @@ TEST_F(LocalAnalyticsTest, KeepsValueTypesAndTheOrderTheParametersWereSetIn) {
 TEST_F(LocalAnalyticsTest, FloatsAreWrittenInTheirShortestForm) {
     EXPECT_EQ(LocalAnalytics::Line("", "e", {{"v", 0.1f}}), R"({"event":"e","params":{"v":0.1}})");
     EXPECT_EQ(LocalAnalytics::Line("", "e", {{"v", 1.0f / 3.0f}}), R"({"event":"e","params":{"v":0.33333334}})");
+}
+
+TEST(LocalAnalyticsLineTest, TheKeptLineHasTheLibrarysBytes) {
+    const std::string ascii = "quote\" back\\ slash/ \b\f\n\r\t \x01\x1f \x7f end";
+    const std::vector<std::pair<std::string, AnalyticsParams>> events = {
+        {"level_start", LevelParams(1, 1, 3)},
+        {"level_finish", {{"level_number", -7}, {"level_loop", INT_MIN}, {"level_count", INT_MAX}, {"result", "lose"}}},
+        {"tutorial", {{"ad_type", "01_tap"}}},
+        {"flags", {{"on", true}, {"off", false}}},
+        {"escapes", {{ascii, ascii}}},
+        {"", {}},
+        {"float", {{"v", 0.1f}, {"w", 100.0f}, {"x", 1e20f}, {"nan", std::nanf("")}}},
+        {"utf8", {{"ad_type", "caf\xc3\xa9"}}},
+        {"bad", {{"ad_type", std::string("\xff\xfe bad")}}},
+        {"bad key \xc3", {{"k\x80", 1}}},
+    };
+    std::string kept = "left over from the last line, longer than some lines";
+    for (const std::string& time : {std::string(), std::string("2026-12-23T00:37:32.123Z")})
+        for (const auto& [name, params] : events) {
+            LocalAnalytics::WriteLine(kept, time, name, params);
+            EXPECT_EQ(kept, LocalAnalytics::Line(time, name, params)) << name;
+        }
+}
+
+TEST_F(LocalAnalyticsTest, EventsKeptPastAFullBufferAreWrittenInOrder) {
+    std::ofstream(dir / "not-a-dir") << "x";
+    Paths::SetPersistentDataPath((dir / "not-a-dir").string());
+    LocalAnalytics a;
+    const int events = static_cast<int>(LocalAnalytics::kFlushAt) + 3;  // each past the 32nd tries again
+    for (int i = 0; i < events; ++i) a.ReportEvent("level_start", LevelParams(i, 1, i));
+    EXPECT_EQ(a.buffered(), static_cast<std::size_t>(events));
+    Paths::SetPersistentDataPath(dir.string());
+    a.Flush();
+    auto lines = Lines(file());
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(events));
+    for (int i = 0; i < events; ++i) EXPECT_EQ(nlohmann::json::parse(lines[static_cast<std::size_t>(i)])["params"]["level_number"], i);
 }
 
 TEST_F(LocalAnalyticsTest, FlushesByItselfWhenTheBufferFills) {

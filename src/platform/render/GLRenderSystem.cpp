@@ -17,6 +17,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshVertex.h"
 #include "platform/render/NormalMatrix.h"
 #include "platform/render/Screen.h"
 #include "platform/render/StaticBatches.h"
@@ -26,9 +27,6 @@
 namespace engine {
 
 namespace {
-
-// A batch's vertices are uploaded as they are.
-using MeshVertex = StaticBatches::Vertex;
 
 // Position, normal and colour of the vertex buffer bound to GL_ARRAY_BUFFER, for the bound VAO.
 void MeshAttributes() {
@@ -434,15 +432,18 @@ GpuMesh* GLRenderSystem::Impl::Upload(MeshRenderer& r, Mesh& m) {
         Color c = i < m.colors.size() ? m.colors[i] : Color{};
         v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}};
     }
+    const std::vector<std::uint32_t> shared = ShareVertices(v);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(), GL_STATIC_DRAW);
     // The mesh's indices, then each of its draw orders (Validate kept only whole ones).
     const std::size_t bytes = m.indices.size() * sizeof(std::uint32_t);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes * (1 + m.drawOrders.size())), nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.indices.data());
-    for (std::size_t k = 0; k < m.drawOrders.size(); ++k)
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(bytes * (k + 1)), static_cast<GLsizeiptr>(bytes),
-                        m.drawOrders[k].indices.data());
+    std::vector<std::uint32_t> indices(m.indices.size());
+    for (std::size_t k = 0; k <= m.drawOrders.size(); ++k) {
+        const std::vector<std::uint32_t>& from = k == 0 ? m.indices : m.drawOrders[k - 1].indices;
+        for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = shared[from[i]];
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(bytes * k), static_cast<GLsizeiptr>(bytes), indices.data());
+    }
     g.count = static_cast<GLsizei>(m.indices.size());
     g.orders = static_cast<int>(m.drawOrders.size());
     g.version = m.version();

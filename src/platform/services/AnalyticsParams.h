@@ -43,6 +43,10 @@ public:
     // Replaces the value of an existing key in place; a new key goes last.
     AnalyticsParams& Set(const std::string& key, AnalyticsValue value);
     const AnalyticsValue* Find(const std::string& key) const;
+    // Forgets every entry and keeps the room, so parameters refilled each time allocate nothing
+    // (keys and texts within the strings' own room).
+    void Clear() { entries_.clear(); }
+    void Reserve(std::size_t count) { entries_.reserve(count); }
 
     std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries_.end(); }

@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 
 #include "platform/storage/Paths.h"
 
@@ -29,12 +29,31 @@ bool EndsMidLine(int fd) {
     return last != '\n';
 }
 
+// The directory part of `path` ("" for a bare name, "/" for a file at the root), into kept text
+// (a std::filesystem::path would be made at every write).
+void ParentDirectory(const std::string& path, std::string& dir) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        dir.clear();
+        return;
+    }
+    std::size_t end = slash;
+    while (end > 0 && path[end - 1] == '/') --end;  // "a//b" is in "a"
+    dir.assign(path, 0, end == 0 ? 1 : end);
+}
+
 }  // namespace
 
 std::size_t JsonLinesFile::Append(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
-    if (lines.empty()) return 0;
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    if (!dir.empty() && !Paths::EnsureDirectory(dir)) {
+    JsonLinesFile file;
+    return file.Write(path, lines.data(), lines.size(), error);
+}
+
+std::size_t JsonLinesFile::Write(const std::string& path, const std::string* lines, std::size_t count,
+                                 std::string* error) {
+    if (count == 0) return 0;
+    ParentDirectory(path, dir_);
+    if (!dir_.empty() && !Paths::EnsureDirectory(dir_)) {
         if (error) *error = "cannot create the directory of " + path;
         return 0;
     }
@@ -43,16 +62,17 @@ std::size_t JsonLinesFile::Append(const std::string& path, const std::vector<std
         if (error) *error = Describe(path, "open");
         return 0;
     }
-    std::string block = EndsMidLine(fd) ? "\n" : "";
-    std::vector<std::size_t> ends;  // where each line ends in the block
-    for (const std::string& line : lines) {
-        block += line;
-        block += '\n';
-        ends.push_back(block.size());
+    block_.clear();
+    if (EndsMidLine(fd)) block_ += '\n';
+    ends_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        block_ += lines[i];
+        block_ += '\n';
+        ends_.push_back(block_.size());
     }
     std::size_t written = 0;
-    while (written < block.size()) {
-        ssize_t n = ::write(fd, block.data() + written, block.size() - written);
+    while (written < block_.size()) {
+        ssize_t n = ::write(fd, block_.data() + written, block_.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (error) *error = Describe(path, "write");
@@ -63,20 +83,24 @@ std::size_t JsonLinesFile::Append(const std::string& path, const std::vector<std
     // No fsync: these logs are not worth a stall of the main loop on a phone's flash.
     ::close(fd);
     std::size_t whole = 0;
-    while (whole < ends.size() && ends[whole] <= written) ++whole;
+    while (whole < ends_.size() && ends_[whole] <= written) ++whole;
     return whole;
 }
 
 std::string JsonLinesFile::UtcTimestamp() {
+    char text[kTimestampRoom];
+    return std::string(text, UtcTimestamp(text));
+}
+
+std::size_t JsonLinesFile::UtcTimestamp(char (&out)[kTimestampRoom]) {
     auto now = std::chrono::system_clock::now();
     std::time_t secs = std::chrono::system_clock::to_time_t(now);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&secs, &utc);
-    char text[96];  // room for any int the compiler can imagine in the fields
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
-    return text;
+    int n = std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                          utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
+    return n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof out - 1);
 }
 
 }  // namespace engine

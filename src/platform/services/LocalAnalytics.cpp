@@ -1,7 +1,9 @@
 #include "platform/services/LocalAnalytics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -30,9 +32,65 @@ nlohmann::ordered_json Json(const AnalyticsValue& v) {
     return std::visit(ToJson{}, v.value());
 }
 
+// Text the hand-written line can take: ASCII only (other bytes need the library's UTF-8 checks).
+bool PlainText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool Plain(const AnalyticsValue& v) {
+    if (std::holds_alternative<float>(v.value())) return false;
+    if (auto* text = std::get_if<std::string>(&v.value())) return PlainText(*text);
+    return true;
+}
+
+// A JSON string as the library writes it: the short escapes, other control characters as \u00xx.
+void AppendString(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
+                    out += code;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendValue(std::string& out, const AnalyticsValue& v) {
+    if (auto* text = std::get_if<std::string>(&v.value())) {
+        AppendString(out, *text);
+    } else if (auto* b = std::get_if<bool>(&v.value())) {
+        out += *b ? "true" : "false";
+    } else if (auto* i = std::get_if<int>(&v.value())) {
+        char digits[16];
+        auto r = std::to_chars(digits, digits + sizeof digits, *i);
+        out.append(digits, r.ptr);
+    }
+}
+
+// Room each buffered line starts with: a level event's line is about 110 bytes.
+constexpr std::size_t kLineRoom = 192;
+
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)) {}
+LocalAnalytics::LocalAnalytics(std::string path) : path_(std::move(path)) {
+    lines_.resize(kFlushAt);
+    for (std::string& line : lines_) line.reserve(kLineRoom);
+    file_.Reserve(kFlushAt, kFlushAt * (kLineRoom + 1));
+    writePath_.reserve(256);
+}
 
 LocalAnalytics::~LocalAnalytics() { Flush(); }
 
@@ -51,21 +109,67 @@ std::string LocalAnalytics::Line(const std::string& time, const std::string& nam
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+void LocalAnalytics::WriteLine(std::string& out, std::string_view time, const std::string& name,
+                               const AnalyticsParams& params) {
+    bool plain = PlainText(time) && PlainText(name);
+    for (const auto& [key, value] : params) plain = plain && PlainText(key) && Plain(value);
+    if (!plain) {
+        out = Line(std::string(time), name, params);
+        return;
+    }
+    out.clear();
+    out += '{';
+    if (!time.empty()) {
+        out += "\"time\":";
+        AppendString(out, time);
+        out += ',';
+    }
+    out += "\"event\":";
+    AppendString(out, name);
+    out += ",\"params\":{";
+    bool first = true;
+    for (const auto& [key, value] : params) {
+        if (!first) out += ',';
+        first = false;
+        AppendString(out, key);
+        out += ':';
+        AppendValue(out, value);
+    }
+    out += "}}";
+}
+
 void LocalAnalytics::ReportEvent(const std::string& name, const AnalyticsParams& params) {
-    lines_.push_back(Line(JsonLinesFile::UtcTimestamp(), name, params));
-    if (lines_.size() >= kFlushAt) Flush();
+    char time[JsonLinesFile::kTimestampRoom];
+    const std::size_t length = JsonLinesFile::UtcTimestamp(time);
+    if (count_ == lines_.size()) lines_.emplace_back();  // only past a full buffer that failed to write
+    WriteLine(lines_[count_++], std::string_view(time, length), name, params);
+    if (count_ >= kFlushAt) Flush();
+}
+
+const std::string& LocalAnalytics::WritePath() {
+    if (!path_.empty()) return path_;
+    writePath_ = Paths::persistentDataPath();
+    writePath_ += '/';
+    writePath_ += kFileName;
+    return writePath_;
+}
+
+// The lines that stay move to the front; the dropped ones keep their room behind them.
+void LocalAnalytics::DropOldest(std::size_t count) {
+    std::rotate(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(count),
+                lines_.begin() + static_cast<std::ptrdiff_t>(count_));
+    count_ -= count;
 }
 
 void LocalAnalytics::Flush() {
-    if (lines_.empty()) return;
+    if (count_ == 0) return;
     std::string error;
-    std::size_t written = JsonLinesFile::Append(path(), lines_, &error);
-    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(written));
-    if (lines_.empty()) return;
-    Log::Warn("Analytics: ", error, "; ", lines_.size(), " events kept for the next flush");
-    if (lines_.size() > kKeepAtMost) {
-        std::size_t drop = lines_.size() - kKeepAtMost;
-        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    DropOldest(file_.Write(WritePath(), lines_.data(), count_, &error));
+    if (count_ == 0) return;
+    Log::Warn("Analytics: ", error, "; ", count_, " events kept for the next flush");
+    if (count_ > kKeepAtMost) {
+        std::size_t drop = count_ - kKeepAtMost;
+        DropOldest(drop);
         Log::Warn("Analytics: ", drop, " oldest events dropped, the buffer is full");
     }
 }

@@ -49,6 +49,15 @@ void Services::SetStoreReview(std::shared_ptr<StoreReviewService> s) { R().store
 void Services::SetSocial(std::shared_ptr<SocialService> s) { R().social = std::move(s); }
 void Services::SetBrowser(std::shared_ptr<BrowserService> s) { R().browser = std::move(s); }
 
+void Services::MakeLocal() {
+    Advertising();
+    Analytics();
+    Haptics();
+    StoreReview();
+    Social();
+    Browser();
+}
+
 void Services::Shutdown() {
     Registry& r = R();
     if (r.analytics) r.analytics->Flush();

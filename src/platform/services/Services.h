@@ -31,6 +31,9 @@ public:
     static void SetSocial(std::shared_ptr<SocialService> service);
     static void SetBrowser(std::shared_ptr<BrowserService> service);
 
+    // Makes the local implementation of every service not installed yet, so that no first use in
+    // play makes one (ServicesSystem does it as it is made).
+    static void MakeLocal();
     // Flushes analytics and drops every service (the next use makes local ones again).
     static void Shutdown();
     // Real time for the services that run on it; ServicesSystem calls it every frame.

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+ServicesSystem::ServicesSystem() { Services::MakeLocal(); }
+
 void ServicesSystem::BeginFrame() { Services::Tick(Engine::Current().unscaledDeltaTime()); }
 
 void ServicesSystem::EnsureRunning() {
