@@ -87,6 +87,7 @@ struct Stack {
 inline std::vector<Stack> stacks;  // sized by TraceStacks
 inline std::size_t stacksKept = 0;
 inline int stackBucket = -1;
+inline std::string stackSite;  // kept only when the innermost game function's name holds this
 
 inline void NotePair(int b, std::size_t site, std::size_t callee) {
     if (pairs.empty()) return;
@@ -152,7 +153,8 @@ inline void Note() {
         } else {
             ++c.game;
             ++sites[b][index];
-            if (b == stackBucket && stacksKept < stacks.size()) {
+            if (b == stackBucket && stacksKept < stacks.size() &&
+                (stackSite.empty() || s->name.find(stackSite) != std::string::npos)) {
                 Stack& st = stacks[stacksKept++];
                 st.depth = depth;
                 std::copy(frames, frames + depth, st.frames);
@@ -261,7 +263,9 @@ inline void PrintSites(int bucket, std::FILE* out, const char* prefix = "") {
 }
 
 // Keeps the whole stacks of the first `count` game allocations in `bucket` (call before counting).
-inline void TraceStacks(int bucket, std::size_t count) {
+// With `site`, only allocations whose innermost game function's name holds it.
+inline void TraceStacks(int bucket, std::size_t count, const std::string& site = {}) {
+    detail::stackSite = site;
     detail::stacks.assign(count, {});
     detail::stacksKept = 0;
     detail::stackBucket = bucket;

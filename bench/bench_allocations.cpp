@@ -5,7 +5,7 @@
 // allocated in any fixed step of play (or a level was not won), 0 when it did not.
 //
 //   bench_allocations [--levels LIST] [--seed 1] [--render [WxH]] [--strict] [--callees | --innermost]
-//                     [--platform] [--stacks N] [--verbose]
+//                     [--platform] [--stacks N] [--frame-stacks N] [--stacks-of NAME] [--verbose]
 //
 // LIST is ranges and levels separated by commas ("1-3,7,40"); the default is a set that holds
 // glass, saws, every weapon kind, standing and dropped enemies, every laser, fans, coins, parachutes
@@ -15,7 +15,8 @@
 // renderer, and counts what drawing allocates in a row of its own. --callees also names, under each game site, the functions it called that
 // allocated (what to change); --innermost names the innermost function that allocated instead.
 // --platform lists the platform's own allocations by their innermost engine:: function; --stacks N
-// prints the whole call stacks of the first N game allocations in fixed steps.
+// prints the whole call stacks of the first N game allocations in fixed steps, --frame-stacks N
+// those in the rest of the frames; --stacks-of NAME keeps only those whose game site's name holds NAME.
 // --verbose keeps the game's log lines on stderr.
 // The counting itself is bench/AllocationCounter.h (docs/architecture.md says how to use it).
 #include "AllocationCounter.h"
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
     std::uint32_t seed = 1;
     bool strict = false, callees = false, verbose = false, platform = false;
     std::size_t stacks = 0;
+    int stackBucket = kStepBucket;
+    std::string stacksOf;
     const char* levelsText = kDefaultLevels;
     bool render = false;
     int renderWidth = 270, renderHeight = 480;
@@ -196,7 +199,11 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--seed")) seed = static_cast<std::uint32_t>(std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--levels")) levelsText = argv[i + 1];
-        if (!std::strcmp(argv[i], "--stacks")) stacks = static_cast<std::size_t>(std::max(0, std::atoi(argv[i + 1])));
+        if (!std::strcmp(argv[i], "--stacks") || !std::strcmp(argv[i], "--frame-stacks")) {
+            stacks = static_cast<std::size_t>(std::max(0, std::atoi(argv[i + 1])));
+            stackBucket = argv[i][2] == 'f' ? kFrameBucket : kStepBucket;
+        }
+        if (!std::strcmp(argv[i], "--stacks-of")) stacksOf = argv[i + 1];
     }
     const auto runs = ParseLevels(levelsText);
     if (runs.empty()) {
@@ -226,7 +233,7 @@ int main(int argc, char** argv) {
     }
     alloccount::Prepare();
     alloccount::Chooser(ChooseBucket);
-    if (stacks) alloccount::TraceStacks(kStepBucket, stacks);
+    if (stacks) alloccount::TraceStacks(stackBucket, stacks, stacksOf);
     Played played;
     for (auto [first, last] : runs) PlayRun(first, last, seed, render ? &window : nullptr, played);
 
@@ -286,8 +293,9 @@ int main(int argc, char** argv) {
             alloccount::PrintPlatformSites(kDrawBucket, stdout);
         }
     }
-    if (stacks && s.game) {
-        std::printf("\nwhole stacks of the first game allocations in fixed steps:\n");
+    if (stacks && alloccount::Bucket(stackBucket).game) {
+        std::printf("\nwhole stacks of the first game allocations in %s:\n",
+                    stackBucket == kStepBucket ? "fixed steps" : "the rest of frames");
         alloccount::PrintStacks(stdout);
     }
     const bool gameInFrames = f.game > 0 || d.game > 0;

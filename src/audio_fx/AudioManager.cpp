@@ -125,27 +125,21 @@ engine::Routine AudioManager::PlayingMenuAfterWin(float seconds) {
     PlayMenuBackGroundMusic();
 }
 
-void AudioManager::PlayMenuBackGroundMusic() {
-    _menuMusicPending = false;
-    if (_isMenuBackGroundMusicPlaying) return;
-    EnsureData();
-    engine::AudioSource* music = _backGroundSource.get();
-    if (!music) return;
-    music->clip = _audioData.MenuBackGroundMusic;
-    music->loop = true;
-    music->Play();
-    _isMenuBackGroundMusicPlaying = true;
-}
+void AudioManager::PlayMenuBackGroundMusic() { StartMusic(true); }
 
-void AudioManager::PlayGameBackGroundMusic() {
+void AudioManager::PlayGameBackGroundMusic() { StartMusic(false); }
+
+void AudioManager::StartMusic(bool menu) {
     _menuMusicPending = false;
+    // The menu music goes on where it is rather than starting over.
+    if (menu && _isMenuBackGroundMusicPlaying) return;
     EnsureData();
     engine::AudioSource* music = _backGroundSource.get();
     if (!music) return;
-    music->clip = _audioData.GameBackGroundMusic;
+    music->clip = menu ? _audioData.MenuBackGroundMusic : _audioData.GameBackGroundMusic;
     music->loop = true;
     music->Play();
-    _isMenuBackGroundMusicPlaying = false;
+    _isMenuBackGroundMusicPlaying = menu;
 }
 
 void AudioManager::Fields(engine::FieldVisitor& f) {

@@ -68,6 +68,8 @@ private:
     engine::AudioClipPtr ClipFor(SoundTypes sound) const;
     // The synthesised set when no other was given; made on first need.
     void EnsureData() const;
+    // Loops the menu or the game music on the music source.
+    void StartMusic(bool menu);
     engine::Routine PlayingMenuAfterWin(float seconds);
     engine::Routine StartingMusicAfterFirstFrame();
 

@@ -20,6 +20,11 @@ namespace game {
 
 using engine::Vector3;
 
+namespace {
+// A dropped wardrobe entry's skin: none matches it.
+constexpr auto kNoSkin = static_cast<SkinName>(-1);
+}  // namespace
+
 void PartsManager::Fields(engine::FieldVisitor& f) {
     for (int i = 0; i < kBodyPartCount; ++i) f(BodyPartFieldName(i), _skin.At(i));
     f("_skeletion", _skeletion);
@@ -37,6 +42,12 @@ void PartsManager::Fields(engine::FieldVisitor& f) {
     f("_skeletons", _skeletons);
     f("_pelvis", _pelvis);
     f("_head", _head);
+    f("_wardrobeSkins", _wardrobeSkins);
+    f("_wardrobeModels", _wardrobeModels);
+    f("_wardrobeFollowers", _wardrobeFollowers);
+    f("_wardrobePieces", _wardrobePieces);
+    f("_wardrobePieceDrawn", _wardrobePieceDrawn);
+    f("_wardrobeFirstPiece", _wardrobeFirstPiece);
 }
 
 void PartsManager::Awake() {
@@ -141,69 +152,71 @@ void PartsManager::UpdateSkin() {
             engine::Log::Warn("No progression store: ", gameObject().name(), " keeps its skin");
     }
 
-    // 2. The previous dress goes.
-    for (auto& m : _instateSkins)
-        if (engine::GameObject* model = m.get()) {
-            model->SetActive(false);
-            engine::Destroy(*model);
-        }
-    for (auto& b : _bonesPositioners)
-        if (BonesPositioner* follower = b.get()) engine::Destroy(*follower);
+    // 2. The previous dress comes off; its models are kept for a later one.
+    _instateSkins.clear();
     _bonesPositioners.clear();
 
     // 3. One model per distinct skin; pick each part's piece from its skin's model.
-    std::vector<engine::GameObject*> models;
-    std::vector<SkinName> used;
-    std::vector<engine::SkinnedMeshRenderer*> chosen;
+    _dressModels.clear();
+    _chosen.clear();
     for (int i = 0; i < static_cast<int>(_parts.size()); ++i) {
         PartOfBody* part = _parts[static_cast<std::size_t>(i)].get();
         const SkinName s = _skin.At(i);
-        const auto si = static_cast<std::size_t>(s);
-        engine::GameObject* model = nullptr;
-        auto found = std::find(used.begin(), used.end(), s);
-        if (found != used.end()) {
-            model = models[static_cast<std::size_t>(found - used.begin())];
-        } else {
-            engine::GameObject* templ = si < _skins.size() ? _skins[si].get() : nullptr;
-            if (!templ) {
+        int m = -1;
+        for (int d : _dressModels)
+            if (_wardrobeSkins[static_cast<std::size_t>(d)] == s) m = d;
+        if (m < 0) {
+            m = WardrobeModel(s);
+            if (m < 0) {
                 engine::Log::Warn(gameObject().name(), ": no model for skin ", SkinNameText(s));
                 continue;
             }
-            model = &engine::Instantiate(*templ, &transform());
-            model->transform().SetLocalPosition(Vector3(0));
-            model->transform().SetRotation(engine::math::Identity());
-            models.push_back(model);
-            used.push_back(s);
+            _dressModels.push_back(m);
         }
         const int k = part ? SkeletonIndex(*part) : -1;
-        auto pieces = model->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true);
-        if (k < 0 || k >= static_cast<int>(pieces.size())) {
+        const auto mi = static_cast<std::size_t>(m);
+        if (k < 0 || k >= static_cast<int>(WardrobePieceCount(mi))) {
             engine::Log::Warn(gameObject().name(), ": skin ", SkinNameText(s), " has no piece for body part ", i);
             continue;
         }
-        chosen.push_back(pieces[static_cast<std::size_t>(k)]);
+        _chosen.push_back(WardrobePiece(mi, static_cast<std::size_t>(k)));
     }
 
-    // 4. Only the worn pieces remain in each model.
-    for (engine::GameObject* model : models)
-        for (auto* piece : model->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
-            if (std::find(chosen.begin(), chosen.end(), piece) == chosen.end()) {
-                piece->gameObject().SetActive(false);
-                engine::Destroy(piece->gameObject());
-            }
+    // 4. The worn models show only the worn pieces, each as it was made; the rest are put away.
+    for (std::size_t m = 0; m < _wardrobeModels.size(); ++m) {
+        engine::GameObject* model = _wardrobeModels[m].get();
+        if (!model) continue;
+        const bool worn = std::find(_dressModels.begin(), _dressModels.end(), static_cast<int>(m)) != _dressModels.end();
+        if (BonesPositioner* follower = _wardrobeFollowers[m].get()) follower->SetEnabled(worn);
+        if (!worn) {
+            if (model->activeSelf()) model->SetActive(false);
+            continue;
+        }
+        for (std::size_t k = 0; k < WardrobePieceCount(m); ++k) {
+            engine::SkinnedMeshRenderer* piece = WardrobePiece(m, k);
+            const bool on = std::find(_chosen.begin(), _chosen.end(), piece) != _chosen.end();
+            if (piece->gameObject().activeSelf() != on) piece->gameObject().SetActive(on);
+            if (on) piece->SetEnabled(_wardrobePieceDrawn[static_cast<std::size_t>(_wardrobeFirstPiece[m]) + k]);
+        }
+        if (!model->activeSelf()) model->SetActive(true);
+    }
 
     // 5. Each part takes the chosen piece whose name holds its skeleton piece's name.
-    for (auto& p : _parts) {
-        PartOfBody* part = p.get();
+    if (_pieceNames.size() != _parts.size()) _pieceNames.assign(_parts.size(), std::string());
+    for (std::size_t i = 0; i < _parts.size(); ++i) {
+        PartOfBody* part = _parts[i].get();
         if (!part) continue;
         const int k = SkeletonIndex(*part);
         if (k < 0) continue;
         engine::SkinnedMeshRenderer* skeleton = _skeletons[static_cast<std::size_t>(k)].get();
-        std::string n = skeleton->gameObject().name();
-        for (auto at = n.find("Skeleton"); at != std::string::npos; at = n.find("Skeleton"))
-            n.erase(at, 8);
+        std::string& n = _pieceNames[i];
+        if (n.empty()) {
+            n = skeleton->gameObject().name();
+            for (auto at = n.find("Skeleton"); at != std::string::npos; at = n.find("Skeleton"))
+                n.erase(at, 8);
+        }
         bool matched = false;
-        for (auto* piece : chosen)
+        for (auto* piece : _chosen)
             if (piece->gameObject().name().find(n) != std::string::npos) {
                 part->SkinnedRenderer = piece;
                 matched = true;
@@ -212,17 +225,82 @@ void PartsManager::UpdateSkin() {
         part->SkeletionskinnedRenderer = skeleton;
     }
 
-    // 6. Every model follows the ragdoll's bones.
-    for (engine::GameObject* model : models) {
-        auto& follower = gameObject().AddComponent<BonesPositioner>();
-        follower.Bones = _bones;
-        follower.InitilizeBones(model->transform());
-        follower.CopyPose();
-        _bonesPositioners.emplace_back(&follower);
+    // 6. Every worn model stands on the character and follows the ragdoll's bones.
+    for (int m : _dressModels) {
+        const auto mi = static_cast<std::size_t>(m);
+        engine::GameObject* model = _wardrobeModels[mi].get();
+        model->transform().SetLocalPosition(Vector3(0));
+        model->transform().SetRotation(engine::math::Identity());
+        BonesPositioner* follower = _wardrobeFollowers[mi].get();
+        follower->CopyPose();
+        _bonesPositioners.emplace_back(follower);
+        // 7. The new dress.
+        _instateSkins.emplace_back(model);
     }
+}
 
-    // 7. The new dress.
-    _instateSkins.assign(models.begin(), models.end());
+void PartsManager::DressAhead() {
+    for (int s = 0; s < kSkinCount; ++s) {
+        const auto skin = static_cast<SkinName>(s);
+        bool worn = false;
+        for (int d : _dressModels) worn = worn || _wardrobeSkins[static_cast<std::size_t>(d)] == skin;
+        if (worn) continue;
+        const int m = WardrobeModel(skin);
+        if (m < 0) continue;
+        const auto mi = static_cast<std::size_t>(m);
+        if (BonesPositioner* follower = _wardrobeFollowers[mi].get()) follower->SetEnabled(false);
+        _wardrobeModels[mi]->SetActive(false);
+    }
+}
+
+std::size_t PartsManager::WardrobePieceCount(std::size_t m) const {
+    return static_cast<std::size_t>(_wardrobeFirstPiece[m + 1] - _wardrobeFirstPiece[m]);
+}
+
+engine::SkinnedMeshRenderer* PartsManager::WardrobePiece(std::size_t m, std::size_t k) const {
+    return _wardrobePieces[static_cast<std::size_t>(_wardrobeFirstPiece[m]) + k].get();
+}
+
+void PartsManager::DropWardrobeModel(std::size_t m) {
+    // The entry stays, matching no skin again, so that the dressing's model indices hold.
+    if (engine::GameObject* model = _wardrobeModels[m].get()) {
+        model->SetActive(false);
+        engine::Destroy(*model);
+    }
+    if (BonesPositioner* follower = _wardrobeFollowers[m].get()) engine::Destroy(*follower);
+    _wardrobeModels[m] = nullptr;
+    _wardrobeFollowers[m] = nullptr;
+    _wardrobeSkins[m] = kNoSkin;
+}
+
+int PartsManager::WardrobeModel(SkinName s) {
+    // A kept model serves while it and all its pieces are there (a cut can take a piece away).
+    for (std::size_t m = 0; m < _wardrobeSkins.size(); ++m) {
+        if (_wardrobeSkins[m] != s) continue;
+        bool whole = _wardrobeModels[m] && _wardrobeFollowers[m];
+        for (std::size_t k = 0; whole && k < WardrobePieceCount(m); ++k) whole = WardrobePiece(m, k) != nullptr;
+        if (whole) return static_cast<int>(m);
+        DropWardrobeModel(m);
+        break;
+    }
+    const auto si = static_cast<std::size_t>(s);
+    engine::GameObject* templ = si < _skins.size() ? _skins[si].get() : nullptr;
+    if (!templ) return -1;
+    engine::GameObject& model = engine::Instantiate(*templ, &transform());
+    model.transform().SetLocalPosition(Vector3(0));
+    model.transform().SetRotation(engine::math::Identity());
+    for (auto* piece : model.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+        _wardrobePieces.emplace_back(piece);
+        _wardrobePieceDrawn.push_back(piece->enabled());
+    }
+    _wardrobeFirstPiece.push_back(static_cast<int>(_wardrobePieces.size()));
+    auto& follower = gameObject().AddComponent<BonesPositioner>();
+    follower.Bones = _bones;
+    follower.InitilizeBones(model.transform());
+    _wardrobeSkins.push_back(s);
+    _wardrobeModels.emplace_back(&model);
+    _wardrobeFollowers.emplace_back(&follower);
+    return static_cast<int>(_wardrobeModels.size() - 1);
 }
 
 // ---------------------------------------------------------------- whole body

@@ -1,10 +1,12 @@
 #pragma once
 // Owns a character's fifteen body parts and dresses them: one skin model per distinct skin worn,
-// reduced to the worn pieces, each model following the ragdoll's bones. Also the whole-body
+// showing only the worn pieces, each model following the ragdoll's bones. Models taken off are kept
+// (hidden, their followers off), so dressing again in a skin worn before makes nothing. Also the whole-body
 // operations (ragdoll on/off, show, hide, break all, explosion, parachute throw) and the frame's
 // largest break damage for the player's close-up.
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -80,6 +82,9 @@ public:
     void InitializePartsWithoutSkin(engine::RigidbodyInterpolation interpolation, float forceBreak);
     void InitializePelvis();
     void UpdateSkin();
+    // Makes the model of every skin now, kept off until worn: later dressing makes nothing (the
+    // player, whom the shop dresses in any skin during the level).
+    void DressAhead();
 
     void EnableRagdoll();
     void DisableRagdoll();
@@ -118,6 +123,12 @@ private:
     SelectedSkin GetSkinParts() const;
     void SetSkinParts(const SelectedSkin& worn);
     int SkeletonIndex(const PartOfBody& part) const;
+    // The kept model of skin `s`, made now when there is none (or it lost a piece); -1 without a
+    // template for it.
+    int WardrobeModel(SkinName s);
+    void DropWardrobeModel(std::size_t m);
+    engine::SkinnedMeshRenderer* WardrobePiece(std::size_t m, std::size_t k) const;
+    std::size_t WardrobePieceCount(std::size_t m) const;
 
     SkinName _currentSkin = SkinName::dummy;
     std::vector<engine::Ref<engine::GameObject>> _instateSkins;
@@ -125,6 +136,21 @@ private:
     std::vector<engine::Ref<engine::SkinnedMeshRenderer>> _skeletons;
     engine::Ref<PartOfBody> _pelvis;
     engine::Ref<engine::Rigidbody> _head;
+
+    // Every skin model made for this character. Model m: its skin, its bone follower and its
+    // pieces (_wardrobePieces from _wardrobeFirstPiece[m] to _wardrobeFirstPiece[m + 1], in the
+    // model's order, with whether each was drawn as made).
+    std::vector<SkinName> _wardrobeSkins;
+    std::vector<engine::Ref<engine::GameObject>> _wardrobeModels;
+    std::vector<engine::Ref<BonesPositioner>> _wardrobeFollowers;
+    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> _wardrobePieces;
+    std::vector<bool> _wardrobePieceDrawn;
+    std::vector<int> _wardrobeFirstPiece{0};
+    // A dressing's working lists, kept from one to the next; each part's skeleton piece name
+    // without "Skeleton" (what its skin piece's name holds).
+    std::vector<int> _dressModels;
+    std::vector<engine::SkinnedMeshRenderer*> _chosen;
+    std::vector<std::string> _pieceNames;
 };
 
 }  // namespace game

@@ -97,6 +97,8 @@ void Player::Setup() {
     Human::Setup();
     _startPositionY = transform().position().y;
     UpdateSkin();
+    // The shop may dress the player in any skin before the launch: every model is made now.
+    if (game::PartsManager* parts = PartsManager()) parts->DressAhead();
     _whenCharged = nullptr;  // a copy of a live player would call the original back
     KeepChargedCallback();
 }

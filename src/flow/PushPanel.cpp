@@ -68,8 +68,41 @@ void PushPanel::Start() {
     } else {
         engine::Log::Warn("PushPanel: no arrow template");
     }
-    // 3. The selected tool beside the character.
+    // 3. The tools' copies for the launch, and the selected one beside the character.
+    MakeToolCopies();
     RefreshWeapon();
+}
+
+void PushPanel::MakeToolCopies() {
+    General* hub = General::Instance.get();
+    Player* player = HubPlayer();
+    const std::size_t strikes = (hub ? hub->Enemies.size() : 0) + 1;
+    _previews.resize(_weapon.size());
+    for (std::size_t kind = 0; kind < _weapon.size(); ++kind) {
+        engine::Animator* tool = _weapon[kind].get();
+        if (!tool) continue;
+        for (std::size_t n = 0; n < strikes; ++n) {
+            engine::GameObject& copy = engine::Instantiate(tool->gameObject());
+            copy.SetActive(false);
+            _strikeCopies.emplace_back(copy.GetComponent<engine::Animator>());
+            _strikeKinds.push_back(static_cast<int>(kind));
+        }
+        if (!player) continue;
+        engine::GameObject& preview = engine::Instantiate(tool->gameObject(), &player->transform());
+        preview.SetActive(false);
+        _previews[kind] = preview.GetComponent<engine::Animator>();
+    }
+}
+
+engine::GameObject& PushPanel::TakeStrikeCopy(std::size_t kind, const Vector3& at, const engine::Quaternion& turn) {
+    for (std::size_t i = 0; i < _strikeCopies.size(); ++i) {
+        engine::Animator* copy = _strikeCopies[i].get();
+        if (!copy || _strikeKinds[i] != static_cast<int>(kind) || copy->gameObject().activeSelf()) continue;
+        copy->transform().SetPositionAndRotation(at, turn);
+        copy->gameObject().SetActive(true);
+        return copy->gameObject();
+    }
+    return engine::Instantiate(_weapon[kind]->gameObject(), at, turn);
 }
 
 engine::Routine PushPanel::StartButtonRoutine() {
@@ -202,13 +235,21 @@ void PushPanel::RefreshWeapon() {
     ShowWeapon(store ? store->SelectedWeapon() : 0);
 }
 
-void PushPanel::DestroyPreview() {
-    if (engine::Animator* preview = _selectedWeapon.get()) engine::Destroy(preview->gameObject());
+void PushPanel::HidePreview() {
+    // A preview made in play (without a kept one) goes as before; a kept one waits hidden.
+    if (engine::Animator* preview = _selectedWeapon.get()) {
+        bool kept = false;
+        for (auto& p : _previews) kept = kept || p.get() == preview;
+        if (kept)
+            preview->gameObject().SetActive(false);
+        else
+            engine::Destroy(preview->gameObject());
+    }
     _selectedWeapon = nullptr;
 }
 
 void PushPanel::ShowWeapon(int index) {
-    DestroyPreview();
+    HidePreview();
     if (index < 0 || index >= static_cast<int>(_weapon.size()) || !_weapon[static_cast<std::size_t>(index)]) {
         engine::Log::Warn("PushPanel: no launch tool ", index);
         return;
@@ -219,7 +260,15 @@ void PushPanel::ShowWeapon(int index) {
     engine::Transform* arrow = _arrow.get();
     const Vector3 at = arrow ? arrow->position() : player->transform().position();
     const engine::Quaternion turn = arrow ? arrow->rotation() : engine::math::Identity();
-    engine::GameObject& preview = engine::Instantiate(tool->gameObject(), at, turn, &player->transform());
+    const auto kind = static_cast<std::size_t>(index);
+    engine::Animator* kept = kind < _previews.size() ? _previews[kind].get() : nullptr;
+    if (kept && kept->transform().parent() != &player->transform()) kept = nullptr;
+    if (kept) {
+        kept->transform().SetPositionAndRotation(at, turn);
+        kept->gameObject().SetActive(true);
+    }
+    engine::GameObject& preview =
+        kept ? kept->gameObject() : engine::Instantiate(tool->gameObject(), at, turn, &player->transform());
     if (const StartPosition* place = preview.GetComponent<StartPosition>()) {
         preview.transform().SetLocalPosition(place->_startOffset);
         preview.transform().SetLocalEulerAngles(place->_rotation);
@@ -263,7 +312,7 @@ engine::Routine PushPanel::Pushing() {
     if (engine::Transform* arrow = _arrow.get()) arrow->gameObject().SetActive(false);
     if (engine::VirtualCamera* back = _virtualCameraBack.get()) back->SetPriority(2);
     MoveTablo();
-    DestroyPreview();
+    HidePreview();
     // 2. The camera takes its time to step back from a touch-aimed body.
     if (touchAiming) co_await engine::Wait(2);
     // 3. A random tool strikes beside every enemy, from where the arrow stands to the player.
@@ -275,11 +324,10 @@ engine::Routine PushPanel::Pushing() {
         for (auto& e : hub->Enemies) {
             Enemy* enemy = e.get();
             if (!enemy) continue;
-            engine::Animator* tool =
-                _weapon[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_weapon.size())))].get();
-            if (!tool) continue;
+            const auto kind = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_weapon.size())));
+            if (!_weapon[kind]) continue;
             const Vector3 at = enemy->transform().position() - player->transform().position() + strike;
-            engine::GameObject& made = engine::Instantiate(tool->gameObject(), at, engine::math::Euler(0, 180, 0));
+            engine::GameObject& made = TakeStrikeCopy(kind, at, engine::math::Euler(0, 180, 0));
             if (auto* a = made.GetComponent<engine::Animator>()) a->SetEnabled(true);
         }
     }
@@ -298,8 +346,8 @@ engine::Routine PushPanel::Pushing() {
     }
     engine::Animator* tool = _weapon.empty() ? nullptr : _weapon[static_cast<std::size_t>(selected)].get();
     if (tool && arrow) {
-        engine::GameObject& made =
-            engine::Instantiate(tool->gameObject(), arrow->position() + 0.3f * arrow->forward(), arrow->rotation());
+        engine::GameObject& made = TakeStrikeCopy(static_cast<std::size_t>(selected),
+                                                  arrow->position() + 0.3f * arrow->forward(), arrow->rotation());
         _selectedWeapon = made.GetComponent<engine::Animator>();
         if (engine::Animator* a = _selectedWeapon.get()) a->SetEnabled(true);
     }
@@ -348,6 +396,9 @@ void PushPanel::Fields(engine::FieldVisitor& f) {
     f("_virtualCameraBack", _virtualCameraBack);
     f("_status", _status);
     f("_selectedWeapon", _selectedWeapon);
+    f("_strikeCopies", _strikeCopies);
+    f("_strikeKinds", _strikeKinds);
+    f("_previews", _previews);
     f("_launching", _launching);
 }
 

@@ -74,7 +74,12 @@ private:
     void MoveTablo();
     void PushEnemiesParts(float power);
     void PushPlayerParts(float power);
-    void DestroyPreview();
+    void HidePreview();
+    // Makes the tools' copies the launch and the preview take: per kind, one for every enemy and
+    // one for the selected tool's strike, and the preview.
+    void MakeToolCopies();
+    // A kind's hidden copy, standing at `at` and shown (a new one when all are taken).
+    engine::GameObject& TakeStrikeCopy(std::size_t kind, const engine::Vector3& at, const engine::Quaternion& turn);
     engine::Vector2 ViewportPointer() const;
 
     engine::Ref<engine::Transform> _cameraCenter;
@@ -83,6 +88,11 @@ private:
     engine::Ref<engine::VirtualCamera> _virtualCameraBack;
     Down _status = Down::Null;
     engine::Ref<engine::Animator> _selectedWeapon;
+    // The tools' copies made at the start: strikes (kind _strikeKinds[i], taken once shown) and
+    // one preview per kind under the character.
+    std::vector<engine::Ref<engine::Animator>> _strikeCopies;
+    std::vector<int> _strikeKinds;
+    std::vector<engine::Ref<engine::Animator>> _previews;
     engine::Vector2 _lastPosition{0};
     bool _launching = false;
 };

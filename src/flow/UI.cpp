@@ -109,6 +109,10 @@ void UI::Start() {
     }
     // 11. The finish panel's flying coins are made now, so the payout makes none.
     if (game::FinishPanel* panel = _finishPanel.get()) panel->PrepareCoins();
+    // 12. What the shop shows is made at the end of this frame's updates, once the player is dressed.
+    Invoke("PrepareShop", 0, [this] {
+        if (game::Shop* shop = _shopPanel.get()) shop->PrepareAhead();
+    });
 }
 
 void UI::PlaceCharacters() {

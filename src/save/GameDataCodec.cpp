@@ -1,6 +1,5 @@
 #include "save/GameDataCodec.h"
 
-#include <cstring>
 #include <memory>
 
 #include "platform/storage/NrbfReader.h"
@@ -20,70 +19,69 @@ namespace {
 
 constexpr const char* kGameData = "Saves.GameData";
 constexpr const char* kSkin = "Structs.Skin";
+constexpr const char* kSkinArray = "Structs.Skin[]";
 constexpr const char* kSelectedSkin = "Structs.SelectedSkin";
 constexpr const char* kPartInfo = "Structs.PartInfo";
 
 // ---------------------------------------------------------------- writing
 
-struct Classes {
-    std::shared_ptr<NrbfClassInfo> game, skin, selected, part;
+// A member of a record as the file declares it.
+struct MemberDecl {
+    const char* name;
+    NrbfBinaryType kind;
+    NrbfPrimitive primitive;  // Primitive, PrimitiveArray
+    const char* className;    // Class, of the record's library
 };
 
-Classes MakeClasses(const std::string& library) {
-    auto prim = [](NrbfPrimitive p) { return NrbfType::Primitive(p); };
-    const auto i32 = prim(NrbfPrimitive::Int32), b = prim(NrbfPrimitive::Boolean);
-    Classes c;
-    c.game = std::make_shared<NrbfClassInfo>();
-    c.game->name = kGameData;
-    c.game->library = library;
-    c.game->memberNames = {"level",      "selectedLevel", "money",     "skins",          "weapons",
-                           "selectedSkin", "selectedWeapon", "randomSelectedPart", "bonusSkin", "interShows",
-                           "interPart",  "startCount",    "freeBonusTaken", "interProtection", "isVibrationsOn"};
-    c.game->memberTypes = {i32,
-                           i32,
-                           i32,
-                           NrbfType::Class(std::string(kSkin) + "[]", library),
-                           NrbfType::PrimitiveArray(NrbfPrimitive::Boolean),
-                           NrbfType::Class(kSelectedSkin, library),
-                           i32,
-                           NrbfType::Class(kPartInfo, library),
-                           i32,
-                           i32,
-                           NrbfType::Class(kPartInfo, library),
-                           i32,
-                           b,
-                           b,
-                           b};
-    c.skin = std::make_shared<NrbfClassInfo>();
-    c.skin->name = kSkin;
-    c.skin->library = library;
-    c.skin->memberNames = {"parts"};
-    c.skin->memberTypes = {NrbfType::PrimitiveArray(NrbfPrimitive::Boolean)};
-    c.selected = std::make_shared<NrbfClassInfo>();
-    c.selected->name = kSelectedSkin;
-    c.selected->library = library;
-    c.selected->memberNames = {"selectedParts"};
-    c.selected->memberTypes = {NrbfType::PrimitiveArray(NrbfPrimitive::Int32)};
-    c.part = std::make_shared<NrbfClassInfo>();
-    c.part->name = kPartInfo;
-    c.part->library = library;
-    c.part->memberNames = {"skinIndex", "partIndex"};
-    c.part->memberTypes = {i32, i32};
+constexpr NrbfBinaryType kPrim = NrbfBinaryType::Primitive, kPrimArray = NrbfBinaryType::PrimitiveArray,
+                         kClass = NrbfBinaryType::Class;
+constexpr NrbfPrimitive kInt = NrbfPrimitive::Int32, kBool = NrbfPrimitive::Boolean, kNone = NrbfPrimitive::None;
+
+// GameData's members in the file's order: the order the values are written in below.
+constexpr MemberDecl kGameDataMembers[] = {
+    {"level", kPrim, kInt, nullptr},           {"selectedLevel", kPrim, kInt, nullptr},
+    {"money", kPrim, kInt, nullptr},           {"skins", kClass, kNone, kSkinArray},
+    {"weapons", kPrimArray, kBool, nullptr},   {"selectedSkin", kClass, kNone, kSelectedSkin},
+    {"selectedWeapon", kPrim, kInt, nullptr},  {"randomSelectedPart", kClass, kNone, kPartInfo},
+    {"bonusSkin", kPrim, kInt, nullptr},       {"interShows", kPrim, kInt, nullptr},
+    {"interPart", kClass, kNone, kPartInfo},   {"startCount", kPrim, kInt, nullptr},
+    {"freeBonusTaken", kPrim, kBool, nullptr}, {"interProtection", kPrim, kBool, nullptr},
+    {"isVibrationsOn", kPrim, kBool, nullptr},
+};
+constexpr MemberDecl kSkinMembers[] = {{"parts", kPrimArray, kBool, nullptr}};
+constexpr MemberDecl kSelectedSkinMembers[] = {{"selectedParts", kPrimArray, kInt, nullptr}};
+constexpr MemberDecl kPartInfoMembers[] = {{"skinIndex", kPrim, kInt, nullptr}, {"partIndex", kPrim, kInt, nullptr}};
+
+template <std::size_t N>
+std::shared_ptr<NrbfClassInfo> MakeClass(const char* name, const MemberDecl (&members)[N], const std::string& library) {
+    auto c = std::make_shared<NrbfClassInfo>();
+    c->name = name;
+    c->library = library;
+    for (const MemberDecl& m : members) {
+        c->memberNames.emplace_back(m.name);
+        c->memberTypes.push_back(m.kind == kClass ? NrbfType::Class(m.className, library)
+                                                  : NrbfType{m.kind, m.primitive, {}, {}});
+    }
     return c;
 }
 
-NrbfValue BoolArray(NrbfGraph& g, const SaveArray<bool>& a) {
-    if (a.isNull()) return NrbfValue::Null();
-    std::vector<NrbfValue> e;
-    for (bool v : a) e.push_back(NrbfValue::Bool(v));
-    return NrbfValue::Of(&g.NewArray(NrbfType::Primitive(NrbfPrimitive::Boolean), std::move(e)));
+struct Classes {
+    std::shared_ptr<NrbfClassInfo> game, skin, selected, part;
+    NrbfType skinElement;  // of the skins array
+};
+
+Classes MakeClasses(const std::string& library) {
+    return {MakeClass(kGameData, kGameDataMembers, library), MakeClass(kSkin, kSkinMembers, library),
+            MakeClass(kSelectedSkin, kSelectedSkinMembers, library), MakeClass(kPartInfo, kPartInfoMembers, library),
+            NrbfType::Class(kSkin, library)};
 }
 
-NrbfValue IntArray(NrbfGraph& g, const SaveArray<int>& a) {
+template <class T>
+NrbfValue PrimitiveArray(NrbfGraph& g, const SaveArray<T>& a, NrbfPrimitive type) {
     if (a.isNull()) return NrbfValue::Null();
-    std::vector<NrbfValue> e;
-    for (int v : a) e.push_back(NrbfValue::Int32(v));
-    return NrbfValue::Of(&g.NewArray(NrbfType::Primitive(NrbfPrimitive::Int32), std::move(e)));
+    NrbfObject& o = g.NewArray(NrbfType::Primitive(type), a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) o.elements[i] = NrbfValue::Signed(type, static_cast<std::int64_t>(a[i]));
+    return NrbfValue::Of(&o);
 }
 
 NrbfValue Part(NrbfGraph& g, const Classes& c, const PartInfo& p) {
@@ -169,229 +167,47 @@ PartInfo ReadPart(const NrbfValue& v, const std::string& path) {
 
 }  // namespace
 
-namespace {
-
-// ---------------------------------------------------------------- writing in place
-
-// The record's stream written straight from GameData, in the order and with the ids the object graph
-// writer gives it: the GameData class (id 1), its library (2), then breadth first the arrays it refers
-// to, each value type written inline under a negative id of its own, a class met again by reference
-// to its first record.
-class DirectWriter {
-public:
-    DirectWriter(const std::string& library, std::string& out) : library_(library), out_(out) {}
-
-    void Run(const GameData& d) {
-        out_.clear();
-        U8(0);
-        I32(1);
-        I32(-1);
-        I32(1);
-        I32(0);
-        // The root.
-        const std::int32_t root = NewId();
-        const std::int32_t lib = NewId();
-        U8(12);
-        I32(lib);
-        Lps(library_);
-        U8(5);
-        I32(root);
-        Lps(kGameData);
-        static constexpr const char* kMembers[] = {"level",          "selectedLevel",      "money",     "skins",
-                                                   "weapons",        "selectedSkin",       "selectedWeapon",
-                                                   "randomSelectedPart", "bonusSkin",      "interShows",
-                                                   "interPart",      "startCount",         "freeBonusTaken",
-                                                   "interProtection", "isVibrationsOn"};
-        I32(15);
-        for (const char* m : kMembers) Lps(m);
-        using K = NrbfBinaryType;
-        for (K k : {K::Primitive, K::Primitive, K::Primitive, K::Class, K::PrimitiveArray, K::Class, K::Primitive,
-                    K::Class, K::Primitive, K::Primitive, K::Class, K::Primitive, K::Primitive, K::Primitive,
-                    K::Primitive})
-            U8(static_cast<std::uint8_t>(k));
-        const auto i32 = static_cast<std::uint8_t>(NrbfPrimitive::Int32), b = static_cast<std::uint8_t>(NrbfPrimitive::Boolean);
-        U8(i32);
-        U8(i32);
-        U8(i32);
-        ClassType("Structs.Skin[]", lib);
-        U8(b);
-        ClassType(kSelectedSkin, lib);
-        U8(i32);
-        ClassType(kPartInfo, lib);
-        U8(i32);
-        U8(i32);
-        ClassType(kPartInfo, lib);
-        U8(i32);
-        U8(b);
-        U8(b);
-        U8(b);
-        I32(lib);
-        I32(d.level);
-        I32(d.selectedLevel);
-        I32(d.money);
-        const std::int32_t skins = RefOrNull(d.skins.isNull());
-        const std::int32_t weapons = RefOrNull(d.weapons.isNull());
-        // SelectedSkin, inline.
-        U8(5);
-        I32(-NewId());
-        Lps(kSelectedSkin);
-        I32(1);
-        Lps("selectedParts");
-        U8(static_cast<std::uint8_t>(K::PrimitiveArray));
-        U8(i32);
-        I32(lib);
-        const std::int32_t selectedParts = RefOrNull(d.selectedSkin.selectedParts.isNull());
-        I32(d.selectedWeapon);
-        const std::int32_t part = -NewId();
-        U8(5);
-        I32(part);
-        Lps(kPartInfo);
-        I32(2);
-        Lps("skinIndex");
-        Lps("partIndex");
-        U8(static_cast<std::uint8_t>(K::Primitive));
-        U8(static_cast<std::uint8_t>(K::Primitive));
-        U8(i32);
-        U8(i32);
-        I32(lib);
-        I32(d.randomSelectedPart.skinIndex);
-        I32(d.randomSelectedPart.partIndex);
-        I32(d.bonusSkin);
-        I32(d.interShows);
-        U8(1);
-        I32(-NewId());
-        I32(part);
-        I32(d.interPart.skinIndex);
-        I32(d.interPart.partIndex);
-        I32(d.startCount);
-        U8(d.freeBonusTaken ? 1 : 0);
-        U8(d.interProtection ? 1 : 0);
-        U8(d.isVibrationsOn ? 1 : 0);
-        // The arrays, in the order they were referred to; the skins' own arrays after them.
-        const std::int32_t firstSkin = nextId_;  // each skin takes an id, then its parts array one
-        if (skins) {
-            U8(7);
-            I32(skins);
-            U8(0);  // single
-            I32(1);
-            I32(static_cast<std::int32_t>(d.skins.size()));
-            U8(static_cast<std::uint8_t>(K::Class));
-            ClassType(kSkin, lib);
-            std::int32_t skinClass = 0;
-            for (const Skin& s : d.skins) {
-                const std::int32_t id = -NewId();
-                if (!skinClass) {
-                    skinClass = id;
-                    U8(5);
-                    I32(id);
-                    Lps(kSkin);
-                    I32(1);
-                    Lps("parts");
-                    U8(static_cast<std::uint8_t>(K::PrimitiveArray));
-                    U8(b);
-                    I32(lib);
-                } else {
-                    U8(1);
-                    I32(id);
-                    I32(skinClass);
-                }
-                RefOrNull(s.parts.isNull());
-            }
-        }
-        if (weapons) Bools(weapons, d.weapons);
-        if (selectedParts) {
-            U8(15);
-            I32(selectedParts);
-            I32(static_cast<std::int32_t>(d.selectedSkin.selectedParts.size()));
-            U8(i32);
-            for (int v : d.selectedSkin.selectedParts) I32(v);
-        }
-        std::int32_t id = firstSkin;
-        if (skins)
-            for (const Skin& s : d.skins) {
-                ++id;
-                if (!s.parts.isNull()) Bools(id++, s.parts);
-            }
-        U8(11);
-    }
-
-private:
-    void U8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
-    void I32(std::int32_t v) {
-        char bytes[4];
-        std::memcpy(bytes, &v, 4);
-        out_.append(bytes, 4);
-    }
-    void Lps(std::string_view s) { engine::NrbfWriter::AppendLengthPrefixed(out_, s); }
-    void ClassType(std::string_view name, std::int32_t lib) {
-        Lps(name);
-        I32(lib);
-    }
-    std::int32_t NewId() { return nextId_++; }
-    // A reference to an object written later (its id, as a member reference), or a null one (0).
-    std::int32_t RefOrNull(bool null) {
-        if (null) {
-            U8(10);
-            return 0;
-        }
-        const std::int32_t id = NewId();
-        U8(9);
-        I32(id);
-        return id;
-    }
-    void Bools(std::int32_t id, const SaveArray<bool>& a) {
-        U8(15);
-        I32(id);
-        I32(static_cast<std::int32_t>(a.size()));
-        U8(static_cast<std::uint8_t>(NrbfPrimitive::Boolean));
-        for (bool v : a) U8(v ? 1 : 0);
-    }
-
-    const std::string& library_;
-    std::string& out_;
-    std::int32_t nextId_ = 1;
+struct GameDataCodec::Writer::Kept {
+    std::string library;  // the one `classes` name
+    Classes classes;
+    NrbfGraph graph;
+    engine::NrbfWriter writer;
 };
 
-}  // namespace
+GameDataCodec::Writer::Writer() : kept_(std::make_unique<Kept>()) {}
+GameDataCodec::Writer::~Writer() = default;
+GameDataCodec::Writer::Writer(Writer&&) noexcept = default;
+GameDataCodec::Writer& GameDataCodec::Writer::operator=(Writer&&) noexcept = default;
 
-void GameDataCodec::WriteInto(const GameData& d, const std::string& library, std::string& out) {
-    // Without a library name the types are written as system classes: rare enough for the general writer.
-    if (library.empty()) {
-        out = WriteGraph(d, library);
-        return;
+void GameDataCodec::Writer::Write(const GameData& d, const std::string& library, std::string& out) {
+    Kept& k = *kept_;
+    if (!k.classes.game || k.library != library) {
+        k.classes = MakeClasses(library);
+        k.library = library;
     }
-    DirectWriter(library, out).Run(d);
-}
-
-std::string GameDataCodec::Write(const GameData& d, const std::string& library) {
-    std::string out;
-    WriteInto(d, library, out);
-    return out;
-}
-
-std::string GameDataCodec::WriteGraph(const GameData& d, const std::string& library) {
-    Classes c = MakeClasses(library);
-    NrbfGraph g;
+    const Classes& c = k.classes;
+    NrbfGraph& g = k.graph;
+    g.Clear();
     NrbfObject& root = g.NewClass(c.game);
 
     NrbfValue skins = NrbfValue::Null();
     if (!d.skins.isNull()) {
-        std::vector<NrbfValue> e;
-        for (const Skin& s : d.skins) {
+        NrbfObject& list = g.NewArray(c.skinElement, d.skins.size());
+        for (std::size_t i = 0; i < d.skins.size(); ++i) {
             NrbfObject& o = g.NewClass(c.skin, true);
-            o.members = {BoolArray(g, s.parts)};
-            e.push_back(NrbfValue::Of(&o));
+            o.members[0] = PrimitiveArray(g, d.skins[i].parts, NrbfPrimitive::Boolean);
+            list.elements[i] = NrbfValue::Of(&o);
         }
-        skins = NrbfValue::Of(&g.NewArray(NrbfType::Class(kSkin, library), std::move(e)));
+        skins = NrbfValue::Of(&list);
     }
     NrbfObject& selected = g.NewClass(c.selected, true);
-    selected.members = {IntArray(g, d.selectedSkin.selectedParts)};
+    selected.members[0] = PrimitiveArray(g, d.selectedSkin.selectedParts, NrbfPrimitive::Int32);
 
     root.members = {NrbfValue::Int32(d.level),
                     NrbfValue::Int32(d.selectedLevel),
                     NrbfValue::Int32(d.money),
                     skins,
-                    BoolArray(g, d.weapons),
+                    PrimitiveArray(g, d.weapons, NrbfPrimitive::Boolean),
                     NrbfValue::Of(&selected),
                     NrbfValue::Int32(d.selectedWeapon),
                     Part(g, c, d.randomSelectedPart),
@@ -403,7 +219,13 @@ std::string GameDataCodec::WriteGraph(const GameData& d, const std::string& libr
                     NrbfValue::Bool(d.interProtection),
                     NrbfValue::Bool(d.isVibrationsOn)};
     g.root = NrbfValue::Of(&root);
-    return engine::NrbfWriter::Write(g);
+    k.writer.WriteInto(g, out);
+}
+
+std::string GameDataCodec::Write(const GameData& d, const std::string& library) {
+    std::string out;
+    Writer().Write(d, library, out);
+    return out;
 }
 
 GameData GameDataCodec::Read(std::string_view bytes, std::string* library) {

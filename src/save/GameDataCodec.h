@@ -1,6 +1,7 @@
 #pragma once
 // GameData in the save file's encoding: the .NET object graph of Saves.GameData with the value types
 // Structs.Skin, Structs.SelectedSkin and Structs.PartInfo written inline.
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,12 +21,22 @@ public:
     // The library name new save files record for their types.
     static constexpr const char* kDefaultLibrary = "Ragfall, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+    // Writes records again and again: the object graph it builds, the graph writer's working room and
+    // `out` are kept, so a save in play allocates nothing once a record of its size has been written.
+    class Writer {
+    public:
+        Writer();
+        ~Writer();
+        Writer(Writer&&) noexcept;
+        Writer& operator=(Writer&&) noexcept;
+        void Write(const GameData& data, const std::string& library, std::string& out);
+
+    private:
+        struct Kept;
+        std::unique_ptr<Kept> kept_;
+    };
+
     static std::string Write(const GameData& data, const std::string& library = kDefaultLibrary);
-    // The same bytes into `out` (its room is kept, so a save in play allocates nothing once `out` has
-    // grown to a record's size). They are what the general object graph writer makes of the record
-    // (WriteGraph, which a file whose types carry no library name takes).
-    static void WriteInto(const GameData& data, const std::string& library, std::string& out);
-    static std::string WriteGraph(const GameData& data, const std::string& library = kDefaultLibrary);
     // Throws SaveFormatError. `library`, if given, receives the library name the file's types carry.
     static GameData Read(std::string_view bytes, std::string* library = nullptr);
 };

@@ -20,6 +20,7 @@ struct State {
     bool unsaved = false;
     // Kept from save to save, so a save in play allocates nothing once they have grown.
     std::string path, bytes;
+    GameDataCodec::Writer writer;
 };
 
 State& S() {
@@ -95,7 +96,7 @@ bool SaveLoad::Save() {
     }
     engine::Paths::EnsureDirectory(engine::Paths::persistentDataPath());
     std::string error;
-    GameDataCodec::WriteInto(data, S().library, S().bytes);
+    S().writer.Write(data, S().library, S().bytes);
     if (!engine::Files::WriteAtomic(path, S().bytes, &error)) {
         S().lastSaveError = error.empty() ? std::string("the file could not be written") : error;
         S().unsaved = true;

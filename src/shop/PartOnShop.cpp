@@ -44,17 +44,40 @@ void PartOnShop::OnClick() {
     else engine::Log::Warn("PartOnShop: no shop among the parents");
 }
 
+void PartOnShop::Prepare(const std::vector<SkinParts>& catalogue) {
+    for (const SkinParts& skin : catalogue)
+        if (engine::GameObject* prefab = skin.GetPartByIndex(_partIndex).prefab.get()) ModelOf(*prefab).SetActive(false);
+}
+
+engine::GameObject& PartOnShop::ModelOf(engine::GameObject& prefab) {
+    std::size_t i = 0;
+    while (i < _prefabs.size() && _prefabs[i].get() != &prefab) ++i;
+    if (i < _prefabs.size())
+        if (engine::GameObject* kept = _models[i].get()) return *kept;
+    engine::GameObject& model = engine::Instantiate(prefab);
+    SetLayerDeep(model, engine::Layers::UI);
+    if (i < _prefabs.size()) {
+        _models[i] = &model;
+    } else {
+        _prefabs.emplace_back(&prefab);
+        _models.emplace_back(&model);
+    }
+    return model;
+}
+
 void PartOnShop::Refresh(int skinIndex, const SkinParts& skinParts) {
-    // 1. The previous model goes.
-    if (engine::GameObject* old = _instateModel.get()) engine::Destroy(*old);
+    // 1. The previous model is put away.
+    if (engine::GameObject* old = _instateModel.get()) old->SetActive(false);
     _instateModel = nullptr;
     const SkinParts::Part& piece = skinParts.GetPartByIndex(_partIndex);
     // 2-3. The piece, facing the camera, fitted to the button; drawn over the panel.
     engine::GameObject* prefab = piece.prefab.get();
     engine::Transform* point = _modelPoint.get();
     if (prefab && point && gameObject().activeInHierarchy()) {
-        engine::GameObject& model = engine::Instantiate(*prefab, point->position(), engine::math::Identity());
+        engine::GameObject& model = ModelOf(*prefab);
+        model.SetActive(true);
         engine::Transform& t = model.transform();
+        t.SetPositionAndRotation(point->position(), engine::math::Identity());
         if (General::Instance && General::Instance->Camera) t.LookAt(General::Instance->Camera->transform().position());
         t.SetPosition(t.position() + t.forward() * 0.1f);
         t.SetLocalScale(engine::Vector3(_modelScale));
@@ -63,7 +86,6 @@ void PartOnShop::Refresh(int skinIndex, const SkinParts& skinParts) {
             if (halfHeight > _optimalExtendY)
                 t.SetLocalScale(engine::Vector3(_optimalExtendY / halfHeight * t.localScale().y));
         }
-        SetLayerDeep(model, engine::Layers::UI);
         _instateModel = &model;
     }
     // 4. The button's look.
@@ -86,7 +108,7 @@ void PartOnShop::Refresh(int skinIndex, const SkinParts& skinParts) {
 }
 
 void PartOnShop::OnDisable() {
-    if (engine::GameObject* model = _instateModel.get()) engine::Destroy(*model);
+    if (engine::GameObject* model = _instateModel.get()) model->SetActive(false);
     _instateModel = nullptr;
 }
 
@@ -97,6 +119,8 @@ void PartOnShop::Fields(engine::FieldVisitor& f) {
     f("_price", _price);
     f("_status", _status);
     f("_instateModel", _instateModel);
+    f("_prefabs", _prefabs);
+    f("_models", _models);
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // One body part's button in the skin shop: the piece of the skin in view as a small model, its
 // price while it is not owned, "WEAR" once owned, "USED" while worn. A press buys (if needed) and
 // wears it through the shop among its parents.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Sprite.h"
@@ -26,6 +28,9 @@ public:
 
     void OnClick();
     void Refresh(int skinIndex, const SkinParts& skinParts);
+    // Makes this part's model of every skin in the catalogue now, hidden: browsing then shows
+    // them and makes none.
+    void Prepare(const std::vector<SkinParts>& catalogue);
 
     engine::GameObject* Model() const { return _instateModel.get(); }
 
@@ -34,8 +39,13 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // The kept model of `prefab`, made now when there is none.
+    engine::GameObject& ModelOf(engine::GameObject& prefab);
+
     engine::Ref<engine::GameObject> _instateModel;
     bool _bound = false;
+    // Models made for this button, hidden while not in view: _models[i] is a copy of _prefabs[i].
+    std::vector<engine::Ref<engine::GameObject>> _prefabs, _models;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -50,6 +51,37 @@ void Strip(engine::GameObject& o) {
             engine::Destroy(*c);
         }
     for (engine::Transform* child : o.transform().children()) Strip(child->gameObject());
+}
+
+bool IsDrawer(const engine::Component& c) { return dynamic_cast<const engine::MeshRenderer*>(&c) != nullptr; }
+
+// The still copy `to` of `from` takes its poses, active flags and drawn flags below the root; false
+// (and `to` partly done) when the two no longer have the same shape.
+bool Mirror(const engine::Transform& from, engine::Transform& to) {
+    const auto& a = from.children();
+    const auto& b = to.children();
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const engine::Transform& f = *a[i];
+        engine::Transform& t = *b[i];
+        t.SetLocalPosition(f.localPosition());
+        t.SetLocalRotation(f.localRotation());
+        t.SetLocalScale(f.localScale());
+        const bool on = f.gameObject().activeSelf();
+        if (t.gameObject().activeSelf() != on) t.gameObject().SetActive(on);
+        const auto& fc = f.gameObject().components();
+        const auto& tc = t.gameObject().components();
+        std::size_t k = 0;
+        for (const auto& c : fc) {
+            if (!IsDrawer(*c)) continue;
+            while (k < tc.size() && !IsDrawer(*tc[k])) ++k;
+            if (k == tc.size()) return false;
+            if (tc[k]->enabled() != c->enabled()) tc[k]->SetEnabled(c->enabled());
+            ++k;
+        }
+        if (!Mirror(f, t)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -150,6 +182,32 @@ void Shop::RefleshPartsButtons() {
         if (PartOnShop* button = part.get()) button->Refresh(_seeSkin, *record);
 }
 
+engine::GameObject& Shop::MakeStillCopy(engine::GameObject& parts, const engine::Vector3& at) const {
+    engine::GameObject& copy = engine::Instantiate(parts, at, engine::math::Identity());
+    copy.transform().SetLocalScale(engine::Vector3(_persScale));
+    ToLayer(copy.transform(), engine::Layers::UI);
+    Strip(copy);
+    copy.AddComponent<EulerRotater>().SetSpeed({0, 120, 0});
+    return copy;
+}
+
+void Shop::PrepareAhead() {
+    for (auto& part : _parts)
+        if (PartOnShop* button = part.get()) button->Prepare(_prices);
+    General* hub = General::Instance.get();
+    Player* player = hub ? hub->Player.get() : nullptr;
+    PartsManager* parts = player ? player->PartsManager() : nullptr;
+    engine::Transform* point = _persShowPoint.get();
+    if (!parts || !point || _stillCopy) return;
+    // Made out of turn: the game's random draws stay as they were (UpdateShowSkin makes the draw
+    // its copy would make).
+    const engine::Random::State kept = engine::Random::Save();
+    engine::GameObject& copy = MakeStillCopy(parts->gameObject(), point->position());
+    engine::Random::Restore(kept);
+    copy.SetActive(false);
+    _stillCopy = &copy;
+}
+
 void Shop::UpdateShowSkin() {
     General* hub = General::Instance.get();
     Player* player = hub ? hub->Player.get() : nullptr;
@@ -159,17 +217,23 @@ void Shop::UpdateShowSkin() {
         engine::Log::Warn("Shop: no player or preview point; no preview");
         return;
     }
-    // 1-3. A still copy of the dressed character, drawn over the panel.
-    engine::GameObject& copy = engine::Instantiate(parts->gameObject(), point->position(), engine::math::Identity());
-    copy.transform().SetLocalScale(engine::Vector3(_persScale));
-    ToLayer(copy.transform(), engine::Layers::UI);
-    Strip(copy);
+    // 1-3. A still copy of the dressed character, drawn over the panel: the kept one, posed and
+    // dressed as the character is now, else a new one (the character changed its shape).
+    engine::GameObject* copy = _stillCopy.get();
+    if (copy && Mirror(parts->transform(), copy->transform())) {
+        // A new copy's parts manager draws its random skin as it wakes; the run stays the same.
+        if (parts->WearsRandomSkin()) PartsManager::DrawRandomSkin();
+    } else {
+        if (copy) engine::Destroy(*copy);
+        copy = &MakeStillCopy(parts->gameObject(), point->position());
+        _stillCopy = copy;
+    }
     // 4-6. Turning, just in front of the point.
-    copy.AddComponent<EulerRotater>().SetSpeed({0, 120, 0});
-    copy.transform().SetPosition(point->position() - point->forward() * 0.1f);
-    if (engine::GameObject* old = _instatePers.get()) engine::Destroy(*old);
-    copy.transform().SetLocalEulerAngles({0, 90, 0});
-    _instatePers = &copy;
+    copy->transform().SetLocalScale(engine::Vector3(_persScale));
+    copy->transform().SetPosition(point->position() - point->forward() * 0.1f);
+    copy->transform().SetLocalEulerAngles({0, 90, 0});
+    if (!copy->activeSelf()) copy->SetActive(true);
+    _instatePers = copy;
 }
 
 void Shop::SelectSkinPart(int indexPart) {
@@ -240,7 +304,7 @@ void Shop::Update() {
 
 void Shop::OnDisable() {
     CancelInvoke("UpdateShowSkin");
-    if (engine::GameObject* preview = _instatePers.get()) engine::Destroy(*preview);
+    if (engine::GameObject* preview = _instatePers.get()) preview->SetActive(false);
     _instatePers = nullptr;
     _swipe.Reset();
 }
@@ -270,6 +334,7 @@ void Shop::Fields(engine::FieldVisitor& f) {
     f("_lockPanelLevelText", _lockPanelLevelText);
     f("_seeSkin", _seeSkin);
     f("_instatePers", _instatePers);
+    f("_stillCopy", _stillCopy);
 }
 
 }  // namespace game

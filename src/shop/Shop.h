@@ -47,6 +47,9 @@ public:
     void NextSkin(int direction);
     void SelectSkinPart(int indexPart);
     void Back();
+    // Makes what browsing shows now, at the level's load, once the player is dressed: the preview
+    // and every piece button's models, hidden.
+    void PrepareAhead();
 
     int SeenSkin() const { return _seeSkin; }
     engine::GameObject* Preview() const { return _instatePers.get(); }
@@ -65,9 +68,12 @@ private:
     void RefleshPartsButtons();
     void UpdateShowSkin();
     void SelectSkinPartOnData(int indexPart);
+    // A still copy of `parts`' character standing at `at`, drawn over the panel.
+    engine::GameObject& MakeStillCopy(engine::GameObject& parts, const engine::Vector3& at) const;
 
     int _seeSkin = 0;
-    engine::Ref<engine::GameObject> _instatePers;
+    engine::Ref<engine::GameObject> _instatePers;  // the preview in view, null while closed
+    engine::Ref<engine::GameObject> _stillCopy;    // the kept preview, posed and dressed anew each time
     SwipeBrowse _swipe;
     int _refusals = 0;
 };

@@ -60,19 +60,42 @@ TEST(PartsManagerTest, OneModelPerDistinctSkinEachReducedToItsWornPieces) {
     }
 }
 
-TEST(PartsManagerTest, ReDressReplacesTheModels) {
+TEST(PartsManagerTest, ReDressSwapsTheModelsAndDressingBackReusesTheKeptOnes) {
     Level level;
     chartest::Wear(*level.store, std::vector<int>(15, 1));
     game::Player& player = chartest::SpawnPlayer({0, 0, 0});
     level.Frames(1);
     PartsManager& m = *player.PartsManager();
     engine::Ref<engine::GameObject> old(m.InstateSkins().front());
+    for (auto* p : m.Parts()) p->SkinnedRenderer->SetEnabled(false);  // as when the armour flies off
+    auto enabledFollowers = [] {
+        std::size_t n = 0;
+        for (auto* f : engine::FindObjectsOfType<game::BonesPositioner>()) n += f->enabled() ? 1 : 0;
+        return n;
+    };
     chartest::Wear(*level.store, {7, 7, 7, 7, 7, 7, 7, 7, 8});
     player.UpdateSkin();
     level.Frames(1);
-    EXPECT_FALSE(old);
     EXPECT_EQ(WornModels(m), (std::set<std::string>{"DummyModel(Clone)", "HaggyWaggieModel(Clone)", "SwoleDogeModel(Clone)"}));
-    EXPECT_EQ(engine::FindObjectsOfType<game::BonesPositioner>().size(), 3u);
+    EXPECT_EQ(enabledFollowers(), 3u);
+    ASSERT_TRUE(old);  // taken off, kept hidden
+    EXPECT_FALSE(old->activeSelf());
+    // Back in the first skin: the same model, every piece shown again, nothing made.
+    const std::size_t objects = engine::FindObjectsOfType<engine::Transform>(true).size();
+    chartest::Wear(*level.store, std::vector<int>(15, 1));
+    player.UpdateSkin();
+    level.Frames(1);
+    EXPECT_EQ(engine::FindObjectsOfType<engine::Transform>(true).size(), objects);
+    ASSERT_EQ(m.InstateSkins().size(), 1u);
+    EXPECT_EQ(m.InstateSkins().front(), old.get());
+    EXPECT_TRUE(old->activeSelf());
+    EXPECT_EQ(enabledFollowers(), 1u);
+    for (int i = 0; i < 15; ++i) {
+        PartOfBody& part = *m.Part(i);
+        EXPECT_EQ(part.SkinnedRenderer->gameObject().name(), content::SkinPieceObjectName(SkinName::box, i)) << i;
+        EXPECT_TRUE(part.SkinnedRenderer->isActiveAndEnabled()) << i;
+    }
+    EXPECT_EQ(old->GetComponentsInChildren<engine::SkinnedMeshRenderer>().size(), 15u);
 }
 
 TEST(PartsManagerTest, SkinModelsFollowTheRagdollBones) {

@@ -120,11 +120,11 @@ TEST_F(PushPanelTest, ADragThatStartsOffTheBodyOrbitsTheStartCamera) {
     TouchUp({0.35f * w, 0.15f * h});
 }
 
-TEST_F(PushPanelTest, TheSelectedToolWaitsBesideThePlayerAndOnlyOnePreviewExistsAtATime) {
+TEST_F(PushPanelTest, TheSelectedToolWaitsBesideThePlayerAndOnlyOnePreviewShowsAtATime) {
     OpenLevel();
     auto previews = [&] {
         std::vector<engine::GameObject*> out;
-        for (game::StartPosition* p : player->GetComponentsInChildren<game::StartPosition>(true)) out.push_back(&p->gameObject());
+        for (game::StartPosition* p : player->GetComponentsInChildren<game::StartPosition>()) out.push_back(&p->gameObject());
         return out;
     };
     ASSERT_EQ(previews().size(), 1u);
@@ -155,13 +155,14 @@ TEST_F(PushPanelTest, TheTouchAimedLaunchStrikesTheEnemiesThenThePlayerInOrderAn
     SetPower(1);
     const engine::Vector3 arrowAt = Launch().Arrow()->position();
     const engine::Vector3 arrowForward = Launch().Arrow()->forward();
+    const std::size_t objects = engine::FindObjectsOfType<engine::Transform>(true).size();
     Press(panels.pushButton);
     const float t0 = engine::Time::time();
-    // 1. Bar and arrow away at once, the back camera takes over, the preview is gone.
+    // 1. Bar and arrow away at once, the back camera takes over, the preview is put away.
     EXPECT_FALSE(panels.powerBar->gameObject().activeSelf());
     EXPECT_FALSE(Launch().Arrow()->gameObject().activeSelf());
     EXPECT_EQ(backCam->priority, 2);
-    EXPECT_TRUE(player->GetComponentsInChildren<game::StartPosition>(true).empty());
+    EXPECT_TRUE(player->GetComponentsInChildren<game::StartPosition>().empty());
     // 2-3. Two seconds later a tool strikes beside each enemy, turned to face back.
     ASSERT_TRUE(RunUntil([&] { return StrikingTools() > 0; }, 5));
     EXPECT_NEAR(engine::Time::time() - t0, 2, 0.05f);
@@ -173,8 +174,9 @@ TEST_F(PushPanelTest, TheTouchAimedLaunchStrikesTheEnemiesThenThePlayerInOrderAn
     EXPECT_FALSE(enemies[1]->Animator()->enabled());
     const engine::Vector3 enemyCentre = enemies[0]->transform().position() + engine::Vector3(0, 2, 3);
     const engine::Vector3 enemyExpected = ExpectedMeanChange(*enemies[0], enemyCentre, 6);
-    // 6. The selected tool strikes at the arrow.
+    // 6. The selected tool strikes at the arrow. Every strike is a copy made with the level.
     EXPECT_EQ(StrikingTools(), 3);
+    EXPECT_EQ(engine::FindObjectsOfType<engine::Transform>(true).size(), objects);
     engine::Animator* tool = Launch().SelectedWeapon();
     ASSERT_NE(tool, nullptr);
     EXPECT_LT(glm::distance(tool->transform().position(), arrowAt + 0.3f * arrowForward), 1e-3f);

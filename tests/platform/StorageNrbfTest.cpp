@@ -386,4 +386,12 @@ TEST(StorageNrbfTest, TheWriterRejectsValuesThatDoNotFitTheirTypes) {
     EXPECT_EQ(M(*NrbfReader::Read(NrbfWriter::Write(g)).root.object, "m").i, 3);
     NrbfGraph empty;
     EXPECT_THROW(NrbfWriter::Write(empty), std::invalid_argument);
+    // A value may only point at an object of its own graph (the writer numbers objects by their place in it).
+    auto holder = std::make_shared<NrbfClassInfo>(*info);
+    holder->memberTypes = {NrbfType::Of(NrbfBinaryType::Object)};
+    NrbfGraph foreign, other;
+    NrbfObject& h = other.NewClass(holder);
+    h.members[0] = NrbfValue::Of(&foreign.NewArray(NrbfType::Primitive(NrbfPrimitive::Int32), 2));
+    other.root = NrbfValue::Of(&h);
+    EXPECT_THROW(NrbfWriter::Write(other), std::invalid_argument);
 }

@@ -57,16 +57,26 @@ TEST(GameDataCodecTest, RoundTripKeepsEveryFieldArrayAndNullArray) {
     }
 }
 
-// Saving writes the record straight into a kept buffer; the bytes are the object graph writer's.
-TEST(GameDataCodecTest, WritingInPlaceGivesTheGraphWritersBytesIntoAReusedBuffer) {
+// Players' save files hold what this writer wrote before: every record, under every library name
+// (none: system classes), gives the bytes checked in under fixtures/written, into a writer and a
+// buffer kept from one record to the next as into fresh ones.
+TEST(GameDataCodecTest, WritesTheCheckedInBytesWithAKeptWriterAndBuffer) {
+    const std::pair<const char*, std::string> libraries[] = {
+        {"default", GameDataCodec::kDefaultLibrary}, {"mono", kMonoLibrary}, {"system", ""}};
+    GameDataCodec::Writer writer;
     std::string kept;
-    for (const std::string& library : {std::string(GameDataCodec::kDefaultLibrary), std::string(kMonoLibrary), std::string()})
-        for (const auto& [name, record] : Records()) {
-            GameDataCodec::WriteInto(record, library, kept);
-            const std::string graph = GameDataCodec::WriteGraph(record, library);
-            const auto at = std::mismatch(kept.begin(), kept.end(), graph.begin(), graph.end()).first - kept.begin();
-            EXPECT_EQ(kept, graph) << name << " / " << library << ": first difference at byte " << at;
-        }
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& [suffix, library] : libraries)
+            for (const auto& [name, record] : Records()) {
+                std::string file = name;
+                std::replace(file.begin(), file.end(), ' ', '-');
+                file = Fixture("written/" + file + "-" + suffix + ".gd");
+                const std::string expected = ReadFile(file);
+                writer.Write(record, library, kept);
+                const auto at = std::mismatch(kept.begin(), kept.end(), expected.begin(), expected.end()).first - kept.begin();
+                EXPECT_EQ(kept, expected) << file << ", pass " << pass << ": first difference at byte " << at;
+                EXPECT_EQ(GameDataCodec::Write(record, library), expected) << file;
+            }
 }
 
 TEST(GameDataCodecTest, ReadsTheFixturesOfTheIndependentImplementation) {

@@ -2,7 +2,12 @@
 // the preview, and leaving.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../flow/LevelUIFixture.h"
+#include "characters/PartsManager.h"
+#include "content/characters/CharacterModels.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/engine/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -47,6 +52,18 @@ protected:
     }
     Shop* shop = nullptr;
 };
+
+namespace {
+
+// The names of the skin pieces drawn below `o`.
+std::multiset<std::string> DrawnPieces(const engine::GameObject& o) {
+    std::multiset<std::string> names;
+    for (auto* piece : o.GetComponentsInChildren<engine::SkinnedMeshRenderer>())
+        if (piece->isActiveAndEnabled()) names.insert(piece->gameObject().name());
+    return names;
+}
+
+}  // namespace
 
 TEST_F(ShopTest, SkinsUnlockWithTheLevelAndALockedSkinShowsItsLevelAndTakesNoPress) {
     OpenShop(9, 5000);
@@ -176,4 +193,32 @@ TEST_F(ShopTest, ThePreviewIsAStillTurningCopyOverThePanelAndGoesWithTheShop) {
     EXPECT_TRUE(panels.pushPanelObject->activeInHierarchy());
     EXPECT_EQ(ads->Count("ShowBanner"), banners + 1);
     EXPECT_EQ(shop->Preview(), nullptr);
+}
+
+TEST_F(ShopTest, BrowsingAndBuyingShowTheModelsMadeAtTheLoadDressedAsTheCharacter) {
+    OpenShop(2, 10000);
+    Frames(3);
+    engine::Ref<engine::GameObject> preview(shop->Preview());
+    ASSERT_TRUE(preview);
+    const engine::GameObject& ragdoll = player->PartsManager()->gameObject();
+    EXPECT_EQ(DrawnPieces(*preview), DrawnPieces(ragdoll));
+    engine::Ref<engine::GameObject> dummyHead(Button(kHead)->Model());
+    ASSERT_TRUE(dummyHead);
+    const std::size_t objects = engine::FindObjectsOfType<engine::Transform>(true).size();
+
+    shop->SeeSkin(1);
+    Frames(2);
+    EXPECT_NE(Button(kHead)->Model(), dummyHead.get());
+    EXPECT_FALSE(dummyHead->activeSelf());
+    Press(&Button(kHead)->gameObject());
+    Frames(2);
+    // The same preview, now in the bought head; and nothing was made for either.
+    EXPECT_EQ(shop->Preview(), preview.get());
+    EXPECT_EQ(DrawnPieces(*preview), DrawnPieces(ragdoll));
+    EXPECT_EQ(DrawnPieces(*preview).count(content::SkinPieceObjectName(SkinName::box, kHead)), 1u);
+    shop->SeeSkin(0);
+    Frames(2);
+    EXPECT_EQ(Button(kHead)->Model(), dummyHead.get());
+    EXPECT_TRUE(dummyHead->activeInHierarchy());
+    EXPECT_EQ(engine::FindObjectsOfType<engine::Transform>(true).size(), objects);
 }

@@ -36,14 +36,18 @@ public:
     // The main camera's sky only where its solid boxes leave the screen open (whole 64-pixel tiles);
     // false fills it whole, to compare.
     bool cutSky = true;
+    // The first camera's sky drawn and handed to the raster threads before the frame's shadows, 2D
+    // vertices and culling are made (see Impl::SkyAhead); false after them, to compare.
+    bool skyAhead = true;
     // Large, filtered and scaled 2D quads drawn from a copy of themselves made once (see UIBatch::Run::
     // prescaled); false draws them filtered every frame, to compare.
     bool prescaleUI = true;
     // A camera drawn on the screen before the 2D queue leaves out the rows that opaque quads across
     // the whole width overwrite (a banner; see UIBatch::OpenRows); false draws them, to compare.
     bool cutUnderUI = true;
-    // Off in play: code being measured reads it, so `bench_render --ab trial` can time the change
-    // against the current path on alternate frames of one run.
+    // A spare switch for measuring: no code that ships reads it. A change being tried is put behind
+    // it for the while, so `bench_render --ab trial` times it against the current path on alternate
+    // frames of one run; off in play.
     bool trial = false;
 
     // Told around each draw of the cameras' passes, to count or time them one by one

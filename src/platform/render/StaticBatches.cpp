@@ -75,6 +75,8 @@ void StaticBatches::Build(const std::vector<MeshRenderer*>& renderers) {
             members_.push_back(member);
         }
         batch.endMember = members_.size();
+        const std::vector<std::uint32_t> shared = ShareVertices(batch.vertices);
+        for (std::uint32_t& i : batch.indices) i = shared[i];
     }
 }
 

@@ -11,21 +11,18 @@
 
 #include "platform/engine/Object.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshVertex.h"
 #include "platform/render/RenderSystem.h"
 
 namespace engine {
 
 class StaticBatches {
 public:
-    struct Vertex {
-        float position[3];
-        float normal[3];
-        std::uint8_t color[4];
-    };
+    using Vertex = MeshVertex;
     struct Batch {
         MaterialPtr material;
         bool doubleSided = false;
-        std::vector<Vertex> vertices;
+        std::vector<Vertex> vertices;  // equal ones shared (ShareVertices)
         std::vector<std::uint32_t> indices;
         // Filled by Claim: the index ranges of the members the camera sees, in batch order.
         std::vector<std::uint32_t> visible;

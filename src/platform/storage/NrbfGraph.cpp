@@ -1,5 +1,7 @@
 #include "platform/storage/NrbfGraph.h"
 
+#include <utility>
+
 namespace engine {
 
 const char* NrbfRecordName(int record) {
@@ -117,34 +119,84 @@ NrbfValue* NrbfObject::Member(std::string_view name) {
     return const_cast<NrbfValue*>(static_cast<const NrbfObject*>(this)->Member(name));
 }
 
-NrbfObject& NrbfGraph::NewClass(std::shared_ptr<const NrbfClassInfo> info, bool inlineValue) {
-    auto o = std::make_unique<NrbfObject>();
-    o->kind = NrbfObject::Kind::Class;
-    o->members.resize(info->memberNames.size());
-    o->info = std::move(info);
-    o->inlineValue = inlineValue;
-    return Adopt(std::move(o));
+NrbfGraph::NrbfGraph(NrbfGraph&& other) noexcept
+    : root(std::move(other.root)), objects_(std::move(other.objects_)), size_(std::exchange(other.size_, 0)) {}
+
+NrbfGraph& NrbfGraph::operator=(NrbfGraph&& other) noexcept {
+    if (this != &other) {
+        root = std::move(other.root);
+        objects_ = std::move(other.objects_);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
 }
 
-NrbfObject& NrbfGraph::NewArray(NrbfType elementType, std::vector<NrbfValue> elements) {
-    auto o = std::make_unique<NrbfObject>();
-    o->kind = NrbfObject::Kind::Array;
+NrbfObject& NrbfGraph::Reuse() {
+    if (size_ == objects_.size()) return Adopt(std::make_unique<NrbfObject>());
+    NrbfObject& o = *objects_[size_];
+    // Emptied, with the room of its vectors and strings kept.
+    o.kind = NrbfObject::Kind::Class;
+    o.id = 0;
+    o.info.reset();
+    o.members.clear();
+    o.inlineValue = false;
+    o.arrayRecord = NrbfRecord::BinaryArray;
+    o.shape = NrbfArrayShape::Single;
+    o.elementType.kind = NrbfBinaryType::Object;
+    o.elementType.primitive = NrbfPrimitive::None;
+    o.elementType.className.clear();
+    o.elementType.library.clear();
+    o.lengths.clear();
+    o.lowerBounds.clear();
+    o.elements.clear();
+    o.index = size_++;
+    return o;
+}
+
+void NrbfGraph::Clear() {
+    root = NrbfValue::Null();
+    size_ = 0;
+}
+
+NrbfObject& NrbfGraph::NewClass(std::shared_ptr<const NrbfClassInfo> info, bool inlineValue) {
+    NrbfObject& o = Reuse();
+    o.kind = NrbfObject::Kind::Class;
+    o.members.resize(info->memberNames.size());
+    o.info = std::move(info);
+    o.inlineValue = inlineValue;
+    return o;
+}
+
+NrbfObject& NrbfGraph::NewArray(const NrbfType& elementType, std::size_t size) {
+    NrbfObject& o = Reuse();
+    o.kind = NrbfObject::Kind::Array;
     switch (elementType.kind) {
-        case NrbfBinaryType::Primitive: o->arrayRecord = NrbfRecord::ArraySinglePrimitive; break;
-        case NrbfBinaryType::Object: o->arrayRecord = NrbfRecord::ArraySingleObject; break;
-        case NrbfBinaryType::String: o->arrayRecord = NrbfRecord::ArraySingleString; break;
-        default: o->arrayRecord = NrbfRecord::BinaryArray; break;
+        case NrbfBinaryType::Primitive: o.arrayRecord = NrbfRecord::ArraySinglePrimitive; break;
+        case NrbfBinaryType::Object: o.arrayRecord = NrbfRecord::ArraySingleObject; break;
+        case NrbfBinaryType::String: o.arrayRecord = NrbfRecord::ArraySingleString; break;
+        default: o.arrayRecord = NrbfRecord::BinaryArray; break;
     }
-    o->shape = NrbfArrayShape::Single;
-    o->elementType = std::move(elementType);
-    o->lengths = {static_cast<std::int32_t>(elements.size())};
-    o->elements = std::move(elements);
-    return Adopt(std::move(o));
+    o.shape = NrbfArrayShape::Single;
+    o.elementType = elementType;
+    o.lengths.assign(1, static_cast<std::int32_t>(size));
+    o.elements.resize(size);
+    return o;
+}
+
+NrbfObject& NrbfGraph::NewArray(const NrbfType& elementType, std::vector<NrbfValue> elements) {
+    NrbfObject& o = NewArray(elementType, std::size_t{0});
+    o.lengths[0] = static_cast<std::int32_t>(elements.size());
+    o.elements = std::move(elements);
+    return o;
 }
 
 NrbfObject& NrbfGraph::Adopt(std::unique_ptr<NrbfObject> object) {
-    objects_.push_back(std::move(object));
-    return *objects_.back();
+    // A kept object in the way moves to the end.
+    if (size_ < objects_.size()) objects_.push_back(std::move(objects_[size_]));
+    else objects_.emplace_back();
+    object->index = size_;
+    objects_[size_] = std::move(object);
+    return *objects_[size_++];
 }
 
 }  // namespace engine

@@ -2,8 +2,11 @@
 // The .NET binary object-graph format (MS-NRBF) as plain data: classes with named members, arrays of
 // every shape, strings and primitives. NrbfReader fills a graph from bytes, NrbfWriter writes one.
 // The graph owns every object; values point at objects, so shared references and cycles are kept.
+// A graph that is cleared and built again keeps its objects' room (a save written in play allocates
+// nothing once its graph has been built once).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,6 +157,8 @@ struct NrbfObject {
     std::vector<std::int32_t> lowerBounds;
     std::vector<NrbfValue> elements;
 
+    std::size_t index = 0;  // its place in the graph's objects()
+
     bool isClass() const { return kind == Kind::Class; }
     bool isArray() const { return kind == Kind::Array; }
     const std::string& className() const;
@@ -165,19 +170,30 @@ struct NrbfObject {
 class NrbfGraph {
 public:
     NrbfGraph() = default;
-    NrbfGraph(NrbfGraph&&) = default;
-    NrbfGraph& operator=(NrbfGraph&&) = default;
+    NrbfGraph(NrbfGraph&& other) noexcept;
+    NrbfGraph& operator=(NrbfGraph&& other) noexcept;
 
     NrbfValue root;
 
     NrbfObject& NewClass(std::shared_ptr<const NrbfClassInfo> info, bool inlineValue = false);
-    // A single-dimension, zero-based array in the record that suits its element type.
-    NrbfObject& NewArray(NrbfType elementType, std::vector<NrbfValue> elements);
+    // A single-dimension, zero-based array in the record that suits its element type: `size` null
+    // elements to fill in, or the elements given.
+    NrbfObject& NewArray(const NrbfType& elementType, std::size_t size);
+    NrbfObject& NewArray(const NrbfType& elementType, std::vector<NrbfValue> elements);
     NrbfObject& Adopt(std::unique_ptr<NrbfObject> object);
-    const std::vector<std::unique_ptr<NrbfObject>>& objects() const { return objects_; }
+    std::span<const std::unique_ptr<NrbfObject>> objects() const { return {objects_.data(), size_}; }
+    // Holds the object `o` points at, as objects()[o->index].
+    bool Holds(const NrbfObject* o) const { return o->index < size_ && objects_[o->index].get() == o; }
+
+    // Empties the graph but keeps its objects: NewClass and NewArray hand them out again, emptied, in
+    // the order they were first made, so building the same shape again finds the room it needs.
+    void Clear();
 
 private:
-    std::vector<std::unique_ptr<NrbfObject>> objects_;
+    NrbfObject& Reuse();
+
+    std::vector<std::unique_ptr<NrbfObject>> objects_;  // the graph's, then the kept ones
+    std::size_t size_ = 0;                              // how many are the graph's
 };
 
 }  // namespace engine

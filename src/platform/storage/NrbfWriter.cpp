@@ -1,18 +1,23 @@
 #include "platform/storage/NrbfWriter.h"
 
 #include <cstring>
-#include <deque>
-#include <map>
 #include <stdexcept>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
-namespace {
-
-class Emitter {
+class NrbfWriter::Emitter {
 public:
-    std::string Run(const NrbfGraph& graph) {
+    void Run(const NrbfGraph& graph, std::string& out) {
+        out.clear();
+        out_ = &out;
+        graph_ = &graph;
+        nextId_ = 1;
+        depth_ = 0;
+        ids_.assign(graph.objects().size(), 0);
+        queue_.clear();
+        libraries_.clear();
+        metadata_.clear();
         const NrbfValue& root = graph.root;
         U8(0);
         I32(1);
@@ -26,44 +31,60 @@ public:
             Lps(root.text);
         } else if (root.isObject()) {
             Reference(root.object);
-            while (!queue_.empty()) {
-                const NrbfObject* o = queue_.front();
-                queue_.pop_front();
-                if (o->isClass()) WriteClass(*o, ids_.at(o));
-                else WriteArray(*o, ids_.at(o));
+            for (std::size_t next = 0; next < queue_.size(); ++next) {
+                const NrbfObject* o = queue_[next];
+                if (o->isClass()) WriteClass(*o, ids_[o->index]);
+                else WriteArray(*o, ids_[o->index]);
             }
         } else {
             throw std::invalid_argument("the root of an object graph must be an object or a string");
         }
         U8(11);
-        return std::move(out_);
     }
 
 private:
-    void U8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
+    // What a value that cannot be written is, named only when the write fails.
+    struct Where {
+        const NrbfClassInfo* info;  // a member of this class,
+        std::size_t member;
+        const char* what;  // or, without a class, this
+        std::string Text() const { return info ? info->name + "." + info->memberNames[member] : std::string(what); }
+    };
+
+    void U8(std::uint8_t v) { out_->push_back(static_cast<char>(v)); }
     template <class T>
     void Raw(T v) {
         char b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T));
-        out_.append(b, sizeof(T));
+        out_->append(b, sizeof(T));
     }
     void I32(std::int32_t v) { Raw(v); }
-    void Lps(const std::string& s) { NrbfWriter::AppendLengthPrefixed(out_, s); }
+    void Lps(const std::string& s) { NrbfWriter::AppendLengthPrefixed(*out_, s); }
 
     std::int32_t NewId() { return nextId_++; }
 
+    // The id of an object written by reference (0 until it has one).
     std::int32_t Reference(const NrbfObject* o) {
-        if (auto it = ids_.find(o); it != ids_.end()) return it->second;
-        std::int32_t id = NewId();
-        ids_[o] = id;
+        if (!graph_->Holds(o)) throw std::invalid_argument("a value refers to an object its graph does not hold");
+        std::int32_t& id = ids_[o->index];
+        if (id) return id;
+        id = NewId();
         queue_.push_back(o);
         return id;
     }
 
+    // The id of a library declared already, or 0.
+    std::int32_t Declared(const std::string& library) const {
+        for (const auto& [name, id] : libraries_)
+            if (*name == library) return id;
+        return 0;
+    }
+
+    // Declares the library the first time it is named.
     std::int32_t LibraryId(const std::string& library) {
-        if (auto it = libraries_.find(library); it != libraries_.end()) return it->second;
+        if (std::int32_t known = Declared(library)) return known;
         std::int32_t id = NewId();
-        libraries_[library] = id;
+        libraries_.push_back({&library, id});
         U8(12);
         I32(id);
         Lps(library);
@@ -84,7 +105,7 @@ private:
             case NrbfBinaryType::SystemClass: Lps(t.className); break;
             case NrbfBinaryType::Class:
                 Lps(t.className);
-                I32(libraries_.at(t.library));
+                I32(Declared(t.library));
                 break;
             default: break;
         }
@@ -102,12 +123,17 @@ private:
                                         std::to_string(info.memberNames.size()) + " members");
         if (info.hasTypes && info.memberTypes.size() != info.memberNames.size())
             throw std::invalid_argument("class " + info.name + " lacks member types");
-        const std::string key = info.library + '\n' + info.name;
-        auto meta = metadata_.find(key);
-        if (meta != metadata_.end() && SameLayout(*meta->second.second, info)) {
+        // The class's metadata once; a later object of the same class and layout refers to it.
+        Metadata* meta = nullptr;
+        for (Metadata& m : metadata_)
+            if (m.info == &info || (m.info->name == info.name && m.info->library == info.library)) {
+                meta = &m;
+                break;
+            }
+        if (meta && (meta->info == &info || SameLayout(*meta->info, info))) {
             U8(1);
             I32(id);
-            I32(meta->second.first);
+            I32(meta->id);
         } else {
             DeclareLibraries(info);
             bool system = info.library.empty();
@@ -120,22 +146,23 @@ private:
                 for (const auto& t : info.memberTypes) TypeKind(t);
                 for (const auto& t : info.memberTypes) TypeInfo(t);
             }
-            if (!system) I32(libraries_.at(info.library));
-            metadata_[key] = {id, &info};
+            if (!system) I32(Declared(info.library));
+            if (meta) *meta = {&info, id};
+            else metadata_.push_back({&info, id});
         }
         for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
             const NrbfValue& v = o.members[i];
             if (info.hasTypes && info.memberTypes[i].kind == NrbfBinaryType::Primitive)
-                RawPrimitive(info.memberTypes[i].primitive, v, info.name + "." + info.memberNames[i]);
+                RawPrimitive(info.memberTypes[i].primitive, v, {&info, i, nullptr});
             else
                 ValueRecord(v);
         }
         --depth_;
     }
 
-    void RawPrimitive(NrbfPrimitive p, const NrbfValue& v, const std::string& where) {
+    void RawPrimitive(NrbfPrimitive p, const NrbfValue& v, const Where& where) {
         if (!v.is(p))
-            throw std::invalid_argument(where + " is declared " + NrbfPrimitiveName(p) + " but holds another kind of value");
+            throw std::invalid_argument(where.Text() + " is declared " + NrbfPrimitiveName(p) + " but holds another kind of value");
         switch (p) {
             case NrbfPrimitive::Boolean: U8(v.i ? 1 : 0); break;
             case NrbfPrimitive::Byte: U8(static_cast<std::uint8_t>(v.u)); break;
@@ -152,10 +179,10 @@ private:
             case NrbfPrimitive::Double: Raw(v.d); break;
             case NrbfPrimitive::Decimal: Lps(v.text); break;
             case NrbfPrimitive::Char:
-                if (v.text.empty() || v.text.size() > 4) throw std::invalid_argument(where + " holds no single UTF-8 character");
-                out_ += v.text;
+                if (v.text.empty() || v.text.size() > 4) throw std::invalid_argument(where.Text() + " holds no single UTF-8 character");
+                *out_ += v.text;
                 break;
-            default: throw std::invalid_argument(where + ": no raw encoding for " + NrbfPrimitiveName(p));
+            default: throw std::invalid_argument(where.Text() + ": no raw encoding for " + NrbfPrimitiveName(p));
         }
     }
 
@@ -165,7 +192,7 @@ private:
             case NrbfValue::Kind::Primitive:
                 U8(8);
                 U8(static_cast<std::uint8_t>(v.primitive));
-                RawPrimitive(v.primitive, v, "a boxed value");
+                RawPrimitive(v.primitive, v, {nullptr, 0, "a boxed value"});
                 return;
             case NrbfValue::Kind::String:
                 U8(6);
@@ -226,7 +253,7 @@ private:
             }
         }
         if (a.elementType.kind == NrbfBinaryType::Primitive) {
-            for (const auto& e : a.elements) RawPrimitive(a.elementType.primitive, e, "an array element");
+            for (const auto& e : a.elements) RawPrimitive(a.elementType.primitive, e, {nullptr, 0, "an array element"});
             return;
         }
         for (std::size_t i = 0; i < a.elements.size();) {
@@ -249,18 +276,34 @@ private:
         }
     }
 
-    std::string out_;
+    struct Metadata {
+        const NrbfClassInfo* info;  // the class as first written
+        std::int32_t id;            // the object that carried it
+    };
+
+    // Set up anew by each Run; the vectors keep their room. Graphs name few libraries and classes.
+    std::string* out_ = nullptr;
+    const NrbfGraph* graph_ = nullptr;
     std::int32_t nextId_ = 1;
     int depth_ = 0;
-    std::unordered_map<const NrbfObject*, std::int32_t> ids_;
-    std::map<std::string, std::int32_t> libraries_;
-    std::map<std::string, std::pair<std::int32_t, const NrbfClassInfo*>> metadata_;
-    std::deque<const NrbfObject*> queue_;
+    std::vector<std::int32_t> ids_;  // by object index
+    std::vector<std::pair<const std::string*, std::int32_t>> libraries_;
+    std::vector<Metadata> metadata_;
+    std::vector<const NrbfObject*> queue_;  // objects by reference, first in first out
 };
 
-}  // namespace
+NrbfWriter::NrbfWriter() : emitter_(std::make_unique<Emitter>()) {}
+NrbfWriter::~NrbfWriter() = default;
+NrbfWriter::NrbfWriter(NrbfWriter&&) noexcept = default;
+NrbfWriter& NrbfWriter::operator=(NrbfWriter&&) noexcept = default;
 
-std::string NrbfWriter::Write(const NrbfGraph& graph) { return Emitter().Run(graph); }
+void NrbfWriter::WriteInto(const NrbfGraph& graph, std::string& out) { emitter_->Run(graph, out); }
+
+std::string NrbfWriter::Write(const NrbfGraph& graph) {
+    std::string out;
+    NrbfWriter().WriteInto(graph, out);
+    return out;
+}
 
 void NrbfWriter::AppendLengthPrefixed(std::string& out, std::string_view s) {
     std::uint32_t n = static_cast<std::uint32_t>(s.size());
