@@ -25,6 +25,7 @@
 #include "rewards/FinishPanel.h"
 #include "save/LoaderData.h"
 #include "save/PreferenceKeys.h"
+#include "rewards/InterstitialReward.h"
 #include "shop/Shop.h"
 #include "shop/WeaponsPanel.h"
 
@@ -107,8 +108,9 @@ void UI::Start() {
         _settings->SetActive(true);
         Invoke("CloseSettingsPanel", 0, [this] { SetActive(_settings, false); });
     }
-    // 11. The finish panel's flying coins are made now, so the payout makes none.
-    if (game::FinishPanel* panel = _finishPanel.get()) panel->PrepareCoins();
+    // 11. The finish panel's flying coins and part models are made now, so the finish makes none.
+    if (game::FinishPanel* panel = _finishPanel.get()) panel->PrepareAhead();
+    if (auto* reward = engine::FindObjectOfType<game::InterstitialReward>(true)) reward->PrepareModel();
     // 12. What the shop shows is made at the end of this frame's updates, once the player is dressed.
     Invoke("PrepareShop", 0, [this] {
         if (game::Shop* shop = _shopPanel.get()) shop->PrepareAhead();

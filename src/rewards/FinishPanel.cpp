@@ -182,21 +182,16 @@ void FinishPanel::ShowCandidate(PartInfo part) {
         engine::Log::Warn("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
         return;
     }
-    if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
-    engine::GameObject& model = engine::Instantiate(*prefab, _partShowPoint->position(), engine::math::Identity());
+    engine::GameObject& model = _model.Show(*prefab, _partShowPoint->position());
     engine::Transform& t = model.transform();
     if (General::Instance && General::Instance->Camera) t.LookAt(General::Instance->Camera->transform().position());
     t.SetLocalScale(engine::Vector3(_scale));
     if (auto* rotater = model.GetComponent<EulerRotater>()) rotater->SetSpeed({0, 120, 0});
     const engine::Vector3 offset = t.forward() * 0.1f;
     t.SetPosition(t.position() + offset);
-    model.AddComponent<WorldObjectToScreen>().Init(_partShowPoint.get(), offset);
-    _instateSkinPart = &model;
+    ShownPartModel::Pin(model).Init(_partShowPoint.get(), offset);
     LoaderData* store = LoaderData::Instance.get();
-    if (store && store->IsSkinOpen(part.skinIndex, part.partIndex)) {
-        engine::Destroy(model);
-        _instateSkinPart = nullptr;
-    }
+    if (store && store->IsSkinOpen(part.skinIndex, part.partIndex)) _model.Hide();
 }
 
 engine::Routine FinishPanel::Opening() {
@@ -297,6 +292,12 @@ void FinishPanel::PrepareCoins() {
     }
 }
 
+void FinishPanel::PrepareAhead() {
+    PrepareCoins();
+    _model.Prepare();
+    if (SkinOfPartShowerPanel* showcase = _skinOfPartShower.get()) showcase->PrepareModel();
+}
+
 engine::Routine FinishPanel::LoadDelay() {
     const int sum = _addCoins;
     // 1. Ten coins fly to the money counter, each paying a tenth.
@@ -336,8 +337,7 @@ engine::Routine FinishPanel::LoadDelay() {
 }
 
 void FinishPanel::ShowSkinFullScreen() {
-    if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
-    _instateSkinPart = nullptr;
+    _model.Hide();
     if (_lotteryBar) _lotteryBar->gameObject().SetActive(false);
     if (!_skinOfPartShower) {
         engine::Log::Warn("FinishPanel: no skin showcase; going on");
@@ -398,7 +398,8 @@ void FinishPanel::Fields(engine::FieldVisitor& f) {
     f("_scale", _scale);
     f("_bonusText", _bonusText);
     f("_bonusVideoIcon", _bonusVideoIcon);
-    f("_instateSkinPart", _instateSkinPart);
+    f("_instateSkinPart", _model.ShownRef());
+    f("_keptSkinPart", _model.KeptRef());
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "platform/services/Notification.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "rewards/ShownPartModel.h"
 #include "save/PartInfo.h"
 
 namespace game {
@@ -37,7 +38,9 @@ public:
     // What a seen interstitial does (the advertising service's notification calls it).
     void OnAdShown();
 
-    engine::GameObject* ShownPart() const { return _instateSkinPart.get(); }
+    engine::GameObject* ShownPart() const { return _model.Shown(); }
+    // Makes the model it shows now, with the level.
+    void PrepareModel() { _model.Prepare(); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -48,7 +51,7 @@ private:
     void ShowPart();
     void Show(PartInfo part);
 
-    engine::Ref<engine::GameObject> _instateSkinPart;
+    ShownPartModel _model;
     engine::Notification::Id _subscription = 0;
     bool _subscribed = false;
 };

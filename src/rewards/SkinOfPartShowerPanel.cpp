@@ -52,7 +52,7 @@ void SkinOfPartShowerPanel::Show() {
     }
     // 2. The model, facing the camera.
     const engine::Vector3 at = _point ? _point->position() : transform().position();
-    engine::GameObject& model = engine::Instantiate(*prefab, at, engine::math::Identity());
+    engine::GameObject& model = _model.Show(*prefab, at);
     engine::Transform& t = model.transform();
     if (General::Instance && General::Instance->Camera) t.LookAt(General::Instance->Camera->transform().position());
     float scale = _scale;
@@ -74,8 +74,7 @@ void SkinOfPartShowerPanel::Show() {
     if (auto* rotater = model.GetComponent<EulerRotater>()) rotater->SetSpeed({0, 120, 0});
     const engine::Vector3 offset = t.forward() * 0.1f;
     t.SetPosition(t.position() + offset);
-    model.AddComponent<WorldObjectToScreen>().Init(_point.get(), offset);
-    _instateSkinPart = &model;
+    ShownPartModel::Pin(model).Init(_point.get(), offset);
 }
 
 // The model stays: it goes with the scene when the next one loads.
