@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "rewards/PriorityPicks.h"
 #include "rewards/ShownPartModel.h"
 #include "save/PartInfo.h"
 
@@ -93,6 +94,7 @@ private:
     engine::Routine LoadDelay();
 
     ShownPartModel _model;
+    PriorityPicks _picks{true};  // kept: its list keeps its room from showing to showing
     std::vector<engine::Ref<engine::GameObject>> _readyCoins;  // from PrepareCoins, taken in turn
     int _addCoins = 0;
     bool _loadBonusLevel = false;
