@@ -99,6 +99,7 @@ constexpr Switch kSwitches[] = {
     {"prescale", &GLRenderSystem::prescaleUI},
     {"banner", &GLRenderSystem::cutUnderUI},
     {"trial", &GLRenderSystem::trial},
+    {"ahead", &GLRenderSystem::skyAhead},
 };
 const Switch* g_ab = nullptr;                        // --ab
 std::vector<std::pair<const Switch*, bool>> g_sets;  // --set
@@ -266,6 +267,7 @@ void Animate(Scene& s, float t) {
 struct Result {
     double fps = 0, p50 = 0, p95 = 0, p99 = 0, renderP50 = 0;
     double submitP50 = 0;  // level case: median ms of the renderer before its finish (all handed over)
+    double swapP50 = 0;    // level case: median ms of the swap after it
     double cpuPerFrame = 0;  // ms of processor time a frame, every thread of the process (llvmpipe's too)
     double uiP50 = 0;        // --split: median ms of the 2D queue alone
     double uiCpuP50 = 0;     // the same in processor time, every thread
@@ -468,8 +470,12 @@ public:
         }
     }
     void EndFrame() override {
-        if (drawing) GLRenderSystem::EndFrame();
+        if (!drawing) return;
+        auto t0 = Clock::now();
+        GLRenderSystem::EndFrame();
+        lastSwap = std::chrono::duration<double>(Clock::now() - t0).count();
     }
+    double lastSwap = 0;  // seconds the last frame's swap took (the picture handed to the window system)
 
 private:
     // Every quad of the 2D queue in drawing order: where it is, its pixels, colour and texture.
@@ -699,7 +705,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     render.timeline = nullptr;
                     timeline.Print();
                 }
-                std::vector<double> times, renderTimes, submitTimes, uiTimes, uiCpu;
+                std::vector<double> times, renderTimes, submitTimes, uiTimes, uiCpu, swapTimes;
                 std::vector<double> abTimes[2], abCpu[2], abSubmit[2];  // --ab: frames with the switch off, on
                 constexpr int kWarmUp = 5;  // uploads, and the panels laid out again for the size
                 double cpu0 = 0;
@@ -724,6 +730,7 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                     }
                     renderTimes.push_back(render.lastRender);
                     submitTimes.push_back(render.lastSubmit);
+                    swapTimes.push_back(render.lastSwap);
                     uiTimes.push_back(render.stats().uiMs / 1000);
                     uiCpu.push_back(render.stats().uiCpuMs);
                 }
@@ -735,6 +742,8 @@ std::vector<Result> RunLevel(const std::vector<Size>& sizes, int frames, int msa
                 Summarise(times, renderTimes, out);
                 std::sort(submitTimes.begin(), submitTimes.end());
                 out.submitP50 = submitTimes[submitTimes.size() / 2] * 1000;
+                std::sort(swapTimes.begin(), swapTimes.end());
+                out.swapP50 = swapTimes[swapTimes.size() / 2] * 1000;
                 if (g_ab && !abTimes[0].empty() && !abTimes[1].empty()) {
                     auto at = [](std::vector<double> v, double q) {
                         std::sort(v.begin(), v.end());
@@ -828,10 +837,10 @@ int main(int argc, char** argv) {
     if (!onlyLarge) sizes.push_back({540, 960});
     if (!onlySmall) sizes.push_back({1080, 1920});
     auto print = [](const char* name, const Size& s, const Result& r) {
-        char renderer[112] = "";
+        char renderer[136] = "";
         if (r.renderP50 > 0)
-            std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms, all handed over at %.2f ms, cpu %.1f ms a frame)",
-                          r.renderP50, r.submitP50, r.cpuPerFrame);
+            std::snprintf(renderer, sizeof renderer, "  (renderer p50 %.2f ms, all handed over at %.2f ms, swap %.2f ms, cpu %.1f ms a frame)",
+                          r.renderP50, r.submitP50, r.swapP50, r.cpuPerFrame);
         std::printf("%-9s %4dx%-4d %6.1f fps  p50 %6.2f ms  p95 %6.2f ms  p99 %6.2f ms%s  %d draw calls, %d triangles in "
                     "%d renderers, %d particles, %d cameras\n",
                     name, s.w, s.h, r.fps, r.p50, r.p95, r.p99, renderer, r.drawCalls, r.triangles, r.submissions, r.particles,

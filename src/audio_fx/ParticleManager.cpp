@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "characters/PartOfBody.h"
+#include "characters/PartsManager.h"
 #include "level_objects/Coin.h"
+#include "level_objects/Laser.h"
+#include "save/BodyPartIndex.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 
 namespace game {
@@ -29,6 +34,34 @@ void ParticleManager::Start() {
             ++it->second;
     }
     for (auto& [effect, count] : wanted) PrepareOnce(*effect, count);
+    PrepareEffectsOnParts();
+}
+
+// Flames and sparks that the level's lasers put on parts: a part in a flame catches a new fire
+// every frame, each burning for four seconds, so flames get every copy; a shock comes once a part.
+void ParticleManager::PrepareEffectsOnParts() {
+    bool flames = false, shocks = false;
+    for (Laser* laser : engine::FindObjectsOfType<Laser>()) {
+        flames = flames || laser->_type == Laser::Type::Flamethrower;
+        shocks = shocks || laser->_type == Laser::Type::Electricity;
+    }
+    _partsRoom = flames ? kSpawnCopies : shocks ? 1 : 0;
+    if (!flames && !shocks) return;
+    for (PartsManager* parts : engine::FindObjectsOfType<PartsManager>()) {
+        if (flames && parts->FireEffect()) PrepareEffect(*parts->FireEffect(), kSpawnCopies);
+        if (shocks && parts->ElectricityEffect()) PrepareEffect(*parts->ElectricityEffect(), kBodyPartCount);
+    }
+}
+
+// Room under each piece a part may show for the copies attached to it (flames pile up), once the
+// first frame has dressed the level's characters.
+void ParticleManager::MakeRoomOnParts() {
+    for (PartsManager* parts : engine::FindObjectsOfType<PartsManager>())
+        for (PartOfBody* part : parts->Parts())
+            if (part)
+                for (engine::SkinnedMeshRenderer* r : {part->SkinnedRenderer.get(), part->SkeletionskinnedRenderer.get()})
+                    if (r) r->transform().ReserveChildren(r->transform().childCount() + _partsRoom);
+    _partsRoom = 0;
 }
 
 ParticleManager::Once* ParticleManager::OnceFor(const engine::ParticleSystem& effect) {
@@ -81,8 +114,131 @@ void ParticleManager::PlayOnce(const engine::ParticleSystem& effect, const engin
     self->_playing.push_back({engine::Ref<engine::GameObject>(copy), static_cast<std::size_t>(once - self->_once.data()), until});
 }
 
+ParticleManager::Spawned* ParticleManager::SpawnedFor(const engine::ParticleSystem& effect) {
+    for (Spawned& s : _spawned)
+        if (s.effect == &effect) return &s;
+    return nullptr;
+}
+
+void ParticleManager::PrepareEffect(const engine::ParticleSystem& effect, int copies) {
+    Spawned* spawned = SpawnedFor(effect);
+    if (!spawned) spawned = &_spawned.emplace_back(Spawned{&effect, {}, false});
+    const int have = static_cast<int>(spawned->copies.size());
+    const int more = std::min(have + copies, kSpawnCopies) - have;
+    if (more <= 0) return;
+    spawned->copies.reserve(static_cast<std::size_t>(kSpawnCopies));
+    transform().ReserveChildren(transform().childCount() + more);
+    // Made aside: the copies wake here, and each use draws what a new instance would.
+    const engine::Random::State kept = engine::Random::Save();
+    for (int i = 0; i < more; ++i) {
+        engine::GameObject& copy = engine::Instantiate(effect.gameObject(), &transform());
+        Kept& k = spawned->copies.emplace_back();
+        k.object = &copy;
+        for (engine::ParticleSystem* p : copy.GetComponentsInChildren<engine::ParticleSystem>(true))
+            k.systems.emplace_back(p);
+        copy.SetActive(false);
+    }
+    engine::Random::Restore(kept);
+}
+
+int ParticleManager::EffectCopies(const engine::ParticleSystem& effect) const {
+    for (const Spawned& s : _spawned)
+        if (s.effect == &effect) return static_cast<int>(s.copies.size());
+    return 0;
+}
+
+ParticleManager::Kept* ParticleManager::TakeKept(Spawned& spawned) {
+    Kept *free = nullptr, *oldest = nullptr;
+    for (Kept& k : spawned.copies) {
+        if (!k.object) continue;  // died with what it was under
+        Kept*& best = k.out ? oldest : free;
+        if (!best || k.lease < best->lease) best = &k;
+    }
+    if (!free && oldest && !spawned.toldDry) {
+        spawned.toldDry = true;
+        engine::Log::Debug("Effect pool: all ", spawned.copies.size(), " copies of ", spawned.effect->name(),
+                           " in use; reusing the oldest");
+    }
+    return free ? free : oldest;
+}
+
+SpawnedEffect ParticleManager::Place(Kept& kept, const engine::ParticleSystem& effect, engine::Transform* parent,
+                                     const engine::Vector3* position, const engine::Quaternion* rotation) {
+    engine::GameObject& copy = *kept.object;
+    copy.SetActive(false);  // restarted from its beginning when it was taken back in use
+    // Where a new instance would stand: the template's local values under the parent, then the pose asked.
+    const engine::Transform& from = effect.gameObject().transform();
+    engine::Transform& t = copy.transform();
+    t.SetParent(parent, false);
+    t.SetLocalPosition(from.localPosition());
+    t.SetLocalRotation(from.localRotation());
+    t.SetLocalScale(from.localScale());
+    if (position) t.SetPosition(*position);
+    if (rotation) t.SetRotation(*rotation);
+    for (auto& system : kept.systems)
+        if (engine::ParticleSystem* p = system.get()) p->Reseed();
+    kept.lease = ++_leases;
+    kept.out = true;
+    kept.ending = false;
+    copy.SetActive(true);
+    return {engine::Ref<engine::GameObject>(&copy), kept.lease};
+}
+
+void ParticleManager::PutAway(Kept& kept) {
+    kept.out = kept.ending = false;
+    engine::GameObject* copy = kept.object.get();
+    if (!copy) return;
+    copy->SetActive(false);
+    copy->transform().SetParent(&transform(), false);
+}
+
+SpawnedEffect ParticleManager::SpawnAny(const engine::ParticleSystem& effect, engine::Transform* parent,
+                                        const engine::Vector3* position, const engine::Quaternion* rotation) {
+    ParticleManager* self = Instance.get();
+    Spawned* spawned = self ? self->SpawnedFor(effect) : nullptr;
+    if (Kept* kept = spawned ? self->TakeKept(*spawned) : nullptr)
+        return self->Place(*kept, effect, parent, position, rotation);
+    engine::GameObject& fresh = position && rotation
+                                    ? engine::Instantiate(effect.gameObject(), *position, *rotation, parent)
+                                    : engine::Instantiate(effect.gameObject(), parent);
+    return {engine::Ref<engine::GameObject>(&fresh), 0};
+}
+
+SpawnedEffect ParticleManager::Spawn(const engine::ParticleSystem& effect, engine::Transform* parent) {
+    return SpawnAny(effect, parent, nullptr, nullptr);
+}
+
+SpawnedEffect ParticleManager::Spawn(const engine::ParticleSystem& effect, const engine::Vector3& position,
+                                     const engine::Quaternion& rotation, engine::Transform* parent) {
+    return SpawnAny(effect, parent, &position, &rotation);
+}
+
+void ParticleManager::End(const SpawnedEffect& effect, float delay) {
+    engine::GameObject* copy = effect.get();
+    if (!copy) return;
+    ParticleManager* self = Instance.get();
+    if (effect.lease != 0 && self)
+        for (Spawned& s : self->_spawned)
+            for (Kept& k : s.copies)
+                if (k.object.get() == copy) {
+                    if (k.lease != effect.lease || !k.out) return;  // since taken for another use
+                    if (delay <= 0) {
+                        self->PutAway(k);
+                    } else {
+                        k.ending = true;
+                        k.until = engine::Time::time() + delay;
+                    }
+                    return;
+                }
+    engine::Destroy(*copy, delay);
+}
+
 void ParticleManager::Update() {
+    if (_partsRoom > 0) MakeRoomOnParts();
     const double now = engine::Time::time();
+    for (Spawned& s : _spawned)
+        for (Kept& k : s.copies)
+            if (k.out && k.ending && k.until <= now) PutAway(k);
     for (std::size_t i = 0; i < _playing.size();) {
         Playing& p = _playing[i];
         engine::GameObject* copy = p.copy.get();

@@ -5,9 +5,14 @@
 // never allocates. The templates are settings the level content fills (the effects' looks live there).
 // It also keeps copies of the one-off effects the level's objects play (a coin's sparkle), made on
 // the same first frame for every template they name: a copy plays for its life and is put away.
+// And copies of the effects played under a parent or at a point for as long as their user wants
+// (flames on a part, a muzzle flash, a blast): Spawn, made by PrepareEffect for the templates the
+// level's objects and weapons will play.
+#include <cstdint>
 #include <vector>
 
 #include "audio_fx/PooledParticle.h"
+#include "audio_fx/SpawnedEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ObjectPool.h"
@@ -52,6 +57,23 @@ public:
     static constexpr int kOnceCopies = 12;
     int OnceCopies(const engine::ParticleSystem& effect) const;
 
+    // A playing copy of `effect` placed as Instantiate(effect, parent) places a new instance (or as
+    // Instantiate(effect, position, rotation, parent)): one of the copies PrepareEffect made, the
+    // free one used longest ago or, when every one is in use, the one taken longest ago (a debug
+    // line says so once); a fresh instance when the level made none. Awake or not, a copy makes the
+    // draw from the game's random source that a new instance makes as it wakes.
+    static SpawnedEffect Spawn(const engine::ParticleSystem& effect, engine::Transform* parent);
+    static SpawnedEffect Spawn(const engine::ParticleSystem& effect, const engine::Vector3& position,
+                               const engine::Quaternion& rotation, engine::Transform* parent);
+    // Ends what Spawn gave after `delay` seconds (scaled): a kept copy goes back under the manager,
+    // inactive; a fresh instance is destroyed. A kept copy taken again since is left alone.
+    static void End(const SpawnedEffect& effect, float delay = 0);
+    // `copies` more copies of `effect` for Spawn (at most kSpawnCopies of a template in all), made
+    // now, aside from the game's random source.
+    void PrepareEffect(const engine::ParticleSystem& effect, int copies);
+    static constexpr int kSpawnCopies = 32;
+    int EffectCopies(const engine::ParticleSystem& effect) const;
+
     void Start() override;
     void Update() override;
     ParticleManager() = default;
@@ -60,6 +82,8 @@ public:
 
 private:
     void Fill(const PooledParticles& setting, engine::ObjectPool& pool);
+    void PrepareEffectsOnParts();
+    void MakeRoomOnParts();
 
     struct Once {
         const engine::ParticleSystem* effect;
@@ -72,10 +96,33 @@ private:
     };
     Once* OnceFor(const engine::ParticleSystem& effect);
 
+    struct Kept {
+        engine::Ref<engine::GameObject> object;
+        std::vector<engine::Ref<engine::ParticleSystem>> systems;  // its effects, in waking order
+        std::uint64_t lease = 0;  // its latest use (0: never taken)
+        double until = 0;         // when it goes back, while out and ending
+        bool out = false, ending = false;
+    };
+    struct Spawned {
+        const engine::ParticleSystem* effect;
+        std::vector<Kept> copies;
+        bool toldDry = false;
+    };
+    Spawned* SpawnedFor(const engine::ParticleSystem& effect);
+    Kept* TakeKept(Spawned& spawned);
+    SpawnedEffect Place(Kept& kept, const engine::ParticleSystem& effect, engine::Transform* parent,
+                        const engine::Vector3* position, const engine::Quaternion* rotation);
+    void PutAway(Kept& kept);
+    static SpawnedEffect SpawnAny(const engine::ParticleSystem& effect, engine::Transform* parent,
+                                  const engine::Vector3* position, const engine::Quaternion* rotation);
+
     engine::ObjectPool _hitParticles{"Hit effects"}, _fallParticles{"Fall effects"},
         _fallOnParachuteParticles{"Parachute fall effects"};
     std::vector<Once> _once;
     std::vector<Playing> _playing;  // room for every copy, made with them
+    std::vector<Spawned> _spawned;
+    std::uint64_t _leases = 0;
+    int _partsRoom = 0;  // room still to make under the parts' pieces on the first update
     int _hits = 0, _falls = 0, _parachuteFalls = 0;
     engine::Vector3 _lastPoint{0};
 };

@@ -37,6 +37,9 @@ void Enemy::InitializePartsOfBody() {
         for (engine::GameObject* model : parts->InstateSkins())
             for (auto* r : model->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
                 r->sharedMaterials = _customMaterials;
+    // The cut-scene's markers, waiting switched off.
+    for (PartOfBody* part : parts->Parts())
+        if (part && !part->GetComponent<CuttablePart>()) part->gameObject().AddComponent<CuttablePart>().SetEnabled(false);
     PartOfBody* pelvis = parts->Pelvis();
     _currentRigidbodyToMove = pelvis ? pelvis->Rigidbody() : nullptr;
     if (ParentConnector* connector = _parentConnector.get()) connector->SetTarget(pelvis ? &pelvis->transform() : nullptr);
@@ -111,7 +114,7 @@ Enemy& Enemy::PrepareForCutScene() {
             if (!part) continue;
             part->SetRigigbodyVelocity(Vector3(0));
             if (auto* c = part->GetComponent<engine::Collider>()) c->SetIsTrigger(true);
-            if (!part->GetComponent<CuttablePart>()) part->gameObject().AddComponent<CuttablePart>();
+            CuttablePart::Ready(part->gameObject());
         }
     // 4. No main body; the main collider off.
     if (engine::Rigidbody* main = _mainRigidbody.get()) {

@@ -12,11 +12,10 @@ namespace game {
 void PartCutter::OnTriggerExit(engine::Collider& other) {
     // 1-2. Only marked parts are cut, and each marker serves once.
     engine::GameObject& o = other.gameObject();
-    CuttablePart* marker = o.GetComponent<CuttablePart>();
+    CuttablePart* marker = CuttablePart::On(o);
     if (!marker) return;
-    // Read in place: the marker goes at the end of the frame.
     const auto& connected = marker->ConnectedParts();
-    engine::Destroy(*marker);
+    marker->SetEnabled(false);
     // 3. Cut the part itself.
     if (auto* part = o.GetComponent<PartOfBody>()) part->CutCurrentPart();
     // 4. And the parts cut together with it.
@@ -24,7 +23,7 @@ void PartCutter::OnTriggerExit(engine::Collider& other) {
         engine::GameObject* extra = c.get();
         if (!extra) continue;
         if (auto* part = extra->GetComponent<PartOfBody>()) part->CutCurrentPart();
-        if (auto* m = extra->GetComponent<CuttablePart>()) engine::Destroy(*m);
+        if (CuttablePart* m = CuttablePart::On(*extra)) m->SetEnabled(false);
     }
     // 5. A hit effect at the cut, carried by the character who holds the blade.
     if (!_hitEffect) return;

@@ -457,25 +457,25 @@ void PartOfBody::SetShake() {
     if (!_isShaking) StartRoutine(Shaking());
 }
 
-engine::GameObject* PartOfBody::AttachEffect(const engine::Component* effectTemplate) {
+SpawnedEffect PartOfBody::AttachEffect(const engine::ParticleSystem* effectTemplate) {
     engine::SkinnedMeshRenderer* current = CurrentRenderer();
-    if (!effectTemplate || !current) return nullptr;
-    engine::GameObject& effect = engine::Instantiate(effectTemplate->gameObject(), &current->transform());
-    if (auto* particles = effect.GetComponent<engine::ParticleSystem>()) particles->SetMeshShape(current);
-    return &effect;
+    if (!effectTemplate || !current) return {};
+    SpawnedEffect effect = ParticleManager::Spawn(*effectTemplate, &current->transform());
+    if (auto* particles = effect.get()->GetComponent<engine::ParticleSystem>()) particles->SetMeshShape(current);
+    return effect;
 }
 
 engine::Routine PartOfBody::Firing() {
     // 1. Flames over the piece shown now.
     PartsManager* manager = _manager.get();
-    engine::Ref<engine::GameObject> effect = AttachEffect(manager ? manager->FireEffect() : nullptr);
+    const SpawnedEffect effect = AttachEffect(manager ? manager->FireEffect() : nullptr);
     // 2. Follow the mesh once this frame has settled.
     co_await engine::EndOfFrame();
     if (engine::GameObject* e = effect.get())
         if (auto* particles = e->GetComponent<engine::ParticleSystem>()) particles->UpdateMeshShape();
     // 3. Burn for four seconds, then break.
     co_await engine::Wait(4);
-    if (engine::GameObject* e = effect.get()) engine::Destroy(*e);
+    ParticleManager::End(effect);
     Skeletion();
 }
 
@@ -487,13 +487,13 @@ engine::Routine PartOfBody::Shaking() {
     if (Human* human = _human.get()) human->SlowDown();
     // 3. Sparks over the piece shown now.
     PartsManager* manager = _manager.get();
-    engine::Ref<engine::GameObject> effect = AttachEffect(manager ? manager->ElectricityEffect() : nullptr);
+    const SpawnedEffect effect = AttachEffect(manager ? manager->ElectricityEffect() : nullptr);
     co_await engine::EndOfFrame();
     if (engine::GameObject* e = effect.get())
         if (auto* particles = e->GetComponent<engine::ParticleSystem>()) particles->UpdateMeshShape();
     // 4. After the shock, break.
     co_await engine::Wait(1.5f);
-    if (engine::GameObject* e = effect.get()) engine::Destroy(*e);
+    ParticleManager::End(effect);
     Skeletion();
 }
 

@@ -5,6 +5,7 @@
 // attached so that it can be detached and re-attached for the cannon.
 #include <vector>
 
+#include "audio_fx/SpawnedEffect.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -14,6 +15,10 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 namespace game {
 
@@ -126,7 +131,7 @@ private:
     engine::GameObject* MakeArmour(bool withPhysics);
     engine::Routine Firing();
     engine::Routine Shaking();
-    engine::GameObject* AttachEffect(const engine::Component* effectTemplate);
+    SpawnedEffect AttachEffect(const engine::ParticleSystem* effectTemplate);
 
     engine::Ref<PartOfBody> _parentPart;
     engine::Ref<PartsManager> _manager;

@@ -12,7 +12,7 @@ void Bullet::Initialise(std::function<void()> triggerAction, engine::Transform* 
 }
 
 void Bullet::OnTriggerEnter(engine::Collider& other) {
-    if (_isActivated || !other.GetComponent<CuttablePart>()) return;
+    if (_isActivated || !CuttablePart::On(other.gameObject())) return;
     _isActivated = true;
     if (_triggerAction) _triggerAction();
     if (engine::ParticleSystem* effect = _hitVFX.get()) {

@@ -83,6 +83,9 @@ engine::Routine Canister::AttackProcess() {
     Destroy();
 }
 
+// The burst where the can lands and the blast at the enemy.
+void Canister::Prepare() { PrepareEffect(explosionVFX.get(), 2); }
+
 void Canister::IgniteEnemy() {
     // 1. The burst where the can landed.
     engine::GameObject* can = canisterModel.get();

@@ -46,6 +46,9 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
 
+    // The copies of its effects, made with the level's weapon pool.
+    void Prepare() override;
+
 protected:
     void Hit() override;
 

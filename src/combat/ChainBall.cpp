@@ -57,6 +57,7 @@ void ChainBall::SwitchRope(engine::GameObject& chain, bool on) {
 }
 
 void ChainBall::Prepare() {
+    PrepareEffect(_explosionVFX.get(), 1);  // the blast at the enemy
     engine::GameObject* templ = _physicChainPrefab.get();
     if (!templ || _preparedChain) return;
     // Made asleep (below an inactive holder), its rope switched off, then woken below this copy: it

@@ -34,6 +34,7 @@ void ChainSaw::Initialize(game::Player* player, engine::Animator* animator, engi
 void ChainSaw::Prepare() {
     // The cutting sound's own source, added behind the weapon's (Initialize sets it up).
     if (!_partCuttingSource) _partCuttingSource = &gameObject().AddComponent<engine::AudioSource>();
+    PrepareEffect(_bloodFX.get(), 2, PlayerTransform());  // blood at each of its two cuts
 }
 
 void ChainSaw::Hit() { StartRoutine(CutParts()); }

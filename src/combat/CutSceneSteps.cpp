@@ -1,5 +1,6 @@
 #include "combat/CutSceneSteps.h"
 
+#include "audio_fx/ParticleManager.h"
 #include "characters/Enemy.h"
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
@@ -22,12 +23,13 @@ void CutEnemyParts(Enemy* enemy, std::initializer_list<int> indexes) {
 engine::GameObject* SpawnEffect(const engine::ParticleSystem* effect, const engine::Vector3& position,
                                 const engine::Quaternion& rotation, engine::Transform* parent) {
     if (!effect) return nullptr;
-    engine::GameObject& copy = engine::Instantiate(effect->gameObject(), position, rotation, parent);
+    const SpawnedEffect spawned = ParticleManager::Spawn(*effect, position, rotation, parent);
+    engine::GameObject& copy = *spawned.get();
     copy.SetActive(true);
     if (auto* particles = copy.GetComponent<engine::ParticleSystem>()) {
         particles->Play();
-        // A one-shot effect goes once its last particle has died; a looping one lives with its parent.
-        if (!particles->looping) engine::Destroy(copy, particles->duration + particles->startLifetimeMax);
+        // A one-shot effect ends once its last particle has died; a looping one lives with its parent.
+        if (!particles->looping) ParticleManager::End(spawned, particles->duration + particles->startLifetimeMax);
     }
     return &copy;
 }

@@ -23,8 +23,9 @@ class PartOfBody;
 PartOfBody* EnemyPart(Enemy* enemy, int index);
 // Cuts the parts in order (a part already cut stays as it is).
 void CutEnemyParts(Enemy* enemy, std::initializer_list<int> indexes);
-// A copy of `effect` at `position` and `rotation` under `parent`, playing (and gone once played when
-// it does not loop); null without a template.
+// A copy of `effect` at `position` and `rotation` under `parent`, playing (and ended once played when
+// it does not loop); a level's kept copy when it made some (ParticleManager::Spawn); null without a
+// template.
 engine::GameObject* SpawnEffect(const engine::ParticleSystem* effect, const engine::Vector3& position,
                                 const engine::Quaternion& rotation, engine::Transform* parent);
 // The effect at part `index` of `enemy`, with the part's world rotation, under `parent`.

@@ -5,6 +5,7 @@
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "combat/CutSceneSteps.h"
+#include "save/BodyPartIndex.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
@@ -23,6 +24,12 @@ void Katana::Initialize(game::Player* player, engine::Animator* animator, engine
                         ConnectableParts partToConnect) {
     Weapon::Initialize(player, animator, parent, partToConnect);
     if (engine::AudioSource* source = Audio()) source->clip = _sliceSound;
+}
+
+// Blood at each of the four cuts.
+void Katana::Prepare() {
+    PrepareEffect(_bloodParticles.get(), 4, PlayerTransform());
+    _colliders.reserve(kBodyPartCount);  // the held enemy's part colliders
 }
 
 void Katana::Hit() { StartRoutine(CutParts()); }

@@ -25,6 +25,9 @@ public:
     void PlayParticles(engine::Transform* parent, const engine::Vector3& position, const engine::Quaternion& rotation);
     void Fields(engine::FieldVisitor& f) override;
 
+    // The copies of its effects, made with the level's weapon pool.
+    void Prepare() override;
+
 protected:
     void Hit() override;
 

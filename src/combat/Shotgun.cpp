@@ -29,6 +29,13 @@ void Shotgun::Fields(engine::FieldVisitor& f) {
     f("shootsCount", shootsCount);
 }
 
+// Three shots: a flash at the muzzle under the gun and a hit at the target part for each.
+void Shotgun::Prepare() {
+    PrepareEffect(shootVFX.get(), 3, &transform());
+    PrepareEffect(hitVFX.get(), 3);
+    _targetParts.reserve(5);
+}
+
 void Shotgun::Hit() {
     Weapon::Hit();
     StartRoutine(AttackProcess());

@@ -28,6 +28,9 @@ public:
     bool IsEnemyDestroyed() const { return isEnemyDestroyed; }
     void Fields(engine::FieldVisitor& f) override;
 
+    // The copies of its effects, made with the level's weapon pool.
+    void Prepare() override;
+
 protected:
     void Hit() override;
 

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "audio_fx/AudioManager.h"
+#include "audio_fx/ParticleManager.h"
 #include "characters/Enemy.h"
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
@@ -264,6 +265,18 @@ void Weapon::Destroy() {
     if (WeaponCamera* camera = _weaponCamera.get()) camera->Deactivate();
     if (!_destroyed) engine::Destroy(gameObject());
     _destroyed = true;
+}
+
+engine::Transform* Weapon::PlayerTransform() {
+    game::Player* player = engine::FindObjectOfType<game::Player>();
+    return player ? &player->transform() : nullptr;
+}
+
+void Weapon::PrepareEffect(const engine::ParticleSystem* effect, int copies, engine::Transform* parent) {
+    ParticleManager* manager = ParticleManager::Instance.get();
+    if (!effect || !manager) return;
+    manager->PrepareEffect(*effect, copies);
+    if (parent) parent->ReserveChildren(parent->childCount() + copies);
 }
 
 }  // namespace game

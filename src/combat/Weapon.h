@@ -31,6 +31,7 @@
 
 namespace engine {
 class Animator;
+class ParticleSystem;
 }
 
 namespace game {
@@ -123,6 +124,12 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 protected:
+    // Copies of `effect` the level's particle manager keeps for this weapon's SpawnEffect calls
+    // (from Prepare), with room for them under `parent` when that is known.
+    static void PrepareEffect(const engine::ParticleSystem* effect, int copies, engine::Transform* parent = nullptr);
+    // The level's player, whom blood effects are put under (null when it has none).
+    static engine::Transform* PlayerTransform();
+
     // The attack; the base fires "Attack" on the player's animator.
     virtual void Hit();
 

@@ -26,6 +26,16 @@ void BreakShower::Initialize() {
         _playerBounds.emplace_back(part ? &part->transform() : nullptr);
         _playerParts.emplace_back(part);
     }
+    // Room for the materials of either look a figure's part may wear, so the close-up copies them in place.
+    const std::size_t n = std::min(_bounds.size(), _playerParts.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        engine::Transform* figure = _bounds[i].get();
+        PartOfBody* part = _playerParts[i].get();
+        auto* renderer = figure ? figure->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+        if (!renderer || !part) continue;
+        for (engine::SkinnedMeshRenderer* look : {part->SkinnedRenderer.get(), part->SkeletionskinnedRenderer.get()})
+            if (look) renderer->sharedMaterials.reserve(look->sharedMaterials.size());
+    }
 }
 
 void BreakShower::Show(engine::Transform* bound, float time) {

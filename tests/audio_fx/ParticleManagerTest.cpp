@@ -4,6 +4,7 @@
 #include "audio_fx/ParticleManager.h"
 #include "level_objects/Coin.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/render/NullRenderSystem.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -154,6 +155,73 @@ TEST_F(ParticleManagerTest, CoinSparklesPlayFromCopiesMadeOnTheFirstFrameAndAreP
     EXPECT_NE(engine::Find("Other(Clone)"), nullptr);
     e.RunFrames(70);
     EXPECT_EQ(engine::Find("Other(Clone)"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticleManagerTest, SpawnedEffectsComeFromKeptCopiesPlacedAndDrawingAsNewInstances) {
+    engine::GameObject& t = e.CreateTemplate("Flash");
+    t.transform().SetLocalPosition({0, 1, 0});
+    t.transform().SetLocalScale(engine::Vector3(2));
+    auto& flash = t.AddComponent<engine::ParticleSystem>();
+    ParticleManager& m = Make(1, 1, 1);
+    e.RunFrames(1);
+    m.PrepareEffect(flash, 2);
+    ASSERT_EQ(m.EffectCopies(flash), 2);
+    engine::GameObject& holder = engine::GameObject::Create("Holder");
+    holder.transform().SetPosition({5, 0, 0});
+
+    // A fresh instance and a kept copy stand alike and leave the game's source alike.
+    engine::Random::Seed(11);
+    engine::GameObject& fresh = engine::Instantiate(t, &holder.transform());
+    const int afterFresh = engine::Random::Range(0, 1 << 30);
+    engine::Random::Seed(11);
+    const game::SpawnedEffect a = ParticleManager::Spawn(flash, &holder.transform());
+    EXPECT_EQ(engine::Random::Range(0, 1 << 30), afterFresh);
+    ASSERT_NE(a.get(), nullptr);
+    EXPECT_NE(a.lease, 0u);
+    EXPECT_EQ(a.get()->transform().parent(), &holder.transform());
+    EXPECT_EQ(a.get()->transform().position(), fresh.transform().position());
+    EXPECT_EQ(a.get()->transform().lossyScale(), fresh.transform().lossyScale());
+    EXPECT_TRUE(a.get()->activeInHierarchy());
+    EXPECT_TRUE(a.get()->GetComponent<engine::ParticleSystem>()->isPlaying());
+    engine::Destroy(fresh);
+
+    // At a point, then both in use: the third takes back the one taken longest ago, whose stale end
+    // is then ignored.
+    const game::SpawnedEffect b = ParticleManager::Spawn(flash, {1, 2, 3}, engine::math::Identity(), nullptr);
+    EXPECT_EQ(b.get()->transform().position(), engine::Vector3(1, 2, 3));
+    EXPECT_NE(b.get(), a.get());
+    const game::SpawnedEffect c = ParticleManager::Spawn(flash, {4, 0, 0}, engine::math::Identity(), nullptr);
+    EXPECT_EQ(c.get(), a.get());
+    ParticleManager::End(a);
+    EXPECT_TRUE(c.get()->activeSelf());
+
+    // An end after a delay puts the copy back under the manager, inactive; nothing was made.
+    ParticleManager::End(c, 0.5f);
+    e.RunFrames(20);
+    EXPECT_TRUE(c.get()->activeSelf());
+    e.RunFrames(20);
+    EXPECT_FALSE(c.get()->activeSelf());
+    EXPECT_EQ(c.get()->transform().parent(), &m.transform());
+    EXPECT_EQ(m.EffectCopies(flash), 2);
+
+    // A copy gone with what it was under is skipped; with none left, a fresh instance, ended by destroying.
+    ParticleManager::End(b);
+    const game::SpawnedEffect d = ParticleManager::Spawn(flash, &holder.transform());
+    const game::SpawnedEffect f = ParticleManager::Spawn(flash, &holder.transform());
+    engine::Destroy(holder);
+    e.RunFrames(1);
+    EXPECT_EQ(d.get(), nullptr);
+    EXPECT_EQ(f.get(), nullptr);
+    const game::SpawnedEffect g = ParticleManager::Spawn(flash, nullptr);
+    ASSERT_NE(g.get(), nullptr);
+    EXPECT_EQ(g.lease, 0u);
+    ParticleManager::End(g);
+    e.RunFrames(1);
+    EXPECT_EQ(g.get(), nullptr);
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ TEST_F(PartCutterTest, AMarkedPartIsCutWithItsConnectedPartsOnce) {
     EXPECT_FALSE(Part(game::kTorso).IsCut());
     EXPECT_EQ(Effects(), 1);
     level.Frames(1);
-    EXPECT_EQ(Part(game::kHead).GetComponent<CuttablePart>(), nullptr);
-    EXPECT_EQ(Part(game::kLeftHand).GetComponent<CuttablePart>(), nullptr);
+    EXPECT_EQ(CuttablePart::On(Part(game::kHead).gameObject()), nullptr);
+    EXPECT_EQ(CuttablePart::On(Part(game::kLeftHand).gameObject()), nullptr);
     // Leaving again: no marker, nothing happens.
     cutter->OnTriggerExit(ColliderOf(game::kHead));
     EXPECT_EQ(Effects(), 1);
@@ -71,7 +71,7 @@ TEST_F(PartCutterTest, AnAlreadyCutPartLosesItsMarkerAndShowsTheHit) {
     EXPECT_EQ(Effects(), 1);
     EXPECT_EQ(level.armour->inUse(), flying);  // no more armour
     level.Frames(1);
-    EXPECT_EQ(Part(game::kRightArm).GetComponent<CuttablePart>(), nullptr);
+    EXPECT_EQ(CuttablePart::On(Part(game::kRightArm).gameObject()), nullptr);
 }
 
 // Every cut plays the effect, but a blade makes its few copies once: a long fight piles up nothing.

@@ -91,6 +91,7 @@ TEST_F(EnemyTest, ADriftingEnemyTurnsAtRandomAndIsGoneBelowTheLevel) {
 TEST_F(EnemyTest, PreparedForACutSceneAndExploded) {
     enemy->Push();
     level.Frames(3);
+    for (game::PartOfBody* p : chartest::Parts(*enemy)) EXPECT_EQ(game::CuttablePart::On(p->gameObject()), nullptr);
     game::Enemy& same = enemy->PrepareForCutScene();
     EXPECT_EQ(&same, enemy);
     level.Frames(1);
@@ -101,7 +102,7 @@ TEST_F(EnemyTest, PreparedForACutSceneAndExploded) {
     EXPECT_FALSE(enemy->_mainCollider->enabled());
     for (game::PartOfBody* p : chartest::Parts(*enemy)) {
         EXPECT_TRUE(p->GetComponent<engine::Collider>()->isTrigger());
-        EXPECT_NE(p->GetComponent<game::CuttablePart>(), nullptr);
+        EXPECT_NE(game::CuttablePart::On(p->gameObject()), nullptr);
     }
     const std::vector<game::PartOfBody*> parts = chartest::Parts(*enemy);
     enemy->Explode({0, 0.5f, -1}, 8, 1);

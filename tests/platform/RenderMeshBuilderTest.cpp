@@ -171,3 +171,92 @@ TEST(RenderMeshBuilderTest, RaycastFindsTheNearestFace) {
 }
 
 }  // namespace
+
+TEST(RenderMeshBuilderTest, OnlyPartsWhollyInsideClosedConvexPartsAreLeftOut) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    struct Case {
+        const char* what;
+        std::function<void(MeshBuilder&)> build;
+        int leftOut;
+    };
+    const Case cases[] = {
+        {"a small box inside a big one goes, added after it",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Box({1, 1, 1}, red));
+             b.Add(MeshBuilder::Box({0.5f, 0.5f, 0.5f}, blue));
+         },
+         12},
+        {"or before it",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Box({0.5f, 0.5f, 0.5f}, blue));
+             b.Add(MeshBuilder::Box({1, 1, 1}, red));
+         },
+         12},
+        {"boxes nested in a box, both",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Box({0.5f, 0.5f, 0.5f}, blue));
+             b.Add(MeshBuilder::Box({1, 1, 1}, red));
+             b.Add(MeshBuilder::Box({0.2f, 0.2f, 0.2f}, blue));
+         },
+         24},
+        {"inside a sphere",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Sphere(1, 12, 8, red));
+             b.Add(MeshBuilder::Box({0.5f, 0.5f, 0.5f}, blue));
+         },
+         12},
+        {"poking out of it, nothing goes (its bottom alone would leave a hole)",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Box({1, 1, 1}, red));
+             b.Add(MeshBuilder::Box({0.5f, 0.5f, 0.5f}, blue), Vector3(0, 0.5f, 0), math::Identity());
+         },
+         0},
+        {"closer to the faces than the margin, nothing goes",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Box({1, 1, 1}, red));
+             b.Add(MeshBuilder::Box({0.999f, 0.999f, 0.999f}, blue));
+         },
+         0},
+        {"inside a part that is not closed (a cone with no base), nothing goes",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Cone(1, 2, 12, red, false));
+             b.Add(MeshBuilder::Box({0.2f, 0.2f, 0.2f}, blue));
+         },
+         0},
+        {"inside a part that is not convex (a ring's tube), nothing goes",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Torus(1, 0.3f, 16, 8, red));
+             b.Add(MeshBuilder::Box({0.05f, 0.05f, 0.05f}, blue), Vector3(1, 0, 0), math::Identity());
+         },
+         0},
+        {"a box through another, nothing goes",
+         [&](MeshBuilder& b) {
+             b.Add(MeshBuilder::Box({1, 1, 1}, red));
+             b.Add(MeshBuilder::Box({3, 0.5f, 0.5f}, blue));
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshBuilder b;
+        c.build(b);
+        auto redTriangles = [](const Mesh& m) {
+            int n = 0;
+            for (std::size_t i = 0; i < m.indices.size(); i += 3) n += m.colors[m.indices[i]].b < 0.5f ? 1 : 0;
+            return n;
+        };
+        const Mesh whole = b.Build(true);
+        const int before = whole.triangleCount();
+        EXPECT_EQ(b.LeaveOutEnclosed(), c.leftOut);
+        const Mesh m = b.Build(true);
+        EXPECT_EQ(m.triangleCount(), before - c.leftOut);
+        EXPECT_EQ(redTriangles(m), redTriangles(whole)) << "the enclosing part stays whole";
+        EXPECT_EQ(m.bounds().center, whole.bounds().center);
+        EXPECT_EQ(m.bounds().extents, whole.bounds().extents);
+        // A second pass finds nothing more, and adding after it still works.
+        EXPECT_EQ(b.LeaveOutEnclosed(), 0);
+        b.Add(MeshBuilder::Box({0.1f, 0.1f, 0.1f}, blue), Vector3(5, 0, 0), math::Identity());
+        EXPECT_EQ(b.LeaveOutEnclosed(), 0);
+        EXPECT_EQ(b.Build(true).triangleCount(), before - c.leftOut + 12);
+    }
+}

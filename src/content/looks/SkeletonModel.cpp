@@ -155,6 +155,7 @@ engine::MeshPtr SkeletonPieceMesh(int bodyPart) {
             case game::kLeftForearm: case game::kRightForearm: Forearm(b); break;
             default: Hand(b); break;
         }
+        b.mb.LeaveOutEnclosed();  // what another part of the piece hides whatever the view
         slot = b.mb.BuildShared(true);
     }
     return slot;

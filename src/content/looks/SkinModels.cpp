@@ -753,6 +753,7 @@ engine::MeshPtr SkinPieceMesh(SkinName skin, int bodyPart) {
     if (!slot) {
         Piece k{MeshBuilder(SkinPieceName(skin, bodyPart)), SideOf(bodyPart)};
         DesignOf(skin)->Build(bodyPart, k);
+        k.mb.LeaveOutEnclosed();  // what another part of the piece hides whatever the view
         slot = k.mb.BuildShared(true);
     }
     return slot;

@@ -187,6 +187,8 @@ struct GLRenderSystem::Impl {
     OcclusionGrid skyGrid;        // the main camera's solid boxes, from Collect
     std::vector<Rect> skyRects;   // where its sky is drawn
     bool cutSky = true, prescale = true;
+    bool skyAhead = true;
+    const Camera* skyDrawn = nullptr;  // the camera whose sky SkyAhead drew this frame
     // The screen's rows that the 2D queue does not overwrite whole (see UIBatch::OpenRows); a camera
     // drawn on the screen under the queue is scissored to them when they are fewer than all.
     bool cutUnderUI = true;
@@ -246,6 +248,18 @@ struct GLRenderSystem::Impl {
     // `onScreen`: into that rectangle of the screen instead of the camera's target texture.
     void DrawCamera(Camera& cam, const Rect* onScreen = nullptr);
     void HandOver(const Camera& cam);
+    // The sky of `cam`, the first camera drawn, when it is a sky camera on the screen: drawn and handed
+    // over ahead of the frame's other preparation (the shadows, the 2D queue's vertices, the culling),
+    // so that the raster threads fill it meanwhile. DrawCamera then draws the rest of it.
+    void SkyAhead(Camera& cam);
+    // Where a camera drawn on the screen before the 2D queue draws at all, when not everywhere.
+    const Rect* OpenRows(const Camera& cam, const Rect* onScreen) const {
+        return openPartly && !cam.targetTexture && !onScreen && !cam.drawsOverUI ? &openRows : nullptr;
+    }
+    bool SkyCut(const Camera& cam, const Rect* onScreen) const {
+        // Only the main camera's sky is cut (an orthographic view's grid knows no depth).
+        return cutSky && cam.clearFlags == Camera::ClearFlags::Sky && !cam.targetTexture && !onScreen && !cam.orthographic;
+    }
     // The camera's clear (inside its picture when drawn `onScreen`).
     void Clear(const Camera& cam, const Rect* onScreen);
     void DrawMeshes(const std::vector<DrawItem>& items, bool grouped);
@@ -256,9 +270,11 @@ struct GLRenderSystem::Impl {
     }
     void DrawBlobs(const Matrix4& viewProj);
     void DrawParticles(const Camera& cam, const Matrix4& viewProj);
-    // The 2D queue: made ready (before the cameras, so a picture shown one to one can be drawn in
-    // place by its camera), then drawn over the screen.
-    void Prepare2D(Draw2D& queue, bool reduce);
+    // The 2D queue: laid out (before the cameras, so a picture shown one to one can be drawn in place
+    // by its camera, and a camera under an opaque banner leaves its rows out), its vertices made, then
+    // drawn over the screen.
+    void Lay2D(Draw2D& queue, bool reduce);
+    void Prepare2D(const Draw2D& queue);
     void ChooseInPlace(const std::vector<Camera*>& cameras);
     // Resamples what the queue's prescaled runs show that is not resampled yet (before the cameras,
     // so no frame's pass is cut in two), and finds it when drawing.
@@ -877,13 +893,14 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     // Drawn on the screen before the 2D queue: not where an opaque banner overwrites every pixel.
     // The clear stays whole: llvmpipe clears a scissored part by drawing a quad over it, which costs
     // more than the rows left out save (a seventh of the busiest frame, measured).
-    const Rect* open = openPartly && !cam.targetTexture && !onScreen && !cam.drawsOverUI ? &openRows : nullptr;
+    const Rect* open = OpenRows(cam, onScreen);
     if (open && open->height <= 0) return;
     if (!skyFirst) Clear(cam, onScreen);
     ++stats->cameras;
     // Only the main camera's sky is cut (an orthographic view's grid knows no depth).
-    const bool skyCut = cutSky && cam.clearFlags == Camera::ClearFlags::Sky && !cam.targetTexture && !onScreen && !cam.orthographic;
-    RenderSystem::Collect(cam, opaque, transparent, skyCut ? &skyGrid : nullptr);
+    const bool skyCut = SkyCut(cam, onScreen), skyDone = skyDrawn == &cam && !onScreen;
+    skyDrawn = nullptr;
+    RenderSystem::Collect(cam, opaque, transparent, skyCut ? &skyGrid : nullptr, skyDone);
     for (auto* list : {&opaque, &transparent})
         for (const DrawItem& d : *list) {
             ++stats->meshSubmissions;
@@ -915,8 +932,10 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     glFrontFace(GL_CW);  // left-handed: clockwise seen from the front
     glDisable(GL_BLEND);
     if (skyFirst) {
-        DrawSky(cam, skyCut, open);
-        HandOver(cam);
+        if (!skyDone) {
+            DrawSky(cam, skyCut, open);
+            HandOver(cam);
+        }
         Clear(cam, onScreen);
     } else {
         HandOver(cam);
@@ -944,13 +963,33 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
     if (open) glDisable(GL_SCISSOR_TEST);
 }
 
-void GLRenderSystem::Impl::Prepare2D(engine::Draw2D& queue, bool reduce) {
+void GLRenderSystem::Impl::SkyAhead(Camera& cam) {
+    skyDrawn = nullptr;
+    if (!skyAhead || cam.targetTexture || cam.clearFlags != Camera::ClearFlags::Sky) return;
+    const Rect* open = OpenRows(cam, nullptr);
+    if (open && open->height <= 0) return;  // DrawCamera draws nothing of it either
+    const bool skyCut = SkyCut(cam, nullptr);
+    // The occluders are Collect's first pass; the sky needs them alone.
+    if (skyCut) RenderSystem::CollectOccluders(cam, skyGrid);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, cam.pixelWidth(), cam.pixelHeight());
+    if (probe) probe->OnCamera(cam);
+    glDisable(GL_BLEND);
+    DrawSky(cam, skyCut, open);
+    HandOver(cam);
+    skyDrawn = &cam;
+}
+
+void GLRenderSystem::Impl::Lay2D(engine::Draw2D& queue, bool reduce) {
     stats->quads2D = static_cast<int>(queue.items().size());
-    uiVertices.clear();
     uiBatch.Build(queue, reduce);
     openRows = uiBatch.OpenRows(Screen::width(), Screen::height());
     openPartly = cutUnderUI && !(openRows == Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     if (openPartly) stats->rowsUnderUI = Screen::height() - static_cast<int>(openRows.height);
+}
+
+void GLRenderSystem::Impl::Prepare2D(const engine::Draw2D& queue) {
+    uiVertices.clear();
     if (queue.items().empty()) return;
     stats->pixels2D = uiBatch.pixels();
     if (prescale) Prescale();
@@ -1238,6 +1277,7 @@ void GLRenderSystem::Render() {
     impl_->stats = &stats_;
     ++impl_->frame;
     impl_->cutSky = cutSky;
+    impl_->skyAhead = skyAhead;
     impl_->prescale = prescaleUI;
     impl_->cutUnderUI = cutUnderUI;
     impl_->probe = probe;
@@ -1257,13 +1297,18 @@ void GLRenderSystem::Render() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    PaintOverlays();
+    impl_->Lay2D(draw2D_, reduceUI);
+    impl_->ChooseInPlace(cameras);
+    auto underUI = [&](const Camera* c) { return (!c->drawsOverUI || c->targetTexture) && !impl_->DrawnInPlace(c); };
+    auto first = std::find_if(cameras.begin(), cameras.end(), underUI);
+    impl_->skyDrawn = nullptr;
+    if (first != cameras.end()) impl_->SkyAhead(**first);
     RenderSystem::CollectShadows(impl_->blobs, cameras);
     stats_.shadowBlobs = static_cast<int>(impl_->blobs.size());
-    PaintOverlays();
-    impl_->Prepare2D(draw2D_, reduceUI);
-    impl_->ChooseInPlace(cameras);
+    impl_->Prepare2D(draw2D_);
     for (Camera* c : cameras)
-        if ((!c->drawsOverUI || c->targetTexture) && !impl_->DrawnInPlace(c)) impl_->DrawCamera(*c);
+        if (underUI(c)) impl_->DrawCamera(*c);
     DrawUI();
     for (Camera* c : cameras)
         if (c->drawsOverUI && !c->targetTexture) impl_->DrawCamera(*c);

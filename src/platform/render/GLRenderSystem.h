@@ -36,6 +36,9 @@ public:
     // The main camera's sky only where its solid boxes leave the screen open (whole 64-pixel tiles);
     // false fills it whole, to compare.
     bool cutSky = true;
+    // The first camera's sky drawn and handed to the raster threads before the frame's shadows, 2D
+    // vertices and culling are made (see Impl::SkyAhead); false after them, to compare.
+    bool skyAhead = true;
     // Large, filtered and scaled 2D quads drawn from a copy of themselves made once (see UIBatch::Run::
     // prescaled); false draws them filtered every frame, to compare.
     bool prescaleUI = true;

@@ -37,10 +37,13 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end; no fog when end <= start
 out vec4 vColor;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
+    // The model is affine: its last row is 0 0 0 1, so w stays 1 and only xyz is worked out.
+    vec3 world = iModel0.xyz * aPosition.x + iModel1.xyz * aPosition.y + iModel2.xyz * aPosition.z + iModel3.xyz;
     vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vec3 base = aColor.rgb * iTint.rgb;
+    // One offset to the eye serves the rim (its direction) and the fog (its length).
+    vec3 toEye = uEye - world;
+    float eye2 = dot(toEye, toEye);
     vec3 color;
     if (iEmission.w > 0.5) {
         color = base + iEmission.rgb;
@@ -49,16 +52,15 @@ void main() {
         // lifts silhouettes off the background.
         float diffuse = max((dot(n, uToLight) + 0.25) / 1.25, 0.0);
         vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-        vec3 toEye = normalize(uEye - world.xyz);
-        float rim = 1.0 - max(dot(n, toEye), 0.0);
+        float rim = 1.0 - max(dot(n, toEye * inversesqrt(eye2)), 0.0);
         color = base * (ambient + uLightColor * diffuse) + uSkyAmbient * (rim * rim * rim * uRim) + iEmission.rgb;
     }
     if (uFogRange.y > uFogRange.x) {
-        float f = clamp((length(world.xyz - uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        float f = clamp((sqrt(eye2) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
         color = mix(color, uFogColor, f);
     }
     vColor = vec4(color, aColor.a * iTint.a);
-    gl_Position = uViewProj * world;
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 

@@ -73,6 +73,7 @@ MeshBuilder& MeshBuilder::Add(const Mesh& mesh, const Matrix4& transform, Color 
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     bool mirrored = glm::determinant(linear) < 0;
     auto base = static_cast<std::uint32_t>(mesh_.positions.size());
+    partStarts_.push_back(mesh_.indices.size());
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         mesh_.positions.push_back(Vector3(transform * Vector4(mesh.positions[i], 1)));
         Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3(0, 1, 0);
@@ -92,6 +93,96 @@ MeshBuilder& MeshBuilder::Add(const Mesh& mesh, const Vector3& position, const Q
                               const Vector3& scale, Color tint) {
     Matrix4 m = glm::translate(Matrix4(1), position) * glm::mat4_cast(rotation) * glm::scale(Matrix4(1), scale);
     return Add(mesh, m, tint);
+}
+
+namespace {
+
+// Every edge of triangles [first, end) (by exact position) met once each way.
+bool ClosedPart(const Mesh& m, std::size_t first, std::size_t end) {
+    std::map<std::pair<std::array<float, 3>, std::array<float, 3>>, int> edges;
+    auto key = [](const Vector3& v) { return std::array<float, 3>{v.x, v.y, v.z}; };
+    for (std::size_t t = first; t < end; ++t)
+        for (std::size_t k = 0; k < 3; ++k) {
+            auto a = key(m.positions[m.indices[t * 3 + k]]), b = key(m.positions[m.indices[t * 3 + (k + 1) % 3]]);
+            auto rev = edges.find({b, a});
+            if (rev != edges.end()) {
+                if (--rev->second == 0) edges.erase(rev);
+            } else {
+                ++edges[{a, b}];
+            }
+        }
+    return edges.empty();
+}
+
+}  // namespace
+
+int MeshBuilder::LeaveOutEnclosed(float margin) {
+    mesh_.Validate();
+    const std::size_t total = mesh_.indices.size() / 3;
+    std::vector<std::size_t> starts;  // parts in triangles, the end last
+    for (std::size_t s : partStarts_) starts.push_back(std::min(s, mesh_.indices.size()) / 3);
+    starts.push_back(total);
+    auto P = [&](std::size_t t, std::size_t k) { return mesh_.positions[mesh_.indices[t * 3 + k]]; };
+    std::vector<bool> closed(starts.size() - 1), enclosed(total, false);
+    for (std::size_t part = 0; part + 1 < starts.size(); ++part)
+        closed[part] = starts[part + 1] > starts[part] && ClosedPart(mesh_, starts[part], starts[part + 1]);
+    for (std::size_t part = 0; part + 1 < starts.size(); ++part) {
+        const std::size_t first = starts[part], end = starts[part + 1];
+        if (!closed[part]) continue;
+        // Convex: every corner of the part on or behind every face of it.
+        std::vector<std::pair<Vector3, float>> planes;
+        for (std::size_t t = first; t < end; ++t) {
+            Vector3 n = glm::cross(P(t, 1) - P(t, 0), P(t, 2) - P(t, 0));
+            const float len = glm::length(n);
+            if (len < 1e-12f) continue;
+            n /= len;
+            planes.push_back({n, glm::dot(n, P(t, 0))});
+        }
+        bool convex = !planes.empty();
+        for (std::size_t t = first; t < end && convex; ++t)
+            for (std::size_t k = 0; k < 3 && convex; ++k)
+                for (const auto& [n, d] : planes)
+                    if (glm::dot(n, P(t, k)) - d > 1e-5f) {
+                        convex = false;
+                        break;
+                    }
+        if (!convex) continue;
+        Vector3 lo = P(first, 0), hi = lo;
+        for (std::size_t t = first; t < end; ++t)
+            for (std::size_t k = 0; k < 3; ++k) lo = glm::min(lo, P(t, k)), hi = glm::max(hi, P(t, k));
+        auto inside = [&](const Vector3& v) {
+            if (glm::any(glm::lessThan(v, lo)) || glm::any(glm::greaterThan(v, hi))) return false;
+            for (const auto& [n, d] : planes)
+                if (glm::dot(n, v) - d > -margin) return false;
+            return true;
+        };
+        for (std::size_t t = 0; t < total; ++t)
+            if ((t < first || t >= end) && !enclosed[t] && inside(P(t, 0)) && inside(P(t, 1)) && inside(P(t, 2))) enclosed[t] = true;
+    }
+    // Only whole closed parts go, so what stays is as closed as it was.
+    std::vector<std::uint32_t> kept;
+    std::vector<std::size_t> keptStarts;
+    int dropped = 0;
+    for (std::size_t part = 0; part + 1 < starts.size(); ++part) {
+        const std::size_t first = starts[part], end = starts[part + 1];
+        bool hidden = closed[part];
+        for (std::size_t t = first; t < end && hidden; ++t) hidden = enclosed[t];
+        if (hidden) {
+            dropped += static_cast<int>(end - first);
+            continue;
+        }
+        keptStarts.push_back(kept.size());
+        kept.insert(kept.end(), mesh_.indices.begin() + static_cast<std::ptrdiff_t>(first * 3),
+                    mesh_.indices.begin() + static_cast<std::ptrdiff_t>(end * 3));
+    }
+    // Triangles before the first part (none from Add) stay too.
+    if (!starts.empty() && starts[0] > 0) {
+        kept.insert(kept.begin(), mesh_.indices.begin(), mesh_.indices.begin() + static_cast<std::ptrdiff_t>(starts[0] * 3));
+        for (std::size_t& s : keptStarts) s += starts[0] * 3;
+    }
+    mesh_.indices = std::move(kept);
+    partStarts_ = std::move(keptStarts);
+    return dropped;
 }
 
 Mesh MeshBuilder::Build(bool flat) const {

@@ -16,6 +16,11 @@ public:
     MeshBuilder& Add(const Mesh& mesh, const Matrix4& transform = Matrix4(1), Color tint = {});
     MeshBuilder& Add(const Mesh& mesh, const Vector3& position, const Quaternion& rotation,
                      const Vector3& scale = Vector3(1), Color tint = {});
+    // Leaves out every closed part (one Add) that lies wholly inside other closed, convex parts added
+    // before or after it, at least `margin` behind each of their faces (a joint ball sunk into a
+    // block): from outside nobody sees it, whatever the view, and what stays is as closed as it was.
+    // Only for opaque meshes. Returns how many triangles went.
+    int LeaveOutEnclosed(float margin = 1e-3f);
     // One mesh of everything added; `flat` gives it the faceted look (no shared vertices).
     Mesh Build(bool flat = false) const;
     MeshPtr BuildShared(bool flat = false) const { return std::make_shared<Mesh>(Build(flat)); }
@@ -42,6 +47,7 @@ public:
 private:
     std::string name_;
     Mesh mesh_;
+    std::vector<std::size_t> partStarts_;  // where each Add's indices begin
 };
 
 }  // namespace engine

@@ -42,10 +42,10 @@ float ParticleSystem::Curve::Evaluate(float t) const {
     return values[n - 1];
 }
 
-void ParticleSystem::Awake() {
-    // Each instance gets its own stream, drawn from the game's seeded source: clones differ, runs repeat.
-    rng_.seed(static_cast<std::uint32_t>(Random::Range(1, INT_MAX)));
-}
+// Each instance gets its own stream, drawn from the game's seeded source: clones differ, runs repeat.
+void ParticleSystem::Awake() { Reseed(); }
+
+void ParticleSystem::Reseed() { rng_.seed(static_cast<std::uint32_t>(Random::Range(1, INT_MAX))); }
 
 void ParticleSystem::OnEnable() {
     listed_.Add(this);

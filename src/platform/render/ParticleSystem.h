@@ -86,6 +86,9 @@ public:
     void Simulate(float delta);
     // Points the mesh-covering shape at a renderer and re-reads its mesh.
     void SetMeshShape(MeshRenderer* renderer);
+    // Draws its own stream from the game's source again, as waking does: a pooled copy taken for a
+    // new use makes the draw a new instance would make.
+    void Reseed();
     // Re-reads the mesh after it changed (skin swap, break).
     void UpdateMeshShape() { meshKey_ = 0; }
 

@@ -68,16 +68,9 @@ struct Frustum {
 
 }  // namespace
 
-void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
-                           OcclusionGrid* out) {
-    opaque.clear();
-    transparent.clear();
+void RenderSystem::CollectOccluders(const Camera& camera, OcclusionGrid& grid) {
     const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     Frustum frustum(viewProj);
-    Vector3 eye = camera.transform().position(), fwd = camera.transform().forward();
-    // What solid boxes in view hide is left out: the rasteriser would fill it only to reject it.
-    OcclusionGrid local;
-    OcclusionGrid& grid = out ? *out : local;
     grid.Begin(viewProj);
     for (MeshRenderer* r : MeshRenderer::live()) {
         if (r->occluder.extents.x <= 0 || r->occluder.extents.y <= 0 || r->occluder.extents.z <= 0) continue;
@@ -88,6 +81,19 @@ void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, 
         const Matrix4 model = r->RenderMatrix();
         if (frustum.Sees(r->occluder.Transformed(model))) grid.AddBox(model, r->occluder, r->mesh()->bounds());
     }
+}
+
+void RenderSystem::Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                           OcclusionGrid* out, bool occludersLaid) {
+    opaque.clear();
+    transparent.clear();
+    const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    Frustum frustum(viewProj);
+    Vector3 eye = camera.transform().position(), fwd = camera.transform().forward();
+    // What solid boxes in view hide is left out: the rasteriser would fill it only to reject it.
+    OcclusionGrid local;
+    OcclusionGrid& grid = out ? *out : local;
+    if (!out || !occludersLaid) CollectOccluders(camera, grid);
     for (MeshRenderer* r : MeshRenderer::live()) {
         if (!r->isActiveAndEnabled() || !InLayers(camera, r->gameObject())) continue;
         Mesh* mesh = r->mesh();

@@ -67,9 +67,12 @@ public:
 
     // What `camera` draws: opaque items nearest first, transparent ones farthest first; an item whose
     // mesh has draw orders names the one for the camera's view of it (see Mesh::drawOrders). With
-    // `grid`, the solid boxes in view are left on it (what the sky need not fill).
+    // `grid`, the solid boxes in view are left on it (what the sky need not fill); `occludersLaid`:
+    // CollectOccluders laid them on `grid` already, for this camera as it is now.
     static void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
-                        OcclusionGrid* grid = nullptr);
+                        OcclusionGrid* grid = nullptr, bool occludersLaid = false);
+    // The solid boxes of `camera`'s view on `grid` (Collect's first pass, which the sky needs alone).
+    static void CollectOccluders(const Camera& camera, OcclusionGrid& grid);
     // Particle systems with live particles in the camera's layers and view, farthest first.
     static void CollectParticles(const Camera& camera, std::vector<ParticleSystem*>& out);
     // With `cameras`, casters whose blob could not land in any of their views are skipped (no rays).
