@@ -12,6 +12,7 @@
 #include "platform/services/Services.h"
 #include "rewards/EulerRotater.h"
 #include "rewards/PriorityPicks.h"
+#include "save/SkinName.h"
 #include "rewards/WorldObjectToScreen.h"
 #include "save/BodyPartIndex.h"
 #include "save/LoaderData.h"
@@ -91,7 +92,8 @@ void InterstitialReward::SelectPart() {
     }
     // 2-3. The unlocked, unowned pieces of the highest priority, never the finish panel's candidate.
     engine::GameObject* finishModel = ModelOf(shop, store->RandomSelectedPart());
-    PriorityPicks picks;
+    PriorityPicks& picks = _picks;
+    picks.Clear();
     const int skins = shop ? shop->Count() : 0;
     for (int s = 1; s < skins; ++s) {
         if (!store->AllSkins().Contains(s)) {
@@ -116,6 +118,11 @@ void InterstitialReward::SelectPart() {
     store->SetInterPart(picks.Draw());
     // 5.
     Show(store->InterPart());
+}
+
+void InterstitialReward::PrepareModel() {
+    _model.Prepare();
+    _picks.Reserve(static_cast<std::size_t>(kSkinCount * kBodyPartCount));
 }
 
 void InterstitialReward::ShowPart() {

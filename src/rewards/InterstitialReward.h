@@ -11,6 +11,7 @@
 #include "platform/services/Notification.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "rewards/PriorityPicks.h"
 #include "rewards/ShownPartModel.h"
 #include "save/PartInfo.h"
 
@@ -39,8 +40,8 @@ public:
     void OnAdShown();
 
     engine::GameObject* ShownPart() const { return _model.Shown(); }
-    // Makes the model it shows now, with the level.
-    void PrepareModel() { _model.Prepare(); }
+    // Makes what it shows now, with the level: the model and the candidates' room.
+    void PrepareModel();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,6 +53,7 @@ private:
     void Show(PartInfo part);
 
     ShownPartModel _model;
+    PriorityPicks _picks;  // kept: its list keeps its room from drawing to drawing
     engine::Notification::Id _subscription = 0;
     bool _subscribed = false;
 };

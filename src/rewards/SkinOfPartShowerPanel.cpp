@@ -35,10 +35,8 @@ FinishPanel* SkinOfPartShowerPanel::LevelFinishPanel() {
 void SkinOfPartShowerPanel::Show() {
     gameObject().SetActive(true);
     widgets::SetActive(_skipButton.get(), false);
-    engine::Ref<SkinOfPartShowerPanel> self(this);
-    Invoke("ActiveSkipButton", 2, [self] {
-        if (self) self->ActiveSkipButton();
-    });
+    // The call goes with the panel, so it holds the bare pointer (small enough for its own room).
+    Invoke("ActiveSkipButton", 2, [this] { ActiveSkipButton(); });
     // 1. Nothing to offer: straight on.
     LoaderData* store = LoaderData::Instance.get();
     const PartInfo part = store ? store->RandomSelectedPart() : PartInfo{};
