@@ -1,5 +1,7 @@
 #include "rewards/SkinOfPartShowerPanel.h"
 
+#include <string>
+
 #include "flow/CameraFollow.h"
 #include "flow/General.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +19,7 @@ namespace game {
 namespace {
 constexpr float kMaxHalfWidth = 0.28f;
 constexpr float kMaxHalfHeight = 0.31f;
+const std::string kSkipCall = "SkipButton";
 }  // namespace
 
 void SkinOfPartShowerPanel::Awake() {
@@ -35,8 +38,9 @@ FinishPanel* SkinOfPartShowerPanel::LevelFinishPanel() {
 void SkinOfPartShowerPanel::Show() {
     gameObject().SetActive(true);
     widgets::SetActive(_skipButton.get(), false);
-    // The call goes with the panel, so it holds the bare pointer (small enough for its own room).
-    Invoke("ActiveSkipButton", 2, [this] { ActiveSkipButton(); });
+    // The call goes with the panel, so it holds the bare pointer (small enough for its own room); its
+    // name is short enough for a string's own room too.
+    Invoke(kSkipCall, 2, [this] { ActiveSkipButton(); });
     // 1. Nothing to offer: straight on.
     LoaderData* store = LoaderData::Instance.get();
     const PartInfo part = store ? store->RandomSelectedPart() : PartInfo{};
