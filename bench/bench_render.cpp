@@ -98,6 +98,7 @@ constexpr Switch kSwitches[] = {
     {"ui", &GLRenderSystem::reduceUI},
     {"prescale", &GLRenderSystem::prescaleUI},
     {"banner", &GLRenderSystem::cutUnderUI},
+    {"backfaces", &GLRenderSystem::cullBackFaces},
     {"trial", &GLRenderSystem::trial},
     {"ahead", &GLRenderSystem::skyAhead},
 };

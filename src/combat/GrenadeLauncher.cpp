@@ -25,14 +25,18 @@ void GrenadeLauncher::Fields(engine::FieldVisitor& f) {
 
 void GrenadeLauncher::Hit() { StartRoutine(Shooting()); }
 
+void GrenadeLauncher::Prepare() {
+    if (!_shootSource) _shootSource = &gameObject().AddComponent<engine::AudioSource>();
+}
+
 void GrenadeLauncher::OnDestroy() {
     // Taken away in mid-flight (a hard landing, the finish): the grenade does not fly on alone.
     if (Bullet* grenade = _bulletBase.get(); grenade && !grenade->IsActivated()) engine::Destroy(grenade->gameObject());
 }
 
 engine::Routine GrenadeLauncher::Shooting() {
-    // 1. A second source for the shot; the weapon's own plays the blast.
-    auto& source = gameObject().AddComponent<engine::AudioSource>();
+    // 1. A second source for the shot (made ahead on a pooled copy); the weapon's own plays the blast.
+    engine::AudioSource& source = _shootSource ? *_shootSource : gameObject().AddComponent<engine::AudioSource>();
     if (AudioManager* audio = AudioManager::Instance.get()) source.volume = audio->MainVolume();
     source.clip = _shootAudio;
     _shootSource = &source;

@@ -21,6 +21,8 @@ public:
     float _bulletReachTime = 0.6f;  // not read: the grenade's flight is a 0.6 s tween
 
     engine::AudioSource* ShootSource() const { return _shootSource.get(); }
+    // The shot's own audio source, made with the level's weapon pool.
+    void Prepare() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 

@@ -34,6 +34,31 @@ void Shotgun::Prepare() {
     PrepareEffect(shootVFX.get(), 3, &transform());
     PrepareEffect(hitVFX.get(), 3);
     _targetParts.reserve(5);
+    // Copies of the slug made as a shot would make them, waiting inactive as the slug waits in the
+    // gun. (Parked awake instead, a shot would register no body either, but the slugs then meet the
+    // enemy's parts a step apart from a new one's and the fight ends otherwise.)
+    if (engine::GameObject* base = bulletBase.get(); base && _slugs.empty())
+        for (int i = 0; i < 3; ++i) _slugs.emplace_back(&engine::Instantiate(*base, nullptr));
+}
+
+void Shotgun::OnDestroy() {
+    // The slugs never shot go with the gun; those shot live their own life as before.
+    for (std::size_t i = _slugsTaken; i < _slugs.size(); ++i)
+        if (engine::GameObject* slug = _slugs[i].get()) engine::Destroy(*slug);
+}
+
+// The next slug made ahead, placed as instantiating the waiting one at the muzzle would place a
+// new one; a new one when none is left.
+engine::GameObject* Shotgun::TakeSlug(const Vector3& muzzle) {
+    while (_slugsTaken < _slugs.size()) {
+        engine::GameObject* slug = _slugs[_slugsTaken++].get();
+        if (!slug) continue;
+        slug->transform().SetPosition(muzzle);
+        slug->transform().SetRotation(engine::math::Identity());
+        return slug;
+    }
+    engine::GameObject* base = bulletBase.get();
+    return base ? &engine::Instantiate(*base, muzzle, engine::math::Identity(), nullptr) : nullptr;
 }
 
 void Shotgun::Hit() {
@@ -81,11 +106,11 @@ Bullet* Shotgun::Shoot(engine::Transform& target) {
     SpawnEffect(shootVFX.get(), muzzle, transform().rotation() * engine::math::Euler({90, 0, 0}), &transform());
     PlayClip(Audio());
     CombatEvents::Report({"shot", "Shotgun", -1, muzzle});
-    if (!base) return nullptr;
-    engine::GameObject& bullet = engine::Instantiate(*base, muzzle, engine::math::Identity(), nullptr);
-    bullet.SetActive(true);
-    StartRoutine(BulletLifeRoutine(&bullet, &target));
-    return bullet.GetComponent<Bullet>();
+    engine::GameObject* bullet = TakeSlug(muzzle);
+    if (!bullet) return nullptr;
+    bullet->SetActive(true);
+    StartRoutine(BulletLifeRoutine(bullet, &target));
+    return bullet->GetComponent<Bullet>();
 }
 
 engine::Routine Shotgun::BulletLifeRoutine(engine::Ref<engine::GameObject> bullet, engine::Ref<engine::Transform> target) {

@@ -28,8 +28,9 @@ public:
     bool IsEnemyDestroyed() const { return isEnemyDestroyed; }
     void Fields(engine::FieldVisitor& f) override;
 
-    // The copies of its effects, made with the level's weapon pool.
+    // The copies of its effects and its three slugs, made with the level's weapon pool.
     void Prepare() override;
+    void OnDestroy() override;
 
 protected:
     void Hit() override;
@@ -40,7 +41,11 @@ private:
     engine::Routine BulletLifeRoutine(engine::Ref<engine::GameObject> bullet, engine::Ref<engine::Transform> target);
     void DestroyEnemy();
 
+    engine::GameObject* TakeSlug(const engine::Vector3& muzzle);
+
     std::vector<engine::Ref<PartOfBody>> _targetParts;
+    std::vector<engine::Ref<engine::GameObject>> _slugs;  // made ahead, waiting inactive; the next is taken first
+    std::size_t _slugsTaken = 0;
     engine::Ref<game::Enemy> cuttableEnemy;
     bool isEnemyDestroyed = false;
 };

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "CombatTestSupport.h"
+#include "audio_fx/ParticleManager.h"
 #include "characters/CuttablePart.h"
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
@@ -39,7 +40,8 @@ struct WeaponFight {
 
     engine::Ref<game::WeaponPool> pool;
 
-    // `pooled`: the weapon comes from a weapon pool made with the level, as a pickup's does.
+    // `pooled`: the weapon comes from a weapon pool made with the level, as a pickup's does, and its
+    // effects from the copies the level's particle manager made then.
     explicit WeaponFight(Weapons kind, const Vector3& enemyAt = {0, 0, 0}, bool pooled = false) {
         game::CombatEvents::listener = [this](const game::CombatEvent& e) { events.push_back(e.name); };
         enemy = &combattest::SpawnEnemy(enemyAt);
@@ -48,6 +50,8 @@ struct WeaponFight {
         rig = content::BuildCombatRig(player);
         player->_weaponEquipper->_weaponPrefabs = content::WeaponPrefabs();
         if (pooled) {
+            // The level's particle manager keeps the weapon's effects, made with the pool.
+            engine::GameObject::Create("ParticleManager").AddComponent<game::ParticleManager>();
             pool = &engine::GameObject::Create("WeaponPool").AddComponent<game::WeaponPool>();
             const game::Weapon& templ = *player->_weaponEquipper->_weaponPrefabs->Template(kind);
             pool->Fill(templ, templ.IsTwoHanded() ? 2 : 1);

@@ -445,4 +445,15 @@ TEST_F(UiRenderTest, CamerasLeaveOutTheRowsAnOpaqueBannerOverwritesForTheSamePic
     std::size_t differ = 0;
     for (std::size_t i = 0; i < shot[0].size(); ++i) differ += shot[0][i] != shot[1][i];
     EXPECT_EQ(differ, 0u) << "the same bytes with and without the rows under the strips";
+    // The sky drawn in the camera's own turn instead of ahead of the frame's other work: the same bytes.
+    for (int cut = 1; cut >= 0; --cut) {
+        render->cutUnderUI = cut == 1;
+        render->skyAhead = false;
+        engine.Frame(1 / 60.f);
+        std::vector<std::uint8_t> inTurn;
+        ASSERT_TRUE(Screenshot::Read(inTurn, w, h));
+        EXPECT_TRUE(inTurn == shot[cut]) << "the sky drawn in its camera's turn, rows " << (cut ? "cut" : "drawn");
+    }
+    render->skyAhead = true;
+    render->cutUnderUI = true;
 }

@@ -33,6 +33,9 @@ public:
     // The 2D queue drawn with fewer pixels and draws for the same picture (see UIBatch); false draws
     // every quad as queued, to compare.
     bool reduceUI = true;
+    // Triangles facing away from the camera left out on the CPU before the GL shades and culls them
+    // (see FacingTriangles.h); false hands every triangle over, to compare.
+    bool cullBackFaces = true;
     // The main camera's sky only where its solid boxes leave the screen open (whole 64-pixel tiles);
     // false fills it whole, to compare.
     bool cutSky = true;
