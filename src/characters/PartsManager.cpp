@@ -152,9 +152,14 @@ void PartsManager::UpdateSkin() {
             engine::Log::Warn("No progression store: ", gameObject().name(), " keeps its skin");
     }
 
-    // 2. The previous dress comes off; its models are kept for a later one.
+    // 2. The previous dress comes off; its models are kept for a later one. The lists have room for
+    // a dress of every skin from the first dressing on.
     _instateSkins.clear();
     _bonesPositioners.clear();
+    _instateSkins.reserve(kSkinCount);
+    _bonesPositioners.reserve(kSkinCount);
+    _dressModels.reserve(kSkinCount);
+    _chosen.reserve(_parts.size());
 
     // 3. One model per distinct skin; pick each part's piece from its skin's model.
     _dressModels.clear();
@@ -297,6 +302,7 @@ int PartsManager::WardrobeModel(SkinName s) {
     auto& follower = gameObject().AddComponent<BonesPositioner>();
     follower.Bones = _bones;
     follower.InitilizeBones(model.transform());
+    follower.CopyPose();  // its first copy makes its records: now, not when it is first worn
     _wardrobeSkins.push_back(s);
     _wardrobeModels.emplace_back(&model);
     _wardrobeFollowers.emplace_back(&follower);

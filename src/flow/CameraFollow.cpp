@@ -1,5 +1,7 @@
 #include "flow/CameraFollow.h"
 
+#include <string>
+
 #include "characters/PartOfBody.h"
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
@@ -10,7 +12,10 @@
 namespace game {
 
 namespace {
-engine::VirtualCamera* VirtualCameraNamed(const char* name) {
+// Made with the program: a name looked up in play makes no text.
+const std::string kPlayerCamera = "VirtualCameraPlayer", kStartCamera = "VirtualCameraStart";
+
+engine::VirtualCamera* VirtualCameraNamed(const std::string& name) {
     engine::GameObject* o = engine::Find(name);
     return o ? o->GetComponent<engine::VirtualCamera>() : nullptr;
 }
@@ -19,7 +24,7 @@ engine::VirtualCamera* VirtualCameraNamed(const char* name) {
 engine::VirtualCamera* CameraFollow::FindPlayerCam() {
     // The player can ask for its camera before this rig's first frame.
     if (!_playerCam) {
-        _playerCam = VirtualCameraNamed("VirtualCameraPlayer");
+        _playerCam = VirtualCameraNamed(kPlayerCamera);
         if (!_playerCam) engine::Log::Warn("CameraFollow: no VirtualCameraPlayer in the scene");
     }
     return _playerCam.get();
@@ -37,7 +42,7 @@ void CameraFollow::Start() {
 
 engine::Routine CameraFollow::LookAtPelvis() {
     co_await engine::Wait(0.1f);
-    engine::VirtualCamera* start = VirtualCameraNamed("VirtualCameraStart");
+    engine::VirtualCamera* start = VirtualCameraNamed(kStartCamera);
     General* hub = General::Instance.get();
     Player* player = hub ? hub->Player.get() : nullptr;
     PartsManager* parts = player ? player->PartsManager() : nullptr;

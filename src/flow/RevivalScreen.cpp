@@ -12,8 +12,12 @@
 
 namespace game {
 
-void RevivalScreen::Start() {
+void RevivalScreen::Start() { BindButton(); }
+
+void RevivalScreen::BindButton() {
+    if (_bound) return;
     if (engine::Button* button = _reviveButton.get()) {
+        _bound = true;
         engine::Ref<RevivalScreen> self(this);
         button->onClick.AddListener([self] {
             if (RevivalScreen* screen = self.get()) screen->WatchReviveAd();

@@ -30,12 +30,15 @@ public:
     bool IsCounting() const { return _counting; }
 
     // The revive button is wired on the first frame the screen is shown.
+    // The revive button's press, bound once: at the level's load (the UI calls it) or as it starts.
+    void BindButton();
     void Start() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     engine::Routine StartCounting();
+    bool _bound = false;
     void ShowTime(float shown);
 
     float _timeLeft = 0;

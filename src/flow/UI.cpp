@@ -21,14 +21,33 @@
 #include "platform/engine/Time.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/tween/TweenSystem.h"
 #include "rewards/BonusLevel.h"
 #include "rewards/FinishPanel.h"
+#include "rewards/InterstitialReward.h"
+#include "rewards/SkinOfPartShowerPanel.h"
 #include "save/LoaderData.h"
 #include "save/PreferenceKeys.h"
+#include "services/RateUsController.h"
+#include "services/UIRateUs.h"
 #include "shop/Shop.h"
 #include "shop/WeaponsPanel.h"
 
 namespace game {
+
+namespace {
+
+// Awake (and a matching OnEnable and OnDisable) for a panel and everything below it, hidden parts
+// too, so that its first showing in play makes nothing; what was hidden stays hidden.
+void WakeAhead(engine::GameObject* panel) {
+    if (!panel) return;
+    const bool hidden = !panel->activeSelf();
+    if (hidden) panel->SetActive(true);
+    for (engine::Transform* child : panel->transform().children()) WakeAhead(&child->gameObject());
+    if (hidden) panel->SetActive(false);
+}
+
+}  // namespace
 
 namespace {
 
@@ -107,8 +126,19 @@ void UI::Start() {
         _settings->SetActive(true);
         Invoke("CloseSettingsPanel", 0, [this] { SetActive(_settings, false); });
     }
-    // 11. The finish panel's flying coins are made now, so the payout makes none.
-    if (game::FinishPanel* panel = _finishPanel.get()) panel->PrepareCoins();
+    // 11. The finish panel's flying coins and part models are made now, so the finish makes none;
+    // the panels that first show in play wake now too (nothing is drawn in between).
+    if (game::FinishPanel* panel = _finishPanel.get()) {
+        panel->PrepareAhead();
+        WakeAhead(&panel->gameObject());
+        if (auto* showcase = panel->_skinOfPartShower.get()) WakeAhead(&showcase->gameObject());
+    }
+    if (auto* rateUs = engine::FindObjectOfType<game::RateUsController>(true))
+        if (auto* prompt = rateUs->UIRateUs.get()) WakeAhead(&prompt->gameObject());
+    if (game::Shop* shop = _shopPanel.get()) WakeAhead(&shop->gameObject());
+    if (game::RevivalScreen* revival = _revivalScreen.get()) revival->BindButton();
+    engine::TweenSystem::Find();  // the tweens' system, made now rather than by the level's first tween
+    if (auto* reward = engine::FindObjectOfType<game::InterstitialReward>(true)) reward->PrepareModel();
     // 12. What the shop shows is made at the end of this frame's updates, once the player is dressed.
     Invoke("PrepareShop", 0, [this] {
         if (game::Shop* shop = _shopPanel.get()) shop->PrepareAhead();

@@ -22,6 +22,7 @@
 #include "rewards/Widgets.h"
 #include "rewards/WorldObjectToScreen.h"
 #include "save/BodyPartIndex.h"
+#include "save/SkinName.h"
 #include "save/LoaderData.h"
 #include "services/RateUsController.h"
 #include "shop/Shop.h"
@@ -35,6 +36,9 @@ bool LastOfGroup(int level) { return level == ((level - 1) / 3) * 3 + 3; }
 }  // namespace
 
 void FinishPanel::Awake() {
+    _markerNumbers.reserve(3);
+    _markerSprites.reserve(3);
+    _picks.Reserve(static_cast<std::size_t>(kSkinCount * kBodyPartCount));
     engine::Ref<FinishPanel> self(this);
     if (_doubleRewardedButton) {
         _doubleRewardedButton->SetResultCallback([self](bool success) {
@@ -53,25 +57,26 @@ void FinishPanel::Awake() {
     widgets::AddClick(_nextButton.get(), [self] {
         if (self) self->TryLoadNextLevel();
     });
-}
-
-void FinishPanel::Start() {
-    LoaderData* store = LoaderData::Instance.get();
-    const bool freeBonusTaken = store && store->FreeBonusTaken();
-    if (!_bonusRewardedButton) return;
-    engine::Ref<FinishPanel> self(this);
-    if (!freeBonusTaken) {
+    // The bonus button answers both ways, bound now: a press loads the free bonus while the button
+    // shows no advertisement (Start decides), an advertisement's success the paid one.
+    if (_bonusRewardedButton) {
         _bonusRewardedButton->AddClickListener([self] {
             if (self) self->LoadFreeBonusLevel();
         });
-        _bonusRewardedButton->SetAdEnabled(false);
-        widgets::SetActive(_bonusVideoIcon.get(), false);
-        if (_bonusText) _bonusText->transform().SetLocalPosition({0, 0, 0});
-    } else {
         _bonusRewardedButton->SetResultCallback([self](bool success) {
             if (self) self->LoadBonusLevel(success);
         });
     }
+}
+
+void FinishPanel::Start() {
+    // Without the free bonus taken, the bonus button loads it without an advertisement.
+    LoaderData* store = LoaderData::Instance.get();
+    const bool freeBonusTaken = store && store->FreeBonusTaken();
+    if (!_bonusRewardedButton || freeBonusTaken) return;
+    _bonusRewardedButton->SetAdEnabled(false);
+    widgets::SetActive(_bonusVideoIcon.get(), false);
+    if (_bonusText) _bonusText->transform().SetLocalPosition({0, 0, 0});
 }
 
 bool FinishPanel::isBonusLevel() const {
@@ -150,7 +155,8 @@ void FinishPanel::CreatePart() {
     const bool stays = valid && !store->IsSkinOpen(stored.skinIndex, stored.partIndex) && store->Level() % 3 != 0 &&
                        !(stored == inter);
     if (!stays) {
-        PriorityPicks picks(true);
+        PriorityPicks& picks = _picks;
+        picks.Clear();
         const auto& skins = store->AllSkins();
         for (int s = 1; s < catalogue->Count(); ++s) {
             if (Shop::IsSkinLock(s) || !skins.Contains(s)) continue;
@@ -161,15 +167,14 @@ void FinishPanel::CreatePart() {
                 picks.Offer({s, p}, record.GetPartByIndex(p).priority);
             }
         }
-        std::vector<PartInfo> list = picks.List();
-        if (list.empty()) {
+        if (picks.List().empty()) {
             widgets::SetActive(_partShowBackground.get(), false);
             _nextLevelPanelX = 155;
             widgets::SetAnchoredX(_nextLevelPanel.get(), 155);
             if (!store->IsSkinOpen(inter.skinIndex, inter.partIndex)) return;
-            list.push_back(inter);
+            picks.Offer(inter, 0);  // the only one
         }
-        store->SetRandomSelectedPart(list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))]);
+        store->SetRandomSelectedPart(picks.Draw());
     }
     ShowCandidate(store->RandomSelectedPart());
 }
@@ -182,21 +187,16 @@ void FinishPanel::ShowCandidate(PartInfo part) {
         engine::Log::Warn("FinishPanel: no model for part ", part.partIndex, " of skin ", part.skinIndex);
         return;
     }
-    if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
-    engine::GameObject& model = engine::Instantiate(*prefab, _partShowPoint->position(), engine::math::Identity());
+    engine::GameObject& model = _model.Show(*prefab, _partShowPoint->position());
     engine::Transform& t = model.transform();
     if (General::Instance && General::Instance->Camera) t.LookAt(General::Instance->Camera->transform().position());
     t.SetLocalScale(engine::Vector3(_scale));
     if (auto* rotater = model.GetComponent<EulerRotater>()) rotater->SetSpeed({0, 120, 0});
     const engine::Vector3 offset = t.forward() * 0.1f;
     t.SetPosition(t.position() + offset);
-    model.AddComponent<WorldObjectToScreen>().Init(_partShowPoint.get(), offset);
-    _instateSkinPart = &model;
+    ShownPartModel::Pin(model).Init(_partShowPoint.get(), offset);
     LoaderData* store = LoaderData::Instance.get();
-    if (store && store->IsSkinOpen(part.skinIndex, part.partIndex)) {
-        engine::Destroy(model);
-        _instateSkinPart = nullptr;
-    }
+    if (store && store->IsSkinOpen(part.skinIndex, part.partIndex)) _model.Hide();
 }
 
 engine::Routine FinishPanel::Opening() {
@@ -297,6 +297,12 @@ void FinishPanel::PrepareCoins() {
     }
 }
 
+void FinishPanel::PrepareAhead() {
+    PrepareCoins();
+    _model.Prepare();
+    if (SkinOfPartShowerPanel* showcase = _skinOfPartShower.get()) showcase->PrepareModel();
+}
+
 engine::Routine FinishPanel::LoadDelay() {
     const int sum = _addCoins;
     // 1. Ten coins fly to the money counter, each paying a tenth.
@@ -336,8 +342,7 @@ engine::Routine FinishPanel::LoadDelay() {
 }
 
 void FinishPanel::ShowSkinFullScreen() {
-    if (_instateSkinPart) engine::Destroy(*_instateSkinPart);
-    _instateSkinPart = nullptr;
+    _model.Hide();
     if (_lotteryBar) _lotteryBar->gameObject().SetActive(false);
     if (!_skinOfPartShower) {
         engine::Log::Warn("FinishPanel: no skin showcase; going on");
@@ -398,7 +403,8 @@ void FinishPanel::Fields(engine::FieldVisitor& f) {
     f("_scale", _scale);
     f("_bonusText", _bonusText);
     f("_bonusVideoIcon", _bonusVideoIcon);
-    f("_instateSkinPart", _instateSkinPart);
+    f("_instateSkinPart", _model.ShownRef());
+    f("_keptSkinPart", _model.KeptRef());
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "rewards/PriorityPicks.h"
+#include "rewards/ShownPartModel.h"
 #include "save/PartInfo.h"
 
 namespace game {
@@ -57,6 +59,9 @@ public:
     // Makes the flying coins of the payout, hidden under the panel, while the level loads (the UI
     // calls it as it starts), so paying makes none. Without it the payout makes them as it goes.
     void PrepareCoins();
+    // Makes what the panel and its showcase show now, with the level: the flying coins and the
+    // part models.
+    void PrepareAhead();
     static constexpr int kFlyingCoins = 10;
 
     // What the panel shows and where it is, for callers, tests and the autoplay bot.
@@ -66,7 +71,7 @@ public:
     const std::vector<int>& MarkerNumbers() const { return _markerNumbers; }
     const std::vector<std::string>& MarkerSprites() const { return _markerSprites; }
     float NextLevelPanelX() const { return _nextLevelPanelX; }
-    engine::GameObject* ShownPart() const { return _instateSkinPart.get(); }
+    engine::GameObject* ShownPart() const { return _model.Shown(); }
     bool PayingOut() const { return _paying; }
     int CoinsPaid() const { return _coinsPaid; }
     // Set once the panel called the UI's NextLevel; then it does nothing more.
@@ -88,7 +93,8 @@ private:
     engine::Routine Opening();
     engine::Routine LoadDelay();
 
-    engine::Ref<engine::GameObject> _instateSkinPart;
+    ShownPartModel _model;
+    PriorityPicks _picks{true};  // kept: its list keeps its room from showing to showing
     std::vector<engine::Ref<engine::GameObject>> _readyCoins;  // from PrepareCoins, taken in turn
     int _addCoins = 0;
     bool _loadBonusLevel = false;

@@ -12,6 +12,7 @@
 #include "platform/services/Services.h"
 #include "rewards/EulerRotater.h"
 #include "rewards/PriorityPicks.h"
+#include "save/SkinName.h"
 #include "rewards/WorldObjectToScreen.h"
 #include "save/BodyPartIndex.h"
 #include "save/LoaderData.h"
@@ -91,7 +92,8 @@ void InterstitialReward::SelectPart() {
     }
     // 2-3. The unlocked, unowned pieces of the highest priority, never the finish panel's candidate.
     engine::GameObject* finishModel = ModelOf(shop, store->RandomSelectedPart());
-    PriorityPicks picks;
+    PriorityPicks& picks = _picks;
+    picks.Clear();
     const int skins = shop ? shop->Count() : 0;
     for (int s = 1; s < skins; ++s) {
         if (!store->AllSkins().Contains(s)) {
@@ -118,36 +120,38 @@ void InterstitialReward::SelectPart() {
     Show(store->InterPart());
 }
 
+void InterstitialReward::PrepareModel() {
+    _model.Prepare();
+    _picks.Reserve(static_cast<std::size_t>(kSkinCount * kBodyPartCount));
+}
+
 void InterstitialReward::ShowPart() {
     if (LoaderData* store = Store()) Show(store->InterPart());
 }
 
 void InterstitialReward::Show(PartInfo part) {
     // One model at a time: a further advertisement before the panel was closed replaces it.
-    if (engine::GameObject* old = _instateSkinPart.get()) engine::Destroy(*old);
-    _instateSkinPart = nullptr;
+    _model.Hide();
     engine::GameObject* prefab = ModelOf(Shop::Find(), part);
     engine::Transform* point = _partShowPoint.get();
     if (!prefab || !point) {
         engine::Log::Warn("InterstitialReward: no model for part ", part.partIndex, " of skin ", part.skinIndex);
         return;
     }
-    engine::GameObject& model = engine::Instantiate(*prefab, point->position(), engine::math::Identity());
+    engine::GameObject& model = _model.Show(*prefab, point->position());
     engine::Transform& t = model.transform();
     if (General::Instance && General::Instance->Camera) t.LookAt(General::Instance->Camera->transform().position());
     t.SetLocalScale(engine::Vector3(_scale));
     if (auto* rotater = model.GetComponent<EulerRotater>()) rotater->SetSpeed({0, 120, 0});
     const engine::Vector3 offset = t.forward() * 0.1f;
     t.SetPosition(t.position() + offset);
-    model.AddComponent<WorldObjectToScreen>().Init(point, offset);
+    ShownPartModel::Pin(model).Init(point, offset);
     SetLayerDeep(model, engine::Layers::UI);
-    _instateSkinPart = &model;
 }
 
 void InterstitialReward::ClosePanel() {
     // 1.
-    if (engine::GameObject* model = _instateSkinPart.get()) engine::Destroy(*model);
-    _instateSkinPart = nullptr;
+    _model.Hide();
     if (engine::GameObject* panel = _skinPanel.get()) panel->SetActive(false);
     // 2. The grant. The count goes back to 0 before the save, so a save file written here never
     // holds a full count next to a part already granted (that would grant the next part at once).
@@ -175,7 +179,8 @@ void InterstitialReward::Fields(engine::FieldVisitor& f) {
     f("_skinPanel", _skinPanel);
     f("_partShowPoint", _partShowPoint);
     f("_scale", _scale);
-    f("_instateSkinPart", _instateSkinPart);
+    f("_instateSkinPart", _model.ShownRef());
+    f("_keptSkinPart", _model.KeptRef());
 }
 
 }  // namespace game

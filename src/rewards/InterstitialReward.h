@@ -11,6 +11,8 @@
 #include "platform/services/Notification.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "rewards/PriorityPicks.h"
+#include "rewards/ShownPartModel.h"
 #include "save/PartInfo.h"
 
 namespace game {
@@ -37,7 +39,9 @@ public:
     // What a seen interstitial does (the advertising service's notification calls it).
     void OnAdShown();
 
-    engine::GameObject* ShownPart() const { return _instateSkinPart.get(); }
+    engine::GameObject* ShownPart() const { return _model.Shown(); }
+    // Makes what it shows now, with the level: the model and the candidates' room.
+    void PrepareModel();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -48,7 +52,8 @@ private:
     void ShowPart();
     void Show(PartInfo part);
 
-    engine::Ref<engine::GameObject> _instateSkinPart;
+    ShownPartModel _model;
+    PriorityPicks _picks;  // kept: its list keeps its room from drawing to drawing
     engine::Notification::Id _subscription = 0;
     bool _subscribed = false;
 };

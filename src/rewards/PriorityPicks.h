@@ -14,6 +14,9 @@ public:
     explicit PriorityPicks(bool skipNonPositive = false) : _skipNonPositive(skipNonPositive) {}
 
     void Offer(PartInfo part, int priority);
+    // Starts again, keeping the list's room; Reserve makes room for `n`.
+    void Clear() { _list.clear(), _first = 0; }
+    void Reserve(std::size_t n) { _list.reserve(n); }
     const std::vector<PartInfo>& List() const { return _list; }
     // One of the list, drawn uniformly; only for a list that is not empty.
     PartInfo Draw() const;

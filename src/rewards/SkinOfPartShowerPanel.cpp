@@ -1,5 +1,7 @@
 #include "rewards/SkinOfPartShowerPanel.h"
 
+#include <string>
+
 #include "flow/CameraFollow.h"
 #include "flow/General.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +19,7 @@ namespace game {
 namespace {
 constexpr float kMaxHalfWidth = 0.28f;
 constexpr float kMaxHalfHeight = 0.31f;
+const std::string kSkipCall = "SkipButton";
 }  // namespace
 
 void SkinOfPartShowerPanel::Awake() {
@@ -35,10 +38,9 @@ FinishPanel* SkinOfPartShowerPanel::LevelFinishPanel() {
 void SkinOfPartShowerPanel::Show() {
     gameObject().SetActive(true);
     widgets::SetActive(_skipButton.get(), false);
-    engine::Ref<SkinOfPartShowerPanel> self(this);
-    Invoke("ActiveSkipButton", 2, [self] {
-        if (self) self->ActiveSkipButton();
-    });
+    // The call goes with the panel, so it holds the bare pointer (small enough for its own room); its
+    // name is short enough for a string's own room too.
+    Invoke(kSkipCall, 2, [this] { ActiveSkipButton(); });
     // 1. Nothing to offer: straight on.
     LoaderData* store = LoaderData::Instance.get();
     const PartInfo part = store ? store->RandomSelectedPart() : PartInfo{};
@@ -52,7 +54,7 @@ void SkinOfPartShowerPanel::Show() {
     }
     // 2. The model, facing the camera.
     const engine::Vector3 at = _point ? _point->position() : transform().position();
-    engine::GameObject& model = engine::Instantiate(*prefab, at, engine::math::Identity());
+    engine::GameObject& model = _model.Show(*prefab, at);
     engine::Transform& t = model.transform();
     if (General::Instance && General::Instance->Camera) t.LookAt(General::Instance->Camera->transform().position());
     float scale = _scale;
@@ -74,8 +76,7 @@ void SkinOfPartShowerPanel::Show() {
     if (auto* rotater = model.GetComponent<EulerRotater>()) rotater->SetSpeed({0, 120, 0});
     const engine::Vector3 offset = t.forward() * 0.1f;
     t.SetPosition(t.position() + offset);
-    model.AddComponent<WorldObjectToScreen>().Init(_point.get(), offset);
-    _instateSkinPart = &model;
+    ShownPartModel::Pin(model).Init(_point.get(), offset);
 }
 
 // The model stays: it goes with the scene when the next one loads.

@@ -2,6 +2,7 @@
 // The full-screen offer of the skin part worked towards over a group of three levels: a large
 // rotating model, taken through the finish panel's rewarded button or skipped after two seconds.
 #include "platform/engine/Component.h"
+#include "rewards/ShownPartModel.h"
 
 namespace game {
 
@@ -19,8 +20,10 @@ public:
     void Show();
     void Close();
     void ActiveSkipButton();
+    // Makes the model it shows now, with the level.
+    void PrepareModel() { _model.Prepare(); }
 
-    engine::GameObject* ShownPart() const { return _instateSkinPart.get(); }
+    engine::GameObject* ShownPart() const { return _model.Shown(); }
 
     void Awake() override;
     void Fields(engine::FieldVisitor& f) override {
@@ -28,13 +31,14 @@ public:
         f("_scale", _scale);
         f("_skipButton", _skipButton);
         f("_finishPanel", _finishPanel);
-        f("_instateSkinPart", _instateSkinPart);
+        f("_instateSkinPart", _model.ShownRef());
+        f("_keptSkinPart", _model.KeptRef());
     }
 
 private:
     FinishPanel* LevelFinishPanel();
 
-    engine::Ref<engine::GameObject> _instateSkinPart;
+    ShownPartModel _model;
 };
 
 }  // namespace game

@@ -1,8 +1,12 @@
 #pragma once
 // Typed access to the preference store: three on/off toggles, date-times stored as invariant text,
 // and values stored as plain JSON text.
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <type_traits>
 
 #include "platform/engine/Log.h"
 #include "platform/storage/JsonInput.h"
@@ -35,6 +39,7 @@ public:
     static T GetEncrypted(const std::string& Key, const T& defaultValue) {
         const std::string text = engine::PreferenceStore::GetString(Key);
         if (text.empty()) return defaultValue;
+        if (std::optional<T> plain = ReadPlain<T>(text)) return *plain;
         std::string why;
         try {
             return engine::ParseJsonInput(text).get<T>();
@@ -46,6 +51,28 @@ public:
         engine::Log::Warn("Preference ", Key, " holds ", text.size() > 80 ? text.substr(0, 77) + "..." : text,
                           ", not a value of the wanted type (", why, "); using the default");
         return defaultValue;
+    }
+
+    // What SaveEncrypted writes for a whole number or a printable ASCII text, read as the JSON
+    // parser would without it (it allocates); nothing for any other text, or type.
+    template <class T>
+    static std::optional<T> ReadPlain(const std::string& text) {
+        if constexpr (std::is_same_v<T, int>) {
+            // -?(0|[1-9][0-9]*), the whole text.
+            const std::size_t digits = text[0] == '-' ? 1 : 0;
+            if (text.size() == digits || (text[digits] == '0' && text.size() > digits + 1)) return std::nullopt;
+            int v = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+            return v;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+            for (std::size_t i = 1; i + 1 < text.size(); ++i)
+                if (text[i] < 0x20 || text[i] > 0x7e || text[i] == '"' || text[i] == '\\') return std::nullopt;
+            return text.substr(1, text.size() - 2);
+        } else {
+            return std::nullopt;
+        }
     }
 
     // Stores `Data` as JSON text (no cipher: 1 is stored as 1, a text as a quoted string).

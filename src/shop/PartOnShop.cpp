@@ -28,10 +28,14 @@ void Show(const engine::Ref<engine::Text>& label, bool on) {
 
 }  // namespace
 
-void PartOnShop::Start() {
+void PartOnShop::Awake() { Bind(); }
+
+void PartOnShop::Start() { Bind(); }
+
+void PartOnShop::Bind() {
     if (_bound) return;
-    _bound = true;
     if (auto* button = GetComponent<engine::Button>()) {
+        _bound = true;
         engine::Ref<PartOnShop> self(this);
         button->onClick.AddListener([self] {
             if (self) self->OnClick();

@@ -34,6 +34,8 @@ public:
 
     engine::GameObject* Model() const { return _instateModel.get(); }
 
+    // The press is bound when it wakes (the shop wakes with the level), else as it starts.
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& f) override;
@@ -41,6 +43,7 @@ public:
 private:
     // The kept model of `prefab`, made now when there is none.
     engine::GameObject& ModelOf(engine::GameObject& prefab);
+    void Bind();
 
     engine::Ref<engine::GameObject> _instateModel;
     bool _bound = false;

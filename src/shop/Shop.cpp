@@ -149,11 +149,9 @@ void Shop::UpdateUI() {
     LoaderData* store = Store();
     if (engine::Text* money = _moneyText.get()) money->SetText(std::to_string(store ? store->Money() : 0));
     RefleshPartsButtons();
-    // 6. The preview a moment later, once the player wears the change.
-    engine::Ref<Shop> self(this);
-    Invoke("UpdateShowSkin", 0.01f, [self] {
-        if (self) self->UpdateShowSkin();
-    });
+    // 6. The preview a moment later, once the player wears the change (the call is dropped with
+    // the shop, so it holds the bare pointer: small enough for the call's own room).
+    Invoke("UpdateShowSkin", 0.01f, [this] { UpdateShowSkin(); });
 }
 
 void Shop::PutLocks() {

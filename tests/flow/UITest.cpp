@@ -5,7 +5,15 @@
 #include <set>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "rewards/FinishPanel.h"
+#include "rewards/RewardedAdButton.h"
+#include "rewards/SkinOfPartShowerPanel.h"
+#include "services/UIRateUs.h"
+#include "shop/PartOnShop.h"
+#include "shop/Shop.h"
+#include "flow/RevivalScreen.h"
 
 namespace leveltest {
 namespace {
@@ -299,6 +307,31 @@ TEST_F(UITest, TheGameOverRestartControlRestartsTheLevel) {
     Press(panels.restartButton);
     EXPECT_EQ(Param(*LastEvent("level_finish"), "result"), "lose");
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 2);
+}
+
+TEST_F(UITest, ThePanelsThatFirstShowInPlayAreAwakeFromTheLoadAndStayHidden) {
+    Open(1);
+    const content::RewardPanels& r = panels.rewards;
+    auto clicks = [](engine::GameObject* o) {
+        auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
+        return b ? b->onClick.listenerCount() : 0u;
+    };
+    // Hidden as before, yet their buttons answer already: they woke with the level.
+    EXPECT_FALSE(r.finishPanel->gameObject().activeInHierarchy());
+    EXPECT_FALSE(r.showcase->gameObject().activeInHierarchy());
+    EXPECT_FALSE(r.rateUsPrompt->gameObject().activeInHierarchy());
+    EXPECT_FALSE(panels.shopPanel->activeSelf());
+    EXPECT_FALSE(panels.revivalScreen->gameObject().activeInHierarchy());
+    EXPECT_EQ(clicks(r.nextButton), 1u);
+    EXPECT_EQ(clicks(&r.doubleButton->gameObject()), 1u);
+    EXPECT_EQ(clicks(&r.bonusButton->gameObject()), 1u);
+    EXPECT_EQ(clicks(r.skipButton), 1u);
+    EXPECT_EQ(clicks(r.rateUsPrompt->YesButton.get()), 1u);
+    EXPECT_EQ(clicks(panels.reviveButton), 1u);
+    for (auto& part : panels.shop->_parts) EXPECT_EQ(clicks(&part->gameObject()), 1u);
+    // A first showing binds nothing twice.
+    Press(panels.shopButton);
+    for (auto& part : panels.shop->_parts) EXPECT_EQ(clicks(&part->gameObject()), 1u);
 }
 
 }  // namespace

@@ -129,15 +129,17 @@ TEST_F(RenderBatchingTest, StaticBatchDrawsTheSamePixelsAsItsPiecesOneByOne) {
 }
 
 TEST_F(RenderBatchingTest, TrianglesLeftOutForFacingAwayChangeNoPixel) {
-    // The course (turned, stretched, mirrored and double-sided pieces, balls sharing a mesh) from
-    // near and far, above and below: left out on the CPU or culled by the GL, the same picture.
+    // The course (turned, stretched, mirrored and double-sided pieces, balls sharing a mesh), on its
+    // own and batched, from near and far, above and below: left out on the CPU or culled by the GL,
+    // the same picture.
     const Vector3 eyes[] = {{0, 6, -12}, {7, 1.5f, 3}, {-3, -2, 14}, {0.5f, 30, 4}};
     for (bool gles : {false, true}) {
         SCOPED_TRACE(gles ? "GLES 3.0" : "OpenGL 3.3");
         window.Close();
         if (!OpenWindow(gles)) GTEST_SKIP() << "no GL context here";
-        for (const Vector3& eye : eyes) {
-            SCOPED_TRACE(testing::Message() << "eye " << eye.x << " " << eye.y << " " << eye.z);
+        for (const Vector3& eye : eyes)
+        for (bool isStatic : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "eye " << eye.x << " " << eye.y << " " << eye.z << (isStatic ? ", batched" : ""));
             Picture pictures[2];
             for (bool cull : {false, true}) {
                 Engine engine;
@@ -147,7 +149,7 @@ TEST_F(RenderBatchingTest, TrianglesLeftOutForFacingAwayChangeNoPixel) {
                 Camera& cam = MakeCamera();
                 cam.transform().SetPosition(eye);
                 cam.transform().LookAt({0, 0.5f, 4});
-                Course(false);
+                Course(isStatic);
                 engine.Frame(1 / 60.f);
                 pictures[cull] = Read();
             }

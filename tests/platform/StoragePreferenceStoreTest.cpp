@@ -162,3 +162,48 @@ TEST_F(StoragePreferenceStoreTest, ReloadFollowsTheDataDirectory) {
     PreferenceStore::Reload();
     EXPECT_EQ(PreferenceStore::GetInt("tutorial"), 1);
 }
+
+TEST_F(StoragePreferenceStoreTest, TheFileReadsByteForByteAsTheJsonLibraryWritesIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> ints;
+        std::vector<std::pair<std::string, std::string>> texts;
+        bool withFloat;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}, false},
+        {"whole numbers", {{"reminder", 1}, {"a", -2147483647 - 1}, {"tutorial", 0}}, {}, false},
+        {"texts to escape", {{"x", 7}}, {{"RateUsLastShow", "\"03/07/2024 14:05:09\""}, {"path", "C:\\dir"}}, false},
+        {"text beyond ASCII", {}, {{"name", "Zo\xc3\xab \xe2\x9c\x93"}, {"tab", "a\tb"}}, false},
+        {"a float", {{"x", 7}}, {{"t", "x"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PreferenceStore::DeleteAll());
+        for (const auto& [key, value] : c.ints) ASSERT_TRUE(PreferenceStore::SetInt(key, value));
+        for (const auto& [key, value] : c.texts) ASSERT_TRUE(PreferenceStore::SetString(key, value));
+        if (c.withFloat) {
+            ASSERT_TRUE(PreferenceStore::SetFloat("volume", 0.3f));
+        }
+        std::stringstream text;
+        text << std::ifstream(File(), std::ios::binary).rdbuf();
+        EXPECT_EQ(text.str(), nlohmann::json::parse(text.str()).dump(2) + "\n");
+        PreferenceStore::Reload();
+        for (const auto& [key, value] : c.ints) EXPECT_EQ(PreferenceStore::GetInt(key, 99), value) << key;
+        for (const auto& [key, value] : c.texts) EXPECT_EQ(PreferenceStore::GetString(key), value) << key;
+    }
+}
+
+TEST_F(StoragePreferenceStoreTest, SettingTheValueTheFileHoldsWritesNothingElseItWrites) {
+    ASSERT_TRUE(PreferenceStore::SetInt("reminder", 1));
+    Files::SimulateFullDiskAfter(0);
+    EXPECT_TRUE(PreferenceStore::SetInt("reminder", 1));   // on disk already
+    EXPECT_FALSE(PreferenceStore::SetInt("reminder", 2));  // a change must be written
+    EXPECT_FALSE(PreferenceStore::SetInt("reminder", 2));  // and is tried again while it is not on disk
+    Files::SimulateFullDiskAfter(std::nullopt);
+    EXPECT_TRUE(PreferenceStore::SetInt("reminder", 2));
+    std::filesystem::remove(File());
+    EXPECT_TRUE(PreferenceStore::SetInt("reminder", 2));  // a file gone meanwhile is written again
+    PreferenceStore::Reload();
+    EXPECT_EQ(PreferenceStore::GetInt("reminder"), 2);
+}

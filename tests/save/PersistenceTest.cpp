@@ -105,6 +105,27 @@ TEST_F(PersistenceTest, ADamagedEncryptedValueGivesTheDefaultAndALogLine) {
     EXPECT_EQ(Persistence::GetEncrypted<int>(PreferenceKeys::kRateUsResult, 7), 7);
 }
 
+TEST_F(PersistenceTest, EveryStoredTextReadsAsTheJsonParserReadsIt) {
+    // The plain forms are read without the parser; each must give what the parser gives.
+    const char* texts[] = {"1",   "-1",     "0",     "-0",   "01",         "+1",     "1.0",          " 1",
+                           "12a", "-",      "2147483647", "-2147483648", "2147483648", "\"abc\"", "\"\"",
+                           "\"a\\\"b\"", "\"a\\\\b\"", "\"tab\there\"", "\"x", "x\"", "\"", "null"};
+    auto parsed = [](const std::string& text, auto fallback) {
+        try {
+            return engine::ParseJsonInput(text).get<decltype(fallback)>();
+        } catch (const std::exception&) {
+            return fallback;
+        }
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        PreferenceStore::SetString(PreferenceKeys::kRateUsResult, text);
+        EXPECT_EQ(Persistence::GetEncrypted<int>(PreferenceKeys::kRateUsResult, 7), parsed(text, 7));
+        EXPECT_EQ(Persistence::GetEncrypted<std::string>(PreferenceKeys::kRateUsResult, "none"),
+                  parsed(text, std::string("none")));
+    }
+}
+
 TEST_F(PersistenceTest, TogglesHaveTheirDefaultsAndPersist) {
     EXPECT_EQ(Persistence::Vibration(), 0);
     EXPECT_EQ(Persistence::Sounds(), 1);

@@ -37,9 +37,10 @@ KeyCode GamepadKey(int button) {
 
 }  // namespace
 
-Input::Input() = default;
+// Room for ten fingers: the game view's touches are listed each frame without growing the list.
+Input::Input() { gameTouches_.reserve(10); }
 
-Input::Input(Window& window) { Listen(window); }
+Input::Input(Window& window) : Input() { Listen(window); }
 
 void Input::Listen(Window& window) {
     if (window_) return;

@@ -16,6 +16,11 @@ namespace engine {
 void TrianglePlanes(const std::vector<MeshVertex>& vertices, const std::uint32_t* indices, std::size_t triangles,
                     std::vector<glm::vec4>& planes);
 
+// Relative to the eye's reach across a mesh (its distance to the centre plus the half diagonal): a
+// triangle goes only when the eye is behind its plane by more than this part of it, so rounding
+// never decides a triangle the GL would draw.
+constexpr float kFacingMargin = 1e-3f;
+
 // An eye (in the triangles' space) and how far behind a plane it must be for that triangle to go.
 struct FacingEye {
     Vector3 eye;

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/render/FacingTriangles.h"
 #include "platform/render/NormalMatrix.h"
 
 namespace engine {
@@ -77,6 +78,13 @@ void StaticBatches::Build(const std::vector<MeshRenderer*>& renderers) {
         batch.endMember = members_.size();
         const std::vector<std::uint32_t> shared = ShareVertices(batch.vertices);
         for (std::uint32_t& i : batch.indices) i = shared[i];
+        TrianglePlanes(batch.vertices, batch.indices.data(), batch.indices.size() / 3, batch.planes);
+        for (std::size_t i = 0; i < batch.vertices.size(); ++i) {
+            const Vector3 p(batch.vertices[i].position[0], batch.vertices[i].position[1], batch.vertices[i].position[2]);
+            batch.lo = i == 0 ? p : glm::min(batch.lo, p);
+            batch.hi = i == 0 ? p : glm::max(batch.hi, p);
+        }
+        batch.center = (batch.lo + batch.hi) * 0.5f;
     }
 }
 
@@ -85,7 +93,7 @@ bool StaticBatches::StillAsBuilt(const Member& m, const DrawItem& d) const {
            d.material == m.material && d.material->doubleSided == m.doubleSided && d.model == m.model;
 }
 
-void StaticBatches::Claim(std::vector<DrawItem>& opaque) {
+void StaticBatches::Claim(std::vector<DrawItem>& opaque, const Vector3* eye) {
     ++claims_;
     if (index_.empty()) return;
     auto out = opaque.begin();
@@ -107,8 +115,15 @@ void StaticBatches::Claim(std::vector<DrawItem>& opaque) {
         batch.visibleMembers = batch.visibleTriangles = 0;
         // Members next to each other in the batch give one contiguous run of indices.
         std::uint32_t runStart = 0, runEnd = 0;
+        facing_.clear();
+        if (eye && !batch.doubleSided)
+            facing_.push_back({*eye, kFacingMargin * (glm::length(*eye - batch.center) + glm::length(batch.hi - batch.center))});
         auto flush = [&] {
-            for (std::uint32_t i = runStart; i < runEnd; ++i) batch.visible.push_back(batch.indices[i]);
+            if (!facing_.empty())
+                AppendFacing(batch.indices.data() + runStart, batch.planes.data() + runStart / 3, (runEnd - runStart) / 3, facing_,
+                             batch.visible);
+            else
+                for (std::uint32_t i = runStart; i < runEnd; ++i) batch.visible.push_back(batch.indices[i]);
         };
         for (std::size_t k = batch.firstMember; k < batch.endMember; ++k) {
             const Member& m = members_[k];

@@ -11,6 +11,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/FacingTriangles.h"
 #include "platform/render/MeshVertex.h"
 #include "platform/render/RenderSystem.h"
 
@@ -24,6 +25,8 @@ public:
         bool doubleSided = false;
         std::vector<Vertex> vertices;  // equal ones shared (ShareVertices)
         std::vector<std::uint32_t> indices;
+        std::vector<glm::vec4> planes;  // each triangle's, in world space (see FacingTriangles.h)
+        Vector3 center{0}, lo{0}, hi{0};  // of its vertices' box
         // Filled by Claim: the index ranges of the members the camera sees, in batch order.
         std::vector<std::uint32_t> visible;
         int visibleMembers = 0;
@@ -38,8 +41,10 @@ public:
     bool empty() const { return batches_.empty(); }
 
     // Takes the members out of `opaque` that are still as they were built and fills every batch's
-    // visible list; the rest of `opaque` stays as it was, in its order.
-    void Claim(std::vector<DrawItem>& opaque);
+    // visible list; the rest of `opaque` stays as it was, in its order. With an `eye` (a perspective
+    // camera's place) a single-sided batch's visible list leaves out the triangles clearly facing
+    // away from it (see FacingTriangles.h).
+    void Claim(std::vector<DrawItem>& opaque, const Vector3* eye = nullptr);
 
     std::vector<Batch>& batches() { return batches_; }
     int memberCount() const { return static_cast<int>(index_.size()); }
@@ -63,6 +68,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<Member> members_;  // batch by batch, each in building order
     std::unordered_map<const MeshRenderer*, std::size_t> index_;
+    std::vector<FacingEye> facing_;  // Claim's, kept for the next
     std::uint64_t claims_ = 0, version_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/storage/PreferenceStore.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -22,6 +23,9 @@ struct Store {
     bool keepFile = false;  // an unreadable file that could not be moved aside is never overwritten
     std::string path;
     std::map<std::string, Value> values;
+    bool written = false;  // the file holds `values` (the last write succeeded, nothing changed since)
+    // Kept from write to write: the file's directory and text.
+    std::string directory, text;
 };
 
 Store& State() {
@@ -83,8 +87,11 @@ Store& Loaded() {
     if (s.loaded) return s;
     s.loaded = true;
     s.keepFile = false;
+    s.written = false;
     s.values.clear();
     s.path = PreferenceStore::FilePath();
+    auto slash = s.path.find_last_of('/');
+    s.directory = slash != std::string::npos && slash > 0 ? s.path.substr(0, slash) : std::string();
     Files::RemoveStaleTemporary(s.path);
     if (!Files::Exists(s.path)) return s;
     std::string readError, parseError;
@@ -117,23 +124,80 @@ Store& Loaded() {
     return s;
 }
 
+// Printable ASCII: text the JSON library writes as it stands, bar the escaped quote and backslash.
+bool Plain(const std::string& text) {
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+void AppendQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+// The file's text written by hand into `out`, byte for byte as the library's dump(2) writes it;
+// false (and `out` unfinished) for a store the hand cannot write as the library does (a float, a
+// key or text beyond printable ASCII).
+bool WritePlain(const std::map<std::string, Value>& values, std::string& out) {
+    out.clear();
+    out += "{\n";
+    // The library's object keeps its keys sorted: floats, ints, strings.
+    const char* sections[] = {"floats", "ints", "strings"};
+    for (int section = 0; section < 3; ++section) {
+        out += "  \"";
+        out += sections[section];
+        out += "\": {";
+        bool first = true;
+        for (const auto& [key, v] : values) {
+            if (static_cast<int>(v.index()) != (section == 0 ? 1 : section == 1 ? 0 : 2)) continue;
+            if (section == 0 || !Plain(key)) return false;
+            out += first ? "\n    " : ",\n    ";
+            first = false;
+            AppendQuoted(out, key);
+            out += ": ";
+            if (auto* i = std::get_if<int>(&v)) {
+                char digits[16];
+                const int n = std::snprintf(digits, sizeof digits, "%d", *i);
+                out.append(digits, static_cast<std::size_t>(n));
+            } else {
+                const std::string& text = std::get<std::string>(v);
+                if (!Plain(text)) return false;
+                AppendQuoted(out, text);
+            }
+        }
+        out += first ? "}" : "\n  }";
+        out += section < 2 ? ",\n" : "\n";
+    }
+    out += "}\n";
+    return true;
+}
+
 bool Write(Store& s) {
     if (s.keepFile) {
         Log::Error("Not writing preferences: ", s.path, " could not be read and is left untouched");
         return false;
     }
-    nlohmann::json j = {{"ints", nlohmann::json::object()},
-                        {"floats", nlohmann::json::object()},
-                        {"strings", nlohmann::json::object()}};
-    for (const auto& [key, v] : s.values) {
-        if (auto* i = std::get_if<int>(&v)) j["ints"][key] = *i;
-        else if (auto* f = std::get_if<float>(&v)) j["floats"][key] = std::isfinite(*f) ? nlohmann::json(*f) : nlohmann::json(0.0);
-        else j["strings"][key] = std::get<std::string>(v);
+    s.written = false;
+    if (!WritePlain(s.values, s.text)) {
+        nlohmann::json j = {{"ints", nlohmann::json::object()},
+                            {"floats", nlohmann::json::object()},
+                            {"strings", nlohmann::json::object()}};
+        for (const auto& [key, v] : s.values) {
+            if (auto* i = std::get_if<int>(&v)) j["ints"][key] = *i;
+            else if (auto* f = std::get_if<float>(&v)) j["floats"][key] = std::isfinite(*f) ? nlohmann::json(*f) : nlohmann::json(0.0);
+            else j["strings"][key] = std::get<std::string>(v);
+        }
+        // Invalid UTF-8 in a text must not make the file unwritable.
+        s.text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     }
-    auto slash = s.path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) Paths::EnsureDirectory(s.path.substr(0, slash));
-    // Invalid UTF-8 in a text must not make the file unwritable.
-    return Files::WriteAtomic(s.path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    if (!s.directory.empty()) Paths::EnsureDirectory(s.directory);
+    s.written = Files::WriteAtomic(s.path, s.text);
+    return s.written;
 }
 
 template <class T>
@@ -145,7 +209,13 @@ const T* Find(const std::string& key) {
 
 bool Set(const std::string& key, Value v) {
     Store& s = Loaded();
-    s.values[key] = std::move(v);
+    auto it = s.values.find(key);
+    // The file already holds this value: nothing to write (the common case of a flag set again).
+    if (it != s.values.end() && it->second == v && s.written && Files::Exists(s.path)) return true;
+    if (it != s.values.end())
+        it->second = std::move(v);
+    else
+        s.values.emplace(key, std::move(v));
     return Write(s);
 }
 
