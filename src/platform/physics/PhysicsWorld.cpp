@@ -142,6 +142,14 @@ void PhysicsWorld::Impl::CheckTransforms() {
 // ---------------------------------------------------------------- public face
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+
+void PhysicsWorld::SceneUnloaded() { impl_->spareRecordsWanted = true; }
+
+void PhysicsWorld::EndFrame() {
+    if (!impl_->spareRecordsWanted) return;
+    impl_->spareRecordsWanted = false;
+    impl_->MakeSpareRecords();
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Find() {

@@ -32,6 +32,12 @@ public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
+    // Records made ahead for the bodies and colliders that first wake in play (a shot, the finish's
+    // triggers): at the end of a scene's first frame, once what its load and first frame made took
+    // theirs, so registering them later allocates nothing.
+    static constexpr int kSpareBodies = 32, kSpareColliders = 64;
+    void SceneUnloaded() override;
+    void EndFrame() override;
 
     // The current engine's world, added to the engine on first use.
     static PhysicsWorld& Instance();

@@ -396,13 +396,7 @@ void PhysicsWorld::Impl::MoveBodies() {
 
 // ---------------------------------------------------------------- registration
 
-void PhysicsWorld::Add(Rigidbody& rb) {
-    Impl& w = *impl_;
-    if (rb.record()) return;
-    if (w.bodyOf.count(&rb.gameObject())) {
-        Log::Warn("A second Rigidbody on ", rb.name(), " is ignored");
-        return;
-    }
+std::unique_ptr<BodyRec> PhysicsWorld::Impl::NewBodyRec() {
     auto rec = std::make_unique<BodyRec>();
     // Room for the colliders and joints a body usually gets, so placing them later (a collider
     // moving to this body in play, say) grows no list.
@@ -411,6 +405,39 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     rec->offObject.reserve(4);
     rec->unpaired.reserve(4);
     rec->joints.reserve(4);
+    return rec;
+}
+
+void PhysicsWorld::Impl::MakeSpareRecords() {
+    const auto bodiesWanted = static_cast<std::size_t>(kSpareBodies);
+    const auto collidersWanted = static_cast<std::size_t>(kSpareColliders);
+    while (spareBodies.size() < bodiesWanted) spareBodies.push_back(NewBodyRec());
+    while (spareColliders.size() < collidersWanted) spareColliders.push_back(std::make_unique<ColliderRec>());
+    bodies.reserve(bodies.size() + bodiesWanted);
+    colliders.reserve(colliders.size() + collidersWanted);
+    writeOrder.reserve(bodies.capacity() * 2);
+    bodyOf.reserve(bodyOf.size() + bodiesWanted);
+    // A node is made by filing a key no object has (a spare record's address) and taking it out again.
+    for (std::size_t i = spareNodes.size(); i < bodiesWanted; ++i) {
+        const auto* key = reinterpret_cast<const GameObject*>(spareBodies[i].get());
+        spareNodes.push_back(bodyOf.extract(bodyOf.emplace(key, nullptr).first));
+    }
+}
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+    Impl& w = *impl_;
+    if (rb.record()) return;
+    if (w.bodyOf.count(&rb.gameObject())) {
+        Log::Warn("A second Rigidbody on ", rb.name(), " is ignored");
+        return;
+    }
+    std::unique_ptr<BodyRec> rec;
+    if (!w.spareBodies.empty()) {
+        rec = std::move(w.spareBodies.back());
+        w.spareBodies.pop_back();
+    } else {
+        rec = Impl::NewBodyRec();
+    }
     rec->rigidbody = &rb;
     rec->transform = &rb.transform();
     rec->id = w.nextId++;
@@ -422,7 +449,15 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     rec->proxy.detectCollisions = rb.detectCollisions();
     rec->family = w.NextFamily();  // a family of its own until a joint lets another pass
     rb.SetRecord(rec.get());
-    w.bodyOf[&rb.gameObject()] = rec.get();
+    if (!w.spareNodes.empty()) {
+        auto node = std::move(w.spareNodes.back());
+        w.spareNodes.pop_back();
+        node.key() = &rb.gameObject();
+        node.mapped() = rec.get();
+        w.bodyOf.insert(std::move(node));
+    } else {
+        w.bodyOf[&rb.gameObject()] = rec.get();
+    }
     w.bodies.push_back(std::move(rec));
     // The write-back order is rebuilt at the next step: room for every body now, not in that step.
     if (w.writeOrder.capacity() < w.bodies.size()) w.writeOrder.reserve(w.bodies.size() * 2);
@@ -467,7 +502,13 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
 void PhysicsWorld::Add(Collider& c) {
     Impl& w = *impl_;
     if (c.record()) return;
-    auto rec = std::make_unique<ColliderRec>();
+    std::unique_ptr<ColliderRec> rec;
+    if (!w.spareColliders.empty()) {
+        rec = std::move(w.spareColliders.back());
+        w.spareColliders.pop_back();
+    } else {
+        rec = std::make_unique<ColliderRec>();
+    }
     rec->collider = &c;
     rec->owner = &c.gameObject();
     rec->id = w.nextId++;

@@ -217,6 +217,13 @@ struct PhysicsWorld::Impl {
     bool checkedDirty = true;
     std::vector<std::unique_ptr<JointRec>> joints;
     std::unordered_map<const GameObject*, BodyRec*> bodyOf;
+    // Made ahead, never used yet: new records as Add makes them, and map nodes to file them under.
+    std::vector<std::unique_ptr<BodyRec>> spareBodies;
+    std::vector<std::unique_ptr<ColliderRec>> spareColliders;
+    std::vector<std::unordered_map<const GameObject*, BodyRec*>::node_type> spareNodes;
+    bool spareRecordsWanted = true;  // at the end of the first frame of the world and of each scene
+    static std::unique_ptr<BodyRec> NewBodyRec();
+    void MakeSpareRecords();
     std::vector<BodyRec*> writeOrder;  // parents before children
 
     std::uint32_t collide[kLayerCount];
