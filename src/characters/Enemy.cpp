@@ -40,6 +40,8 @@ void Enemy::InitializePartsOfBody() {
     // The cut-scene's markers, waiting switched off.
     for (PartOfBody* part : parts->Parts())
         if (part && !part->GetComponent<CuttablePart>()) part->gameObject().AddComponent<CuttablePart>().SetEnabled(false);
+    // Room for a weapon that rides on the enemy in its cut-scene (the flail's ball).
+    transform().ReserveChildren(transform().childCount() + 1);
     PartOfBody* pelvis = parts->Pelvis();
     _currentRigidbodyToMove = pelvis ? pelvis->Rigidbody() : nullptr;
     if (ParentConnector* connector = _parentConnector.get()) connector->SetTarget(pelvis ? &pelvis->transform() : nullptr);

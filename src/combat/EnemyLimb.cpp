@@ -64,6 +64,12 @@ void EnemyLimb::Initialize(game::Player* player, engine::Animator* animator, eng
     }
 }
 
+// The blood at the tear (under the player's hand) and the puff of the blast (under the player).
+void EnemyLimb::Prepare() {
+    PrepareEffect(_bloodParticles.get(), 1);
+    PrepareEffect(_puffParticles.get(), 1, PlayerTransform());
+}
+
 void EnemyLimb::Hit() { StartRoutine(Attacking()); }
 
 engine::Routine EnemyLimb::Attacking() {

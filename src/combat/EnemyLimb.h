@@ -32,6 +32,9 @@ public:
     void Destroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+    // What its attack makes, made with the level's weapon pool.
+    void Prepare() override;
+
 protected:
     void Hit() override;
 

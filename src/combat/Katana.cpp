@@ -5,10 +5,10 @@
 #include "characters/PartsManager.h"
 #include "characters/Player.h"
 #include "combat/CutSceneSteps.h"
-#include "save/BodyPartIndex.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
+#include "save/BodyPartIndex.h"
 
 namespace game {
 

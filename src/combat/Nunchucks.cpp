@@ -7,6 +7,7 @@
 #include "combat/CutSceneSteps.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "save/BodyPartIndex.h"
 
 namespace game {
 
@@ -29,6 +30,8 @@ void Nunchucks::Update() {
     if (engine::Transform* t = _transformToRotate.get())
         t->SetLocalRotation(t->localRotation() * engine::math::AngleAxis(_rotationSpeed, engine::math::kUp));
 }
+
+void Nunchucks::Prepare() { _colliders.reserve(kBodyPartCount); }  // the held enemy's part colliders
 
 void Nunchucks::Hit() { StartRoutine(CutParts()); }
 
