@@ -1,5 +1,9 @@
 #include "flow/General.h"
 
+#include <charconv>
+#include <string>
+#include <system_error>
+
 #include "characters/Parts.h"
 #include "flow/CameraFollow.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +16,20 @@
 namespace game {
 
 using engine::Time;
+
+namespace {
+
+// The "Loading level" line's text, with its room made with the program: the level's last frame
+// makes none.
+std::string loadingLine(64, ' ');
+
+void AppendNumber(std::string& out, int n) {
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+    if (error == std::errc()) out.append(digits, end);
+}
+
+}  // namespace
 
 void General::Awake() {
     if (engine::GameObject* cam = engine::FindWithTag("MainCamera")) Camera = cam->GetComponent<CameraFollow>();
@@ -125,7 +143,15 @@ void General::LoadLevel() {
         return;
     }
     int scene = SceneForLevel(store->Level(), store->SelectedLevel());
-    engine::Log::Info("Loading level ", store->Level(), " (scene ", scene, ")");
+    if (engine::Log::Wanted(engine::Log::Level::Info)) {
+        loadingLine.clear();
+        loadingLine += "Loading level ";
+        AppendNumber(loadingLine, store->Level());
+        loadingLine += " (scene ";
+        AppendNumber(loadingLine, scene);
+        loadingLine += ')';
+        engine::Log::Write(engine::Log::Level::Info, loadingLine);
+    }
     engine::SceneManager::LoadScene(scene);
 }
 

@@ -78,8 +78,31 @@ public:
     // Stores `Data` as JSON text (no cipher: 1 is stored as 1, a text as a quoted string).
     template <class T>
     static void SaveEncrypted(const std::string& Key, const T& Data) {
-        const std::string text = nlohmann::json(Data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string text = WritePlain(Data);
+        if (text.empty()) text = nlohmann::json(Data).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!text.empty()) engine::PreferenceStore::SetString(Key, text);
+    }
+
+    // A whole number, or a printable ASCII text without quotes or backslashes, written by hand as
+    // the JSON library writes it (the library allocates); empty for anything else.
+    template <class T>
+    static std::string WritePlain(const T& data) {
+        if constexpr (std::is_same_v<T, int>) {
+            char digits[16];
+            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, data);
+            return error == std::errc() ? std::string(digits, end) : std::string();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            for (char c : data)
+                if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return {};
+            std::string text;
+            text.reserve(data.size() + 2);
+            text += '"';
+            text += data;
+            text += '"';
+            return text;
+        } else {
+            return {};
+        }
     }
 };
 

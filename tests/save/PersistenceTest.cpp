@@ -126,6 +126,20 @@ TEST_F(PersistenceTest, EveryStoredTextReadsAsTheJsonParserReadsIt) {
     }
 }
 
+TEST_F(PersistenceTest, EveryValueIsStoredAsTheJsonLibraryWritesIt) {
+    auto library = [](const auto& v) {
+        return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    for (int v : {0, 1, -1, 42, 2147483647, -2147483647 - 1}) {
+        Persistence::SaveEncrypted(PreferenceKeys::kRateUsResult, v);
+        EXPECT_EQ(PreferenceStore::GetString(PreferenceKeys::kRateUsResult), library(v)) << v;
+    }
+    for (std::string v : {"", "03/07/2024 14:05:09", "a \"quote\"", "back\\slash", "tab\there", "Zo\xc3\xab"}) {
+        Persistence::SaveEncrypted(PreferenceKeys::kRateUsLastShow, v);
+        EXPECT_EQ(PreferenceStore::GetString(PreferenceKeys::kRateUsLastShow), library(v)) << v;
+    }
+}
+
 TEST_F(PersistenceTest, TogglesHaveTheirDefaultsAndPersist) {
     EXPECT_EQ(Persistence::Vibration(), 0);
     EXPECT_EQ(Persistence::Sounds(), 1);
