@@ -16,6 +16,8 @@ public:
     engine::Ref<engine::ParticleSystem> _hitVFX;  // below the bullet, off until the hit
 
     void Initialise(std::function<void()> triggerAction, engine::Transform* parent);
+    // Drops the action (its owner is going).
+    void ForgetAction() { _triggerAction = nullptr; }
     bool IsActivated() const { return _isActivated; }
 
     void OnTriggerEnter(engine::Collider& other) override;

@@ -30,8 +30,12 @@ void GrenadeLauncher::Prepare() {
 }
 
 void GrenadeLauncher::OnDestroy() {
-    // Taken away in mid-flight (a hard landing, the finish): the grenade does not fly on alone.
-    if (Bullet* grenade = _bulletBase.get(); grenade && !grenade->IsActivated()) engine::Destroy(grenade->gameObject());
+    // Taken away in mid-flight (a hard landing, the finish): the grenade does not fly on alone, and
+    // its blast no longer reaches this launcher.
+    if (Bullet* grenade = _bulletBase.get(); grenade && !grenade->IsActivated()) {
+        grenade->ForgetAction();
+        engine::Destroy(grenade->gameObject());
+    }
 }
 
 engine::Routine GrenadeLauncher::Shooting() {
@@ -74,11 +78,9 @@ void GrenadeLauncher::Shoot() {
     if (TargetPoint* target = Target()) engine::Tweens::LookAt(g, target->Position(), 0.59f);
     g.SetParent(&player->transform(), true);
     grenade->gameObject().SetActive(true);
-    // The grenade rides on the player, so it can outlive this weapon: its blast asks first.
-    engine::Ref<GrenadeLauncher> self(this);
-    grenade->Initialise([self] {
-        if (GrenadeLauncher* launcher = self.get()) launcher->DestroyEnemy();
-    }, &player->transform());
+    // The grenade rides on the player, so it can outlive this weapon: OnDestroy takes the blast's
+    // call back (a bare `this` fits std::function's own room; a handle would not).
+    grenade->Initialise([this] { DestroyEnemy(); }, &player->transform());
     engine::Tweens::LocalMove(g, _enemyLocalPosition, 0.6f);
 }
 
