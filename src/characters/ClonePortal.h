@@ -23,6 +23,8 @@ public:
     int _count = 2;                           // the multiplier: the portal makes _count - 1 clones
     engine::Ref<engine::TextMesh> _text;      // shows the multiplier
 
+    // The portal's action; the component copy of the same name stays reachable.
+    using engine::Behaviour<ClonePortal>::Clone;
     void Clone();
     bool IsUse() const { return _isUse; }
     // The clones this portal made that are still in play as its own: one destroyed, or parked by the

@@ -26,9 +26,15 @@ bool SameMake(const engine::GameObject& prefab, const engine::GameObject& copy, 
     const auto& p = prefab.components();
     const auto& c = copy.components();
     if (c.size() < p.size() || c.size() > p.size() + (root ? 1 : 0)) return false;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (!Dressable(*p[i]) || typeid(*p[i]) != typeid(*c[i])) return false;
-    if (c.size() > p.size() && typeid(*c.back()) != typeid(WorldObjectToScreen)) return false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const engine::Component& made = *p[i];
+        const engine::Component& kept = *c[i];
+        if (!Dressable(made) || typeid(made) != typeid(kept)) return false;
+    }
+    if (c.size() > p.size()) {
+        const engine::Component& extra = *c.back();
+        if (typeid(extra) != typeid(WorldObjectToScreen)) return false;
+    }
     const auto& pk = prefab.transform().children();
     const auto& ck = copy.transform().children();
     if (pk.size() != ck.size()) return false;
