@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/storage/JsonInput.h"
+#include "platform/storage/JsonText.h"
 #include "platform/storage/PreferenceStore.h"
 #include "save/DateTime.h"
 
@@ -87,22 +88,16 @@ public:
     // the JSON library writes it (the library allocates); empty for anything else.
     template <class T>
     static std::string WritePlain(const T& data) {
+        std::string text;
         if constexpr (std::is_same_v<T, int>) {
-            char digits[16];
-            const auto [end, error] = std::to_chars(digits, digits + sizeof digits, data);
-            return error == std::errc() ? std::string(digits, end) : std::string();
+            engine::JsonText::AppendInt(text, data);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            for (char c : data)
-                if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return {};
-            std::string text;
+            // No quotes or backslashes either, so that ReadPlain takes the text back as it stands.
+            if (!engine::JsonText::PrintableAscii(data) || data.find_first_of("\"\\") != std::string::npos) return {};
             text.reserve(data.size() + 2);
-            text += '"';
-            text += data;
-            text += '"';
-            return text;
-        } else {
-            return {};
+            engine::JsonText::AppendString(text, data);
         }
+        return text;
     }
 };
 

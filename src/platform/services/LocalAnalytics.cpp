@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/JsonLinesFile.h"
+#include "platform/storage/JsonText.h"
 #include "platform/storage/Paths.h"
 
 namespace engine {
@@ -43,40 +44,13 @@ bool Plain(const AnalyticsValue& v) {
     return true;
 }
 
-// A JSON string as the library writes it: the short escapes, other control characters as \u00xx.
-void AppendString(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char code[8];
-                    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-                    out += code;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
 void AppendValue(std::string& out, const AnalyticsValue& v) {
     if (auto* text = std::get_if<std::string>(&v.value())) {
-        AppendString(out, *text);
+        JsonText::AppendString(out, *text);
     } else if (auto* b = std::get_if<bool>(&v.value())) {
         out += *b ? "true" : "false";
     } else if (auto* i = std::get_if<int>(&v.value())) {
-        char digits[16];
-        auto r = std::to_chars(digits, digits + sizeof digits, *i);
-        out.append(digits, r.ptr);
+        JsonText::AppendInt(out, *i);
     }
 }
 
@@ -121,17 +95,17 @@ void LocalAnalytics::WriteLine(std::string& out, std::string_view time, const st
     out += '{';
     if (!time.empty()) {
         out += "\"time\":";
-        AppendString(out, time);
+        JsonText::AppendString(out, time);
         out += ',';
     }
     out += "\"event\":";
-    AppendString(out, name);
+    JsonText::AppendString(out, name);
     out += ",\"params\":{";
     bool first = true;
     for (const auto& [key, value] : params) {
         if (!first) out += ',';
         first = false;
-        AppendString(out, key);
+        JsonText::AppendString(out, key);
         out += ':';
         AppendValue(out, value);
     }

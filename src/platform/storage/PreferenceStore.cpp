@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/JsonInput.h"
+#include "platform/storage/JsonText.h"
 #include "platform/storage/Paths.h"
 
 namespace engine {
@@ -124,22 +125,6 @@ Store& Loaded() {
     return s;
 }
 
-// Printable ASCII: text the JSON library writes as it stands, bar the escaped quote and backslash.
-bool Plain(const std::string& text) {
-    for (char c : text)
-        if (c < 0x20 || c > 0x7e) return false;
-    return true;
-}
-
-void AppendQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-}
-
 // The file's text written by hand into `out`, byte for byte as the library's dump(2) writes it;
 // false (and `out` unfinished) for a store the hand cannot write as the library does (a float, a
 // key or text beyond printable ASCII).
@@ -155,19 +140,17 @@ bool WritePlain(const std::map<std::string, Value>& values, std::string& out) {
         bool first = true;
         for (const auto& [key, v] : values) {
             if (static_cast<int>(v.index()) != (section == 0 ? 1 : section == 1 ? 0 : 2)) continue;
-            if (section == 0 || !Plain(key)) return false;
+            if (section == 0 || !JsonText::PrintableAscii(key)) return false;
             out += first ? "\n    " : ",\n    ";
             first = false;
-            AppendQuoted(out, key);
+            JsonText::AppendString(out, key);
             out += ": ";
             if (auto* i = std::get_if<int>(&v)) {
-                char digits[16];
-                const int n = std::snprintf(digits, sizeof digits, "%d", *i);
-                out.append(digits, static_cast<std::size_t>(n));
+                JsonText::AppendInt(out, *i);
             } else {
                 const std::string& text = std::get<std::string>(v);
-                if (!Plain(text)) return false;
-                AppendQuoted(out, text);
+                if (!JsonText::PrintableAscii(text)) return false;
+                JsonText::AppendString(out, text);
             }
         }
         out += first ? "}" : "\n  }";
