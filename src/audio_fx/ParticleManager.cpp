@@ -122,49 +122,39 @@ ParticleManager::Spawned* ParticleManager::SpawnedFor(const engine::ParticleSyst
 
 void ParticleManager::PrepareEffect(const engine::ParticleSystem& effect, int copies) {
     Spawned* spawned = SpawnedFor(effect);
-    if (!spawned) spawned = &_spawned.emplace_back(Spawned{&effect, {}, false});
-    const int have = static_cast<int>(spawned->copies.size());
+    if (!spawned)
+        spawned = &_spawned.emplace_back(Spawned{&effect, engine::ObjectPool(std::string("Effect pool of ") + effect.name()), {}});
+    const int have = spawned->copies.made();
     const int more = std::min(have + copies, kSpawnCopies) - have;
     if (more <= 0) return;
-    spawned->copies.reserve(static_cast<std::size_t>(kSpawnCopies));
+    spawned->kept.reserve(static_cast<std::size_t>(kSpawnCopies));
     transform().ReserveChildren(transform().childCount() + more);
     // Made aside: the copies wake here, and each use draws what a new instance would.
     const engine::Random::State kept = engine::Random::Save();
-    for (int i = 0; i < more; ++i) {
-        engine::GameObject& copy = engine::Instantiate(effect.gameObject(), &transform());
-        Kept& k = spawned->copies.emplace_back();
-        k.object = &copy;
+    spawned->copies.Fill(effect.gameObject(), more, &transform(), [spawned](engine::GameObject& copy) {
+        Kept& k = spawned->kept.emplace_back();
         for (engine::ParticleSystem* p : copy.GetComponentsInChildren<engine::ParticleSystem>(true))
             k.systems.emplace_back(p);
         copy.SetActive(false);
-    }
+    });
     engine::Random::Restore(kept);
 }
 
 int ParticleManager::EffectCopies(const engine::ParticleSystem& effect) const {
     for (const Spawned& s : _spawned)
-        if (s.effect == &effect) return static_cast<int>(s.copies.size());
+        if (s.effect == &effect) return s.copies.made();
     return 0;
 }
 
-ParticleManager::Kept* ParticleManager::TakeKept(Spawned& spawned) {
-    Kept *free = nullptr, *oldest = nullptr;
-    for (Kept& k : spawned.copies) {
-        if (!k.object) continue;  // died with what it was under
-        Kept*& best = k.out ? oldest : free;
-        if (!best || k.lease < best->lease) best = &k;
-    }
-    if (!free && oldest && !spawned.toldDry) {
-        spawned.toldDry = true;
-        engine::Log::Debug("Effect pool: all ", spawned.copies.size(), " copies of ", spawned.effect->name(),
-                           " in use; reusing the oldest");
-    }
-    return free ? free : oldest;
+ParticleManager::Kept* ParticleManager::Spawned::KeptOf(const engine::GameObject& copy) {
+    for (int i = 0; i < copies.made(); ++i)
+        if (copies.Copy(i) == &copy) return &kept[static_cast<std::size_t>(i)];
+    return nullptr;
 }
 
-SpawnedEffect ParticleManager::Place(Kept& kept, const engine::ParticleSystem& effect, engine::Transform* parent,
-                                     const engine::Vector3* position, const engine::Quaternion* rotation) {
-    engine::GameObject& copy = *kept.object;
+SpawnedEffect ParticleManager::Place(engine::GameObject& copy, Kept& kept, const engine::ParticleSystem& effect,
+                                     engine::Transform* parent, const engine::Vector3* position,
+                                     const engine::Quaternion* rotation) {
     copy.SetActive(false);  // restarted from its beginning when it was taken back in use
     // Where a new instance would stand: the template's local values under the parent, then the pose asked.
     const engine::Transform& from = effect.gameObject().transform();
@@ -184,10 +174,12 @@ SpawnedEffect ParticleManager::Place(Kept& kept, const engine::ParticleSystem& e
     return {engine::Ref<engine::GameObject>(&copy), kept.lease};
 }
 
-void ParticleManager::PutAway(Kept& kept) {
+void ParticleManager::PutAway(Spawned& spawned, std::size_t i) {
+    Kept& kept = spawned.kept[i];
     kept.out = kept.ending = false;
-    engine::GameObject* copy = kept.object.get();
+    engine::GameObject* copy = spawned.copies.Copy(static_cast<int>(i));
     if (!copy) return;
+    spawned.copies.Return(*copy);
     copy->SetActive(false);
     copy->transform().SetParent(&transform(), false);
 }
@@ -196,8 +188,8 @@ SpawnedEffect ParticleManager::SpawnAny(const engine::ParticleSystem& effect, en
                                         const engine::Vector3* position, const engine::Quaternion* rotation) {
     ParticleManager* self = Instance.get();
     Spawned* spawned = self ? self->SpawnedFor(effect) : nullptr;
-    if (Kept* kept = spawned ? self->TakeKept(*spawned) : nullptr)
-        return self->Place(*kept, effect, parent, position, rotation);
+    if (engine::GameObject* copy = spawned ? spawned->copies.Take() : nullptr)
+        return self->Place(*copy, *spawned->KeptOf(*copy), effect, parent, position, rotation);
     engine::GameObject& fresh = position && rotation
                                     ? engine::Instantiate(effect.gameObject(), *position, *rotation, parent)
                                     : engine::Instantiate(effect.gameObject(), parent);
@@ -219,17 +211,18 @@ void ParticleManager::End(const SpawnedEffect& effect, float delay) {
     ParticleManager* self = Instance.get();
     if (effect.lease != 0 && self)
         for (Spawned& s : self->_spawned)
-            for (Kept& k : s.copies)
-                if (k.object.get() == copy) {
-                    if (k.lease != effect.lease || !k.out) return;  // since taken for another use
-                    if (delay <= 0) {
-                        self->PutAway(k);
-                    } else {
-                        k.ending = true;
-                        k.until = engine::Time::time() + delay;
-                    }
-                    return;
+            for (int i = 0; i < s.copies.made(); ++i) {
+                if (s.copies.Copy(i) != copy) continue;
+                Kept& k = s.kept[static_cast<std::size_t>(i)];
+                if (k.lease != effect.lease || !k.out) return;  // since taken for another use
+                if (delay <= 0) {
+                    self->PutAway(s, static_cast<std::size_t>(i));
+                } else {
+                    k.ending = true;
+                    k.until = engine::Time::time() + delay;
                 }
+                return;
+            }
     engine::Destroy(*copy, delay);
 }
 
@@ -237,8 +230,8 @@ void ParticleManager::Update() {
     if (_partsRoom > 0) MakeRoomOnParts();
     const double now = engine::Time::time();
     for (Spawned& s : _spawned)
-        for (Kept& k : s.copies)
-            if (k.out && k.ending && k.until <= now) PutAway(k);
+        for (std::size_t i = 0; i < s.kept.size(); ++i)
+            if (s.kept[i].out && s.kept[i].ending && s.kept[i].until <= now) PutAway(s, i);
     for (std::size_t i = 0; i < _playing.size();) {
         Playing& p = _playing[i];
         engine::GameObject* copy = p.copy.get();

@@ -96,8 +96,8 @@ private:
     };
     Once* OnceFor(const engine::ParticleSystem& effect);
 
+    // What the manager keeps beside each copy of a Spawned pool, in the pool's order.
     struct Kept {
-        engine::Ref<engine::GameObject> object;
         std::vector<engine::Ref<engine::ParticleSystem>> systems;  // its effects, in waking order
         std::uint64_t lease = 0;  // its latest use (0: never taken)
         double until = 0;         // when it goes back, while out and ending
@@ -105,14 +105,15 @@ private:
     };
     struct Spawned {
         const engine::ParticleSystem* effect;
-        std::vector<Kept> copies;
-        bool toldDry = false;
+        engine::ObjectPool copies;
+        std::vector<Kept> kept;
+        // The kept state of `copy`, one of this pool's; null otherwise.
+        Kept* KeptOf(const engine::GameObject& copy);
     };
     Spawned* SpawnedFor(const engine::ParticleSystem& effect);
-    Kept* TakeKept(Spawned& spawned);
-    SpawnedEffect Place(Kept& kept, const engine::ParticleSystem& effect, engine::Transform* parent,
-                        const engine::Vector3* position, const engine::Quaternion* rotation);
-    void PutAway(Kept& kept);
+    SpawnedEffect Place(engine::GameObject& copy, Kept& kept, const engine::ParticleSystem& effect,
+                        engine::Transform* parent, const engine::Vector3* position, const engine::Quaternion* rotation);
+    void PutAway(Spawned& spawned, std::size_t i);
     static SpawnedEffect SpawnAny(const engine::ParticleSystem& effect, engine::Transform* parent,
                                   const engine::Vector3* position, const engine::Quaternion* rotation);
 
