@@ -29,7 +29,6 @@ public:
     float TimeLeft() const { return _timeLeft; }
     bool IsCounting() const { return _counting; }
 
-    // The revive button is wired on the first frame the screen is shown.
     // The revive button's press, bound once: at the level's load (the UI calls it) or as it starts.
     void BindButton();
     void Start() override;
