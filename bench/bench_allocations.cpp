@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--levels")) levelsText = argv[i + 1];
         if (!std::strcmp(argv[i], "--stacks") || !std::strcmp(argv[i], "--frame-stacks")) {
             stacks = static_cast<std::size_t>(std::max(0, std::atoi(argv[i + 1])));
-            stackBucket = argv[i][2] == 'f' ? kFrameBucket : kStepBucket;
+            stackBucket = !std::strcmp(argv[i], "--frame-stacks") ? kFrameBucket : kStepBucket;
         }
         if (!std::strcmp(argv[i], "--stacks-of")) stacksOf = argv[i + 1];
     }

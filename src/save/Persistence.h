@@ -84,7 +84,7 @@ public:
         if (!text.empty()) engine::PreferenceStore::SetString(Key, text);
     }
 
-    // A whole number, or a printable ASCII text without quotes or backslashes, written by hand as
+    // A whole number, or a printable ASCII text, written by hand as
     // the JSON library writes it (the library allocates); empty for anything else.
     template <class T>
     static std::string WritePlain(const T& data) {
@@ -92,8 +92,7 @@ public:
         if constexpr (std::is_same_v<T, int>) {
             engine::JsonText::AppendInt(text, data);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            // No quotes or backslashes either, so that ReadPlain takes the text back as it stands.
-            if (!engine::JsonText::PrintableAscii(data) || data.find_first_of("\"\\") != std::string::npos) return {};
+            if (!engine::JsonText::PrintableAscii(data)) return {};
             text.reserve(data.size() + 2);
             engine::JsonText::AppendString(text, data);
         }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/storage/Files.h"
 #include "platform/storage/Paths.h"
 
 namespace engine {
@@ -29,19 +30,6 @@ bool EndsMidLine(int fd) {
     return last != '\n';
 }
 
-// The directory part of `path` ("" for a bare name, "/" for a file at the root), into kept text
-// (a std::filesystem::path would be made at every write).
-void ParentDirectory(const std::string& path, std::string& dir) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        dir.clear();
-        return;
-    }
-    std::size_t end = slash;
-    while (end > 0 && path[end - 1] == '/') --end;  // "a//b" is in "a"
-    dir.assign(path, 0, end == 0 ? 1 : end);
-}
-
 }  // namespace
 
 std::size_t JsonLinesFile::Append(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
@@ -52,8 +40,8 @@ std::size_t JsonLinesFile::Append(const std::string& path, const std::vector<std
 std::size_t JsonLinesFile::Write(const std::string& path, const std::string* lines, std::size_t count,
                                  std::string* error) {
     if (count == 0) return 0;
-    ParentDirectory(path, dir_);
-    if (!dir_.empty() && !Paths::EnsureDirectory(dir_)) {
+    Files::DirectoryOf(path, dir_);
+    if (!Paths::EnsureDirectory(dir_)) {
         if (error) *error = "cannot create the directory of " + path;
         return 0;
     }

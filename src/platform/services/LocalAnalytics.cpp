@@ -33,14 +33,9 @@ nlohmann::ordered_json Json(const AnalyticsValue& v) {
     return std::visit(ToJson{}, v.value());
 }
 
-// Text the hand-written line can take: ASCII only (other bytes need the library's UTF-8 checks).
-bool PlainText(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 bool Plain(const AnalyticsValue& v) {
     if (std::holds_alternative<float>(v.value())) return false;
-    if (auto* text = std::get_if<std::string>(&v.value())) return PlainText(*text);
+    if (auto* text = std::get_if<std::string>(&v.value())) return JsonText::Ascii(*text);
     return true;
 }
 
@@ -85,8 +80,8 @@ std::string LocalAnalytics::Line(const std::string& time, const std::string& nam
 
 void LocalAnalytics::WriteLine(std::string& out, std::string_view time, const std::string& name,
                                const AnalyticsParams& params) {
-    bool plain = PlainText(time) && PlainText(name);
-    for (const auto& [key, value] : params) plain = plain && PlainText(key) && Plain(value);
+    bool plain = JsonText::Ascii(time) && JsonText::Ascii(name);
+    for (const auto& [key, value] : params) plain = plain && JsonText::Ascii(key) && Plain(value);
     if (!plain) {
         out = Line(std::string(time), name, params);
         return;

@@ -19,13 +19,6 @@ std::optional<std::size_t>& FullDiskAfter() {
     return bytes;
 }
 
-void DirectoryInto(const std::string& path, std::string& out) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) out.assign(".");
-    else if (slash == 0) out.assign("/");
-    else out.assign(path, 0, slash);
-}
-
 void TemporaryPathInto(const std::string& path, std::string& out) { out.assign(path).append(".tmp"); }
 
 // Writes everything or fails with errno set; honours the simulated full disk.
@@ -53,6 +46,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 }  // namespace
+
+void Files::DirectoryOf(const std::string& path, std::string& out) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) out.assign(".");
+    else if (slash == 0) out.assign("/");
+    else out.assign(path, 0, slash);
+}
 
 bool Files::Exists(const std::string& path) {
     struct stat st {};
@@ -131,7 +131,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replacing the old file", -1);
 
     // Make the rename itself durable. The new file is already in place, so a failure here is only logged.
-    DirectoryInto(path, directory);
+    DirectoryOf(path, directory);
     int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         if (::fsync(dir) != 0) Log::Warn("Cannot flush the directory of ", path, ": ", std::strerror(errno));

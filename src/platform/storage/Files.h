@@ -22,6 +22,8 @@ public:
     // On failure the old file is untouched, the temporary is removed, a line naming the path and the
     // OS error is logged, `error` (if given) gets the OS error's text, and the result is false.
     static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+    // The directory holding `path`, into `out` (kept text): "." for a bare name, "/" at the root.
+    static void DirectoryOf(const std::string& path, std::string& out);
     // The temporary file WriteAtomic uses for `path`.
     static std::string TemporaryPathFor(const std::string& path);
     // Removes the temporary file a write of `path` left when the program was killed during it (logged);

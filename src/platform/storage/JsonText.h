@@ -15,6 +15,13 @@ inline bool PrintableAscii(std::string_view text) {
     return true;
 }
 
+// Bytes below 0x80: text AppendString writes as the library does (it checks other bytes as UTF-8).
+inline bool Ascii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 // A quoted string with the library's escapes: the short ones, other control characters as \u00xx.
 // Bytes from 0x80 up are copied; the library checks them as UTF-8, so callers keep to ASCII.
 inline void AppendString(std::string& out, std::string_view text) {

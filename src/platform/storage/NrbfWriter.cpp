@@ -80,6 +80,13 @@ private:
         return 0;
     }
 
+    // The id of a library that must have been declared: a record naming one before its declaration
+    // would point at nothing.
+    std::int32_t DeclaredId(const std::string& library) const {
+        if (std::int32_t id = Declared(library)) return id;
+        throw std::invalid_argument("library \"" + library + "\" is named before it is declared");
+    }
+
     // Declares the library the first time it is named.
     std::int32_t LibraryId(const std::string& library) {
         if (std::int32_t known = Declared(library)) return known;
@@ -105,7 +112,7 @@ private:
             case NrbfBinaryType::SystemClass: Lps(t.className); break;
             case NrbfBinaryType::Class:
                 Lps(t.className);
-                I32(Declared(t.library));
+                I32(DeclaredId(t.library));
                 break;
             default: break;
         }
@@ -146,7 +153,7 @@ private:
                 for (const auto& t : info.memberTypes) TypeKind(t);
                 for (const auto& t : info.memberTypes) TypeInfo(t);
             }
-            if (!system) I32(Declared(info.library));
+            if (!system) I32(DeclaredId(info.library));
             if (meta) *meta = {&info, id};
             else metadata_.push_back({&info, id});
         }

@@ -91,8 +91,7 @@ Store& Loaded() {
     s.written = false;
     s.values.clear();
     s.path = PreferenceStore::FilePath();
-    auto slash = s.path.find_last_of('/');
-    s.directory = slash != std::string::npos && slash > 0 ? s.path.substr(0, slash) : std::string();
+    Files::DirectoryOf(s.path, s.directory);
     Files::RemoveStaleTemporary(s.path);
     if (!Files::Exists(s.path)) return s;
     std::string readError, parseError;
