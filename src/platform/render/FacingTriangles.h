@@ -27,6 +27,11 @@ struct FacingEye {
     float margin;
 };
 
+// The eye `eye` for triangles whose bounds have this centre and half size.
+inline FacingEye EyeFor(const Vector3& eye, const Vector3& center, const Vector3& extents) {
+    return {eye, kFacingMargin * (glm::length(eye - center) + glm::length(extents))};
+}
+
 // Appends to `out` the indices of the triangles that some eye of `eyes` is not clearly behind (a
 // height over the plane of -margin or more; degenerate triangles always stay): all the instances
 // of one draw see the triangles that any of them faces. Returns how many indices it appended.

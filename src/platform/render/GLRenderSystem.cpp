@@ -657,9 +657,8 @@ void GLRenderSystem::Impl::FacingTriangles(const Camera& cam, const std::vector<
             const DrawItem& item = items[order[j]];
             // Mirrored, the GL culls the other side: such a draw goes as it comes.
             mirrored = mirrored || glm::determinant(glm::mat3(item.model)) <= 0;
-            const Vector3 e(glm::inverse(item.model) * Vector4(eye, 1));
             const Bounds& b = item.mesh->bounds();
-            facingEyes.push_back({e, kFacingMargin * (glm::length(e - b.center) + glm::length(b.extents))});
+            facingEyes.push_back(EyeFor(Vector3(glm::inverse(item.model) * Vector4(eye, 1)), b.center, b.extents));
         }
         if (mirrored) continue;
         GpuMesh* g = Upload(*d.renderer, *d.mesh);
@@ -671,6 +670,7 @@ void GLRenderSystem::Impl::FacingTriangles(const Camera& cam, const std::vector<
         r.count = AppendFacing(g->indices.data() + set * count, g->planes.data() + set * triangles, triangles, facingEyes,
                                facingIndices);
     }
+    if (facingIndices.empty()) return;  // every culled draw faces nothing: the buffer is never read
     glBindBuffer(GL_COPY_WRITE_BUFFER, facingIbo);
     const std::size_t bytes = facingIndices.size() * sizeof(std::uint32_t);
     if (bytes > facingCapacity) facingCapacity = std::max(bytes, facingCapacity * 2);
@@ -986,10 +986,9 @@ void GLRenderSystem::Impl::DrawCamera(Camera& cam, const Rect* onScreen) {
             ++stats->meshSubmissions;
             stats->triangles += d.mesh->triangleCount();
         }
-    const Vector3 camEye = cam.transform().position();
-    statics.Claim(opaque, cullBackFaces && !cam.orthographic ? &camEye : nullptr);
+    const Vector3 eye = cam.transform().position();
+    statics.Claim(opaque, cullBackFaces && !cam.orthographic ? &eye : nullptr);
     Matrix4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
-    Vector3 eye = cam.transform().position();
 
     // Lighting; with no light in the scene a soft default from above keeps things visible.
     Light* light = Light::main();

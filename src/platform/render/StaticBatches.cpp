@@ -117,7 +117,7 @@ void StaticBatches::Claim(std::vector<DrawItem>& opaque, const Vector3* eye) {
         std::uint32_t runStart = 0, runEnd = 0;
         facing_.clear();
         if (eye && !batch.doubleSided)
-            facing_.push_back({*eye, kFacingMargin * (glm::length(*eye - batch.center) + glm::length(batch.hi - batch.center))});
+            facing_.push_back(EyeFor(*eye, batch.center, batch.hi - batch.center));
         auto flush = [&] {
             if (!facing_.empty())
                 AppendFacing(batch.indices.data() + runStart, batch.planes.data() + runStart / 3, (runEnd - runStart) / 3, facing_,
